@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace portena {
+
+enum class TCueKind { cueWarning, cueConfirmation };
+
+// Requests a named sound ("SystemQuestion", "SystemDefault") without waiting for it.
+void PlayCueSound(const char* alias);
+
+// The kind's sound, then at once a modal box with the kind's caption and icon and one OK button.
+void ShowCuedMessage(TCueKind kind, const QString& text);
+
+// Where sounds and boxes go. The default plays through libcanberra and shows QMessageBoxes;
+// tests install a recorder.
+class CueBackend {
+public:
+    virtual ~CueBackend() = default;
+    virtual void playSound(const char* alias) = 0;
+    virtual void showMessage(TCueKind kind, const QString& text) = 0;
+    // The exit question; true lets the window close.
+    virtual bool askExit() = 0;
+    // The frame's error box, with the text as shown (the "." rule already applied).
+    virtual void showError(const QString& text) = 0;
+};
+
+CueBackend& Cues();
+// nullptr restores the real backend. The caller keeps ownership.
+void SetCueBackend(CueBackend* backend);
+
+} // namespace portena

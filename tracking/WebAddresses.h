@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace portena {
+
+// Every web address the program hands to the browser is built from these.
+// Scheme and host of the carrier's web site; pages are this followed by their path.
+inline constexpr std::string_view CarrierWebServer = "http://www.post.japanpost.jp";
+inline constexpr std::string_view CarrierHomePagePath = "/index.html";
+inline constexpr std::string_view CarrierTrackingPagePath = "/tsuiseki/parcel/index.html";
+// Host of the carrier's parcel-tracking server (requests: /cgi-bin/parcel-detail?tr_num=...).
+inline constexpr std::string_view TrackingHostName = "trackings.post.japanpost.jp";
+// The maker's home page.
+inline constexpr std::string_view MakerHomePage = "http://portena.example.jp/";
+
+} // namespace portena
