@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <initializer_list>
+
+class QAbstractButton;
+class QCheckBox;
+class QWidget;
+
+namespace portena {
+
+// Gives a form the keyboard of the program's design, ahead of the focused control:
+// Enter presses the default button and Escape the cancel button (without Shift, Ctrl or Alt;
+// an open drop-down takes both itself), Enter presses the focused button where the form asks
+// for it, and the arrow keys move the focus among the check boxes and push buttons of one parent.
+// Every other key that goes down on a check box runs the box's key-down handler first.
+// Tab is left to Qt's focus chain.
+class FormKeyboard : public QObject {
+    Q_OBJECT
+public:
+    explicit FormKeyboard(QWidget* form);
+
+    void setDefaultButton(QAbstractButton* button);
+    void setCancelButton(QAbstractButton* button);
+    // While one of these has the focus, Enter presses it instead of the default button.
+    void setEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons);
+    void setKeyDownHandler(QCheckBox* box, std::function<void()> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace portena
