@@ -34,8 +34,8 @@ struct TQuoteResult {
     TYen ChilledCharge = 0;
     TYen DateCharge = 0;
     std::int32_t Total = 0;
-    std::string PriceText;   // Total in plain ASCII digits, or empty
-    std::string ZoneText;    // "第n地帯", or empty for 市内 and no zone
+    std::string PriceText; // Total in plain ASCII digits, or empty
+    std::string ZoneText;  // "第n地帯", or empty for 市内 and no zone
     std::string MissingText; // "｢発送元｣｢お届先｣｢重さ｣｢品代｣" as far as missing
     std::string WarningText; // MissingText, "\n", "が選択されていません"; empty when complete
 };

@@ -15,9 +15,13 @@ inline constexpr TYen CollectFee = 20; // 着払い
 inline constexpr TYen DateFee = 50;    // 配達日指定
 
 // Each lookup gives std::nullopt ("no amount") outside its table.
-std::optional<TYen> BaseChargeOf(TZone zone, TSelectionCode weightClass); // zones 1..5, classes 1..12
-std::optional<TYen> CodFeeOf(TSelectionCode goodsValueBand);              // bands 1..11
-std::optional<TYen> ExpressFeeOf(TSelectionCode weightClass);             // classes 1..12
-std::optional<TYen> ChilledFeeOf(TSelectionCode weightClass);             // classes 1..12
+// Zones 1..5 (ZoneLocal included) by weight classes 1..12.
+std::optional<TYen> BaseChargeOf(TZone zone, TSelectionCode weightClass);
+// 代金引換 by goods-value bands 1..11.
+std::optional<TYen> CodFeeOf(TSelectionCode goodsValueBand);
+// 速達 by weight classes 1..12.
+std::optional<TYen> ExpressFeeOf(TSelectionCode weightClass);
+// 保冷郵便 by weight classes 1..12.
+std::optional<TYen> ChilledFeeOf(TSelectionCode weightClass);
 
 } // namespace portena

@@ -1,0 +1,159 @@
+#include "tariff/Quote.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace portena {
+namespace {
+
+enum : unsigned { Express = 1, Chilled = 2, Date = 4, Collect = 8, Cod = 16, AllOptions = 31 };
+
+TQuoteRequest RequestOf(std::string_view origin, std::string_view destination,
+                        std::string_view weight, std::string_view goodsValue, unsigned options) {
+    TQuoteRequest request;
+    request.OriginCode = SelectionCodeOf(PrefectureList, origin);
+    request.DestinationCode = SelectionCodeOf(DestinationList, destination);
+    request.WeightClass = SelectionCodeOf(WeightClassList, weight);
+    request.GoodsValueBand = SelectionCodeOf(GoodsValueList, goodsValue);
+    request.Options.Express = (options & Express) != 0;
+    request.Options.Chilled = (options & Chilled) != 0;
+    request.Options.DateDesignated = (options & Date) != 0;
+    request.Options.CollectOnDelivery = (options & Collect) != 0;
+    request.Options.CashOnDelivery = (options & Cod) != 0;
+    return request;
+}
+
+struct Charges {
+    int base, collect, cod, express, chilled, date;
+};
+
+struct QuoteRow {
+    const char* name;
+    std::string_view origin, destination, weight, goodsValue;
+    unsigned options;
+    TZone zone;
+    Charges charges;
+    int total;
+    std::string_view priceText, zoneText, missingText;
+};
+
+void PrintTo(const QuoteRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CalculateQuoteTest : public testing::TestWithParam<QuoteRow> {};
+
+TEST_P(CalculateQuoteTest, FillsEveryField) {
+    const QuoteRow& row = GetParam();
+    const TQuoteRequest request =
+        RequestOf(row.origin, row.destination, row.weight, row.goodsValue, row.options);
+    const TQuoteResult result = CalculateQuote(request);
+
+    EXPECT_EQ(result.Zone, row.zone);
+    EXPECT_EQ(result.BaseCharge, row.charges.base);
+    EXPECT_EQ(result.CollectCharge, row.charges.collect);
+    EXPECT_EQ(result.CodCharge, row.charges.cod);
+    EXPECT_EQ(result.ExpressCharge, row.charges.express);
+    EXPECT_EQ(result.ChilledCharge, row.charges.chilled);
+    EXPECT_EQ(result.DateCharge, row.charges.date);
+    EXPECT_EQ(result.Total, row.total);
+    EXPECT_EQ(result.PriceText, row.priceText);
+    EXPECT_EQ(result.ZoneText, row.zoneText);
+    EXPECT_EQ(result.MissingText, row.missingText);
+    EXPECT_EQ(IsComplete(request), row.missingText.empty());
+    if (row.missingText.empty()) {
+        EXPECT_EQ(result.WarningText, "");
+    } else {
+        EXPECT_EQ(result.WarningText, std::string(row.missingText) + "\nが選択されていません");
+    }
+}
+
+// clang-format off
+const QuoteRow QuoteRows[] = {
+    // name, origin, destination, weight, goods value, options, zone,
+    //   {base, collect, cod, express, chilled, date}, total, price text, zone text, missing text
+    {"TokyoToOsaka", "東京", "大阪", " 2kg迄", "", 0, 2, {710, 0, 0, 0, 0, 0}, 710, "710", "第2地帯", ""},
+    {"TokyoToTokyoExpress", "東京", "東京", " 2kg迄", "", Express, 1, {610, 0, 0, 310, 0, 0}, 920, "920", "第1地帯", ""},
+    {"OsakaToTokyoChilled", "大阪", "東京", " 8kg迄", "", Chilled, 2, {1110, 0, 0, 0, 340, 0}, 1450, "1450", "第2地帯", ""},
+    {"HokkaidoToNiigata", "北海道", "新潟", " 2kg迄", "", 0, 3, {820, 0, 0, 0, 0, 0}, 820, "820", "第3地帯", ""},
+    {"LocalHeaviest", "北海道", "市内", "30kg迄", "", 0, ZoneLocal, {1470, 0, 0, 0, 0, 0}, 1470, "1470", "", ""},
+    {"LocalLightest", "沖縄", "市内", " 2kg迄", "", 0, ZoneLocal, {510, 0, 0, 0, 0, 0}, 510, "510", "", ""},
+    {"LargestSum", "北海道", "沖縄", "30kg迄", "50万円迄", AllOptions, 4, {2300, 20, 1170, 570, 640, 50}, 4750, "4750", "第4地帯", ""},
+    {"CollectAndCashTogether", "東京", "大阪", " 2kg迄", " 1万円迄", Collect | Cod, 2, {710, 20, 350, 0, 0, 0}, 1080, "1080", "第2地帯", ""},
+    {"DateWithExpress", "東京", "東京", " 4kg迄", "", Express | Date, 1, {770, 0, 0, 460, 0, 50}, 1280, "1280", "第1地帯", ""},
+    {"BandIgnoredWithoutCash", "東京", "大阪", " 2kg迄", "50万円迄", 0, 2, {710, 0, 0, 0, 0, 0}, 710, "710", "第2地帯", ""},
+    {"NothingPicked", "", "", "", "", 0, ZoneNone, {0, 0, 0, 0, 0, 0}, 0, "", "", "｢発送元｣｢お届先｣｢重さ｣"},
+    {"NothingPickedCash", "", "", "", "", Cod, ZoneNone, {0, 0, 0, 0, 0, 0}, 0, "", "", "｢発送元｣｢お届先｣｢重さ｣｢品代｣"},
+    {"NoWeight", "東京", "大阪", "", "", 0, 2, {0, 0, 0, 0, 0, 0}, 0, "", "第2地帯", "｢重さ｣"},
+    {"NoWeightLocal", "東京", "市内", "", "", 0, ZoneLocal, {0, 0, 0, 0, 0, 0}, 0, "", "", "｢重さ｣"},
+    {"ExpressWithoutWeight", "東京", "大阪", "", "", Express | Chilled, 2, {0, 0, 0, 0, 0, 0}, 0, "", "第2地帯", "｢重さ｣"},
+    {"CashWithoutBand", "東京", "大阪", " 2kg迄", "", Cod, 2, {0, 0, 0, 0, 0, 0}, 0, "", "第2地帯", "｢品代｣"},
+    {"NoOriginSurchargesKept", "", "大阪", " 2kg迄", "", Date | Collect, ZoneNone, {0, 20, 0, 0, 0, 50}, 0, "", "", "｢発送元｣"},
+    {"NoOriginToLocal", "", "市内", " 2kg迄", "", 0, ZoneNone, {0, 0, 0, 0, 0, 0}, 0, "", "", "｢発送元｣"},
+    {"NoDestination", "東京", "", "30kg迄", " 5万円迄", AllOptions, ZoneNone, {0, 20, 450, 570, 640, 50}, 0, "", "", "｢お届先｣"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Requests, CalculateQuoteTest, testing::ValuesIn(QuoteRows),
+                         [](const testing::TestParamInfo<QuoteRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// The warning is exactly two lines joined by one line feed, with the half-width brackets.
+TEST(CalculateQuoteTest, WarningTextBytes) {
+    const TQuoteResult result = CalculateQuote(TQuoteRequest{});
+    EXPECT_EQ(result.WarningText, "\xEF\xBD\xA2発送元\xEF\xBD\xA3"
+                                  "\xEF\xBD\xA2お届先\xEF\xBD\xA3"
+                                  "\xEF\xBD\xA2重さ\xEF\xBD\xA3"
+                                  "\x0A"
+                                  "が選択されていません");
+}
+
+TEST(CalculateQuoteTest, CarriesNothingFromThePreviousCall) {
+    TQuoteRequest request = RequestOf("東京", "大阪", " 2kg迄", "", 0);
+    ASSERT_EQ(CalculateQuote(request).PriceText, "710");
+    request.DestinationCode = 0;
+    const TQuoteResult result = CalculateQuote(request);
+    EXPECT_EQ(result.Zone, ZoneNone);
+    EXPECT_EQ(result.PriceText, "");
+    EXPECT_EQ(result.ZoneText, "");
+    EXPECT_EQ(result.MissingText, "｢お届先｣");
+}
+
+// Over every route, weight and option set: a price is shown exactly for a complete request, it
+// is the decimal sum of the six amounts, and a zone text exactly for the zones 1 to 4.
+TEST(CalculateQuoteTest, InvariantsOverAllRequests) {
+    for (TSelectionCode origin = 0; origin <= 47; ++origin) {
+        for (TSelectionCode destination = 0; destination <= 48; ++destination) {
+            for (TSelectionCode weight = 0; weight <= 12; ++weight) {
+                for (unsigned options = 0; options <= AllOptions; ++options) {
+                    TQuoteRequest request = RequestOf("", "", "", "", options);
+                    request.OriginCode = origin;
+                    request.DestinationCode = destination;
+                    request.WeightClass = weight;
+                    // The band is left unpicked in half of the option sets.
+                    request.GoodsValueBand = static_cast<TSelectionCode>(options & Express ? 0 : 7);
+                    const TQuoteResult r = CalculateQuote(request);
+                    const bool complete = IsComplete(request);
+                    const int sum = r.BaseCharge + r.CollectCharge + r.CodCharge + r.ExpressCharge +
+                                    r.ChilledCharge + r.DateCharge;
+                    const bool zoneShown = r.Zone >= 1 && r.Zone <= 4;
+                    const bool ok =
+                        r.PriceText.empty() != complete && r.WarningText.empty() == complete &&
+                        r.MissingText.empty() == complete && r.ZoneText.empty() != zoneShown &&
+                        (complete ? r.Total == sum && r.Total > 0 && r.Total <= 4750 &&
+                                        r.PriceText == std::to_string(r.Total)
+                                  : r.Total == 0 && r.BaseCharge == 0);
+                    if (!ok) {
+                        ADD_FAILURE() << "origin " << origin << " destination " << destination
+                                      << " weight " << weight << " options " << options;
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace portena
