@@ -1,0 +1,359 @@
+// The values of the command line and of CSV cells: prefectures, weights, goods values, flags.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/QuoteCli.h"
+#include "tariff/Catalogues.h"
+
+namespace portena {
+
+const std::array<std::string_view, 47> JisPrefectureNames{
+    "北海道", "青森", "岩手", "宮城",   "秋田", "山形",   "福島", "茨城", "栃木", "群馬",
+    "埼玉",   "千葉", "東京", "神奈川", "新潟", "富山",   "石川", "福井", "山梨", "長野",
+    "岐阜",   "静岡", "愛知", "三重",   "滋賀", "京都",   "大阪", "兵庫", "奈良", "和歌山",
+    "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
+    "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
+
+namespace {
+
+TSelectionCode PositionCode(TCatalogue catalogue, std::string_view text) {
+    const auto it = std::find(catalogue.begin(), catalogue.end(), text);
+    return it == catalogue.end() ? TSelectionCode{0}
+                                 : static_cast<TSelectionCode>(it - catalogue.begin() + 1);
+}
+
+// The suffix that the full name of a prefecture adds to its short form.
+std::string_view SuffixOf(std::string_view name) {
+    if (name == "東京") {
+        return "都";
+    }
+    if (name == "大阪" || name == "京都") {
+        return "府";
+    }
+    if (name == "北海道") {
+        return "";
+    }
+    return "県";
+}
+
+// The names of the prefectures, short and full, by origin code: an open-addressing table built
+// once, since every CSV row looks up two of them.
+class TPrefectureNames {
+public:
+    TPrefectureNames() {
+        for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
+            const auto code = static_cast<TSelectionCode>(i + 1);
+            const std::string_view name = PrefectureItems[i];
+            Add(name, code);
+            const std::string_view suffix = SuffixOf(name);
+            if (!suffix.empty()) {
+                full_[i] = std::string(name) + std::string(suffix);
+                Add(full_[i], code);
+            }
+        }
+    }
+
+    TSelectionCode Find(std::string_view key) const {
+        for (std::size_t slot = Hash(key);; slot = (slot + 1) % Slots) {
+            if (codes_[slot] == 0) {
+                return 0;
+            }
+            if (keys_[slot] == key) {
+                return codes_[slot];
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t Slots = 256; // more than twice the 94 names
+
+    static std::size_t Hash(std::string_view key) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : key) {
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        return h % Slots;
+    }
+
+    void Add(std::string_view key, TSelectionCode code) {
+        std::size_t slot = Hash(key);
+        while (codes_[slot] != 0) {
+            slot = (slot + 1) % Slots;
+        }
+        keys_[slot] = key;
+        codes_[slot] = code;
+    }
+
+    std::array<std::string, 47> full_;
+    std::array<std::string_view, Slots> keys_{};
+    std::array<TSelectionCode, Slots> codes_{};
+};
+
+const TPrefectureNames& PrefectureNames() {
+    static const TPrefectureNames names;
+    return names;
+}
+
+// `text` with full-width digits and full stops in ASCII; `scratch` holds the copy if one is
+// needed (all three bytes of those characters start with 0xEF 0xBC).
+std::string_view AsciiDigits(std::string_view text, std::string& scratch) {
+    if (text.find('\xEF') == std::string_view::npos) {
+        return text;
+    }
+    scratch.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i + 2 < text.size() && text[i] == '\xEF' && text[i + 1] == '\xBC') {
+            const auto third = static_cast<unsigned char>(text[i + 2]);
+            if (third >= 0x90 && third <= 0x99) {
+                scratch.push_back(static_cast<char>('0' + (third - 0x90)));
+                i += 2;
+                continue;
+            }
+            if (third == 0x8E) {
+                scratch.push_back('.');
+                i += 2;
+                continue;
+            }
+        }
+        scratch.push_back(text[i]);
+    }
+    return scratch;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The digits without leading zeros ("0" for all zeros).
+std::string_view Significant(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view("0") : digits.substr(first);
+}
+
+int SmallNumber(std::string_view digits) { // at most six significant digits
+    int value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// An item of a list whose one-digit items start with a space, given with or without it.
+TSelectionCode PaddedItemCode(TCatalogue catalogue, std::string_view text) {
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        std::string_view item = catalogue[i];
+        if (item == text || (item.front() == ' ' && item.substr(1) == text)) {
+            return static_cast<TSelectionCode>(i + 1);
+        }
+    }
+    return 0;
+}
+
+// "<what> "<text>"<after>", e.g. unknown prefecture "東京県".
+TParsedCode Refused(std::string_view what, std::string_view text, std::string_view after = {}) {
+    std::string problem(what);
+    problem += ' ';
+    problem += QuotedValue(text);
+    problem += after;
+    return TParsedCode{0, std::move(problem)};
+}
+
+TParsedCode Prefecture(std::string_view given, std::string_view text) {
+    if (given.empty()) {
+        return TParsedCode{0, "missing"};
+    }
+    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
+        return TParsedCode{code, {}};
+    }
+    if (AllDigits(text) && text.size() <= 2) {
+        if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(text)); code != 0) {
+            return TParsedCode{code, {}};
+        }
+        return Refused("unknown JIS prefecture code", given);
+    }
+    return Refused("unknown prefecture", given);
+}
+
+} // namespace
+
+TSelectionCode OriginCodeOfJis(int jisCode) {
+    if (jisCode < 1 || jisCode > static_cast<int>(JisPrefectureNames.size())) {
+        return 0;
+    }
+    return PositionCode(PrefectureList, JisPrefectureNames[static_cast<std::size_t>(jisCode - 1)]);
+}
+
+TParsedCode ParseOrigin(std::string_view text) {
+    std::string scratch;
+    return Prefecture(text, AsciiDigits(text, scratch));
+}
+
+TParsedCode ParseDestination(std::string_view text) {
+    if (text == DestinationItems[0]) {
+        return TParsedCode{DestinationLocal, {}};
+    }
+    TParsedCode parsed = ParseOrigin(text);
+    if (parsed.Ok()) {
+        parsed.Code = static_cast<TSelectionCode>(parsed.Code + 1);
+    }
+    return parsed;
+}
+
+TParsedCode ParseWeight(std::string_view given) {
+    if (given.empty()) {
+        return TParsedCode{0, "missing"};
+    }
+    std::string scratch;
+    std::string_view text = AsciiDigits(given, scratch);
+    if (const TSelectionCode code = PaddedItemCode(WeightClassList, text); code != 0) {
+        return TParsedCode{code, {}};
+    }
+    if (text.size() > 2 && text.substr(text.size() - 2) == "kg") {
+        text.remove_suffix(2);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
+        return Refused("unknown weight", given);
+    }
+    const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
+    const std::string_view digits = Significant(whole);
+    const int kilograms = digits.size() > 3 ? 1000 : SmallNumber(digits);
+    if (negative || (kilograms == 0 && !hasFraction)) {
+        return Refused("weight", given, " is not above 0 kg");
+    }
+    for (std::size_t i = 0; i < WeightClassBoundKg.size(); ++i) {
+        const int bound = WeightClassBoundKg[i];
+        if (kilograms < bound || (kilograms == bound && !hasFraction)) {
+            return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
+        }
+    }
+    return Refused("weight", given, " is over 30 kg");
+}
+
+TParsedCode ParseGoodsValue(std::string_view given) {
+    if (given.empty()) {
+        return TParsedCode{0, "missing"};
+    }
+    std::string scratch;
+    const std::string_view text = AsciiDigits(given, scratch);
+    if (const TSelectionCode code = PaddedItemCode(GoodsValueList, text); code != 0) {
+        return TParsedCode{code, {}};
+    }
+    const bool negative = text.front() == '-';
+    const std::string_view number = negative ? text.substr(1) : text;
+    if (!AllDigits(number)) {
+        return Refused("unknown goods value", given);
+    }
+    const std::string_view digits = Significant(number);
+    const int yen = digits.size() > 6 ? 1000000 : SmallNumber(digits);
+    if (negative || yen == 0) {
+        return Refused("goods value", given, " is not above 0 yen");
+    }
+    for (std::size_t i = 0; i < GoodsValueBoundYen.size(); ++i) {
+        if (yen <= GoodsValueBoundYen[i]) {
+            return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
+        }
+    }
+    return Refused("goods value", given, " is over 500000 yen");
+}
+
+TParsedCode ParseFlag(std::string_view given) {
+    std::string scratch;
+    const std::string_view text = AsciiDigits(given, scratch);
+    if (text.empty() || text == "0") {
+        return TParsedCode{0, {}};
+    }
+    if (text == "1") {
+        return TParsedCode{1, {}};
+    }
+    return Refused("unknown flag", given);
+}
+
+std::string QuotedValue(std::string_view text) {
+    static constexpr std::size_t Longest = 64; // bytes of the value shown before "..."
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (i >= Longest) {
+            quoted += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        // Length of a well-formed UTF-8 sequence starting here; 0 for a stray byte.
+        std::size_t length = 0;
+        if (c < 0x80) {
+            length = 1;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (i + length > text.size()) {
+                length = 0;
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                    length = 0;
+                }
+            }
+            if (length > 0) {
+                const auto second = static_cast<unsigned char>(text[i + 1]);
+                const bool overlongOrSurrogate =
+                    (c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) ||
+                    (c == 0xF0 && second < 0x90) || (c == 0xF4 && second >= 0x90);
+                const bool c1Control = c == 0xC2 && second < 0xA0;
+                if (overlongOrSurrogate || c1Control) {
+                    length = 0;
+                }
+            }
+        }
+        if (length == 1 && c >= 0x20 && c != 0x7F && c != '"' && c != '\\') {
+            quoted.push_back(static_cast<char>(c));
+        } else if (length > 1) {
+            quoted.append(text.substr(i, length));
+        } else if (c == '"' || c == '\\') {
+            quoted.push_back('\\');
+            quoted.push_back(static_cast<char>(c));
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else {
+            quoted += "\\x";
+            quoted.push_back(Hex[c >> 4]);
+            quoted.push_back(Hex[c & 0xF]);
+        }
+        i += length == 0 ? 1 : length;
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string FieldMessage(std::string_view field, std::string_view problem,
+                         std::string_view expected) {
+    std::string message(field);
+    if (!field.empty()) {
+        message += ": ";
+    }
+    message += problem;
+    message += " (expected ";
+    message += expected;
+    message += ")";
+    return message;
+}
+
+} // namespace portena
