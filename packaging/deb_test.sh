@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the .deb from the build tree, unpacks it into a temporary root and checks that its files
+# lie where the menu entry and the program look for them, and that it depends on what the
+# program needs at run time and on nothing that only the build needs.
+#   deb_test.sh CPACK CPackConfig.cmake
+set -euo pipefail
+cpack=$1
+config=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+"$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log" >&2
+    exit 1
+}
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {
+    echo "FAIL: expected one .deb, found: ${debs[*]}" >&2
+    exit 1
+}
+deb=${debs[0]}
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+
+# Files by where they must be; the second column is the check they must pass.
+while read -r path check; do
+    [ -n "$path" ] || continue
+    case $check in
+    exec) [ -f "$root/$path" ] && [ -x "$root/$path" ] || fail "$path: missing or not executable" ;;
+    file) [ -f "$root/$path" ] || fail "$path: missing" ;;
+    gzip) gzip -t "$root/$path" 2>/dev/null || fail "$path: missing or not gzip" ;;
+    utf8) iconv -f UTF-8 -t UTF-8 "$root/$path" >/dev/null 2>&1 || fail "$path: missing or not UTF-8" ;;
+    esac
+done <<'EOF'
+usr/bin/portena                                       exec
+usr/bin/portena-quote                                 exec
+usr/share/applications/portena.desktop                file
+usr/share/icons/hicolor/16x16/apps/portena.png        file
+usr/share/icons/hicolor/32x32/apps/portena.png        file
+usr/share/icons/hicolor/48x48/apps/portena.png        file
+usr/share/icons/hicolor/256x256/apps/portena.png      file
+usr/share/icons/hicolor/scalable/apps/portena.svg     file
+usr/share/man/man1/portena-quote.1.gz                 gzip
+usr/share/doc/portena/readme.txt                      utf8
+EOF
+
+# The program opens the readme.txt of <its folder>/../share/doc/portena when none lies beside it.
+[ -f "$root/usr/bin/../share/doc/portena/readme.txt" ] || fail "readme.txt not where the program looks"
+
+# The menu entry starts a program of the package and shows an icon of the package.
+desktop=$root/usr/share/applications/portena.desktop
+if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "portena.desktop does not validate"
+    exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [ -x "$root/usr/bin/$exec_cmd" ] || fail "Exec=$exec_cmd is not in usr/bin"
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    found=$(find "$root/usr/share/icons/hicolor" -path "*/apps/$icon.*" | wc -l)
+    [ "$found" -gt 0 ] || fail "Icon=$icon is in no hicolor folder"
+fi
+
+# The software-centre metadata validates and names that menu entry.
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+if [ -f "${metainfo[0]}" ]; then
+    appstreamcli validate --no-net "${metainfo[0]}" >/dev/null || fail "metainfo does not validate"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
+    [ -f "$root/usr/share/applications/$launchable" ] || fail "metainfo names '$launchable', not in the package"
+else
+    fail "no metainfo in usr/share/metainfo"
+fi
+
+# Depends: the run-time packages, each one that Debian has, and no build-only package.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/:.*//; s/ //g' | sed '/^$/d')
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-qpa-plugins \
+    fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation; do
+    grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
+done
+for name in $names; do
+    case $name in
+    *-dev | g++* | gcc* | cmake | ninja-build | pkg-config | *-dbg) fail "Depends names build-only $name" ;;
+    esac
+    apt-cache show "$name" >/dev/null 2>&1 || dpkg-query -W "$name" >/dev/null 2>&1 ||
+        fail "Depends names $name, which Debian does not have"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok: $(basename "$deb")"
