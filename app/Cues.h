@@ -12,6 +12,10 @@ void PlayCueSound(const char* alias);
 // The kind's sound, then at once a modal box with the kind's caption and icon and one OK button.
 void ShowCuedMessage(TCueKind kind, const QString& text);
 
+// The exit question: the sound "SystemDefault", then the Yes/No box "終了しますか?".
+// True when the program may end (Yes, or the box's own close box); false for No.
+bool AskExitQuestion();
+
 // Where sounds and boxes go. The default plays through libcanberra and shows QMessageBoxes;
 // tests install a recorder.
 class CueBackend {

@@ -1,0 +1,146 @@
+#include "app/FormKeyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+
+#include "app/Guard.h"
+
+namespace portena {
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kShiftCtrlAlt =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+bool IsArrowKey(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// The controls that the arrow keys move among.
+bool IsArrowTarget(const QWidget* widget) {
+    return qobject_cast<const QCheckBox*>(widget) != nullptr ||
+           qobject_cast<const QPushButton*>(widget) != nullptr;
+}
+
+} // namespace
+
+FormKeyboard::FormKeyboard(QWidget* form) : QObject(form), form_(form) {
+    qApp->installEventFilter(this);
+}
+
+void FormKeyboard::setDefaultButton(QAbstractButton* button) {
+    defaultButton_ = button;
+}
+
+void FormKeyboard::setCancelButton(QAbstractButton* button) {
+    cancelButton_ = button;
+}
+
+void FormKeyboard::setEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons) {
+    enterPressesFocused_.assign(buttons.begin(), buttons.end());
+}
+
+void FormKeyboard::setKeyDownHandler(QCheckBox* box, std::function<void()> handler) {
+    keyDownHandlers_.push_back({box, std::move(handler)});
+}
+
+bool FormKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() != form_) {
+        return false; // another window, or an open drop-down's own popup
+    }
+    // A key goes first to the focused control and then, when that ignores it, up through its
+    // parents; the form acts on the first delivery only.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != form_) {
+        focus = form_;
+    }
+    if (target != focus) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (takeKey(focus, key)) {
+        return true;
+    }
+    runKeyDownHandler(focus);
+    return false;
+}
+
+bool FormKeyboard::takeKey(QWidget* focus, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((modifiers & kShiftCtrlAlt) != 0) {
+            return false;
+        }
+        for (const QPointer<QAbstractButton>& button : enterPressesFocused_) {
+            if (button != nullptr && button == focus) {
+                return pressIfUsable(button);
+            }
+        }
+        return pressIfUsable(defaultButton_);
+    case Qt::Key_Escape:
+        if ((modifiers & kShiftCtrlAlt) != 0) {
+            return false;
+        }
+        return pressIfUsable(cancelButton_);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Qt's focus chain moves the focus; the form's only part is keeping the key from the
+        // check boxes' key-down handlers.
+        return false;
+    default:
+        if (IsArrowKey(key.key()) && (modifiers & Qt::AltModifier) == 0 && IsArrowTarget(focus)) {
+            moveAmongButtons(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+            return true;
+        }
+        return false;
+    }
+}
+
+bool FormKeyboard::pressIfUsable(QAbstractButton* button) {
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void FormKeyboard::moveAmongButtons(QWidget* from, bool forwards) {
+    // The check boxes and push buttons of the same parent, in the form's tab order.
+    QList<QWidget*> ring;
+    QWidget* parent = from->parentWidget();
+    for (QWidget* w = form_->nextInFocusChain(); w != nullptr && w != form_;
+         w = w->nextInFocusChain()) {
+        if (w->parentWidget() == parent && IsArrowTarget(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) != 0) {
+            ring << w;
+        }
+    }
+    const qsizetype at = ring.indexOf(from);
+    if (at < 0 || ring.size() < 2) {
+        return;
+    }
+    const qsizetype next = (at + (forwards ? 1 : ring.size() - 1)) % ring.size();
+    ring.at(next)->setFocus(forwards ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void FormKeyboard::runKeyDownHandler(QWidget* focus) {
+    for (const KeyDownHandler& entry : keyDownHandlers_) {
+        if (entry.box != nullptr && entry.box == focus && entry.handler) {
+            const std::function<void()> handler = entry.handler; // may change the list
+            Guarded(handler);
+            return;
+        }
+    }
+}
+
+} // namespace portena

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QWidget;
 
 namespace portena {
@@ -16,7 +19,9 @@ namespace portena {
 // an open drop-down takes both itself), Enter presses the focused button where the form asks
 // for it, and the arrow keys move the focus among the check boxes and push buttons of one parent.
 // Every other key that goes down on a check box runs the box's key-down handler first.
-// Tab is left to Qt's focus chain.
+// Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
+// The layer watches the application's key events and acts only on those for its form; it lives
+// as the form's child.
 class FormKeyboard : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +35,23 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // True when the form took the key (it goes no further).
+    bool takeKey(QWidget* focus, const QKeyEvent& key);
+    bool pressIfUsable(QAbstractButton* button);
+    void moveAmongButtons(QWidget* from, bool forwards);
+    void runKeyDownHandler(QWidget* focus);
+
+    QWidget* form_;
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
+    std::vector<QPointer<QAbstractButton>> enterPressesFocused_;
+    struct KeyDownHandler {
+        QPointer<QCheckBox> box;
+        std::function<void()> handler;
+    };
+    std::vector<KeyDownHandler> keyDownHandlers_;
 };
 
 } // namespace portena

@@ -1,0 +1,18 @@
+#include "app/Guard.h"
+
+#include "app/Cues.h"
+
+namespace portena {
+
+QString ErrorBoxText(const QString& failureText) {
+    if (!failureText.isEmpty() && failureText.back() > QLatin1Char('.')) {
+        return failureText + QLatin1Char('.');
+    }
+    return failureText;
+}
+
+void ShowErrorBox(const QString& failureText) {
+    Cues().showError(ErrorBoxText(failureText));
+}
+
+} // namespace portena

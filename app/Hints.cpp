@@ -1,0 +1,49 @@
+#include "app/Hints.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace portena {
+
+namespace {
+
+// The application's style with the program's hint delay.
+class HintTimingStyle : public QProxyStyle {
+public:
+    explicit HintTimingStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) {
+            return HintShowDelayMs;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void InstallHintTimings(QApplication& app) {
+    // The application takes ownership of the style.
+    app.setStyle(new HintTimingStyle(QApplication::style()->name()));
+}
+
+void SetHint(QWidget* control, const QString& hint) {
+    if (hint.isEmpty()) {
+        control->setToolTip(QString());
+        control->setToolTipDuration(-1);
+        return;
+    }
+    // A hint is plain text whatever it holds; its line feeds are line breaks.
+    const QString shown = Qt::mightBeRichText(hint)
+                              ? QStringLiteral("<p style='white-space:pre'>") +
+                                    hint.toHtmlEscaped() + QStringLiteral("</p>")
+                              : hint;
+    control->setToolTip(shown);
+    control->setToolTipDuration(HintHidePauseMs);
+}
+
+} // namespace portena

@@ -17,7 +17,8 @@ public:
     RecordingCues(const RecordingCues&) = delete;
     RecordingCues& operator=(const RecordingCues&) = delete;
 
-    // Each entry: "sound:<alias>", "warning:<text>", "confirmation:<text>", "exit?", "error:<text>".
+    // Each entry: "sound:<alias>", "warning:<text>", "confirmation:<text>", "exit?",
+    // "error:<text>".
     QStringList events;
     bool exitAnswer = false; // what askExit() answers
 
