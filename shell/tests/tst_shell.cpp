@@ -1,0 +1,510 @@
+// Launchers written into temporary XDG folders and read back the way desktops read them; the
+// readme found from the program's folder; the web addresses.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "shell/Launchers.h"
+#include "shell/ProgramPath.h"
+#include "shell/Shell.h"
+
+using namespace portena;
+
+namespace {
+
+// A temporary HOME with its own user-dirs.dirs (a Japanese desktop folder, as a Japanese
+// session names it) and XDG folders; the environment is restored afterwards.
+class TempHome {
+public:
+    TempHome() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            saved_.insert(name, qgetenv(name));
+        }
+        home_ = dir_.path() + QStringLiteral("/home");
+        QDir().mkpath(home_ + QStringLiteral("/.config"));
+        QDir().mkpath(desktop());
+        QFile dirs(home_ + QStringLiteral("/.config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly)) {
+            dirs.write("XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
+        }
+        qputenv("HOME", QFile::encodeName(home_));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+    }
+    ~TempHome() {
+        for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) {
+            if (it.value().isNull()) {
+                qunsetenv(it.key());
+            } else {
+                qputenv(it.key(), it.value());
+            }
+        }
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    QString root() const { return dir_.path(); }
+    QString home() const { return home_; }
+    QString desktop() const { return home_ + QStringLiteral("/デスクトップ"); }
+    QString applications() const { return home_ + QStringLiteral("/.local/share/applications"); }
+
+private:
+    QTemporaryDir dir_;
+    QString home_;
+    QMap<const char*, QByteArray> saved_;
+};
+
+// Takes the right to write into a folder away, for root as well (through the immutable
+// attribute, where the file system has it), and gives it back at the end.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
+        QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadUser | QFileDevice::ExeUser);
+        if (Writable()) {
+            immutable_ = QProcess::execute(QStringLiteral("chattr"), {"+i", folder_}) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            QProcess::execute(QStringLiteral("chattr"), {"-i", folder_});
+        }
+        QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Writable() const { return ::access(QFile::encodeName(folder_).constData(), W_OK) == 0; }
+
+private:
+    QString folder_;
+    bool immutable_ = false;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The keys of a desktop entry's one group, with the string escapes undone.
+std::optional<QMap<QString, QString>> ReadEntry(const QString& path) {
+    const QStringList lines = QString::fromUtf8(ReadAll(path)).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty() || lines.first() != QStringLiteral("[Desktop Entry]")) {
+        return std::nullopt;
+    }
+    QMap<QString, QString> keys;
+    for (const QString& line : lines.mid(1)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || keys.contains(line.left(equals))) {
+            return std::nullopt;
+        }
+        QString value;
+        const QString raw = line.mid(equals + 1);
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] != u'\\') {
+                value += raw[i];
+                continue;
+            }
+            if (++i == raw.size()) {
+                return std::nullopt;
+            }
+            switch (raw[i].unicode()) {
+            case u's':
+                value += u' ';
+                break;
+            case u'n':
+                value += u'\n';
+                break;
+            case u't':
+                value += u'\t';
+                break;
+            case u'r':
+                value += u'\r';
+                break;
+            case u'\\':
+                value += u'\\';
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        keys.insert(line.left(equals), value);
+    }
+    return keys;
+}
+
+// Splits an Exec value into its arguments by the quoting rules of desktop entries: arguments
+// apart by spaces; inside double quotes a backslash keeps the next of ", `, $ and \; "%%" is a
+// percent sign. Anything else (an unquoted reserved character, a lone backslash, a field code)
+// is refused.
+std::optional<QStringList> SplitExec(const QString& exec) {
+    QStringList arguments;
+    qsizetype i = 0;
+    while (i < exec.size()) {
+        if (exec[i] == u' ') {
+            ++i;
+            continue;
+        }
+        if (exec[i] != u'"') {
+            return std::nullopt; // every argument the program writes is quoted
+        }
+        QString argument;
+        for (++i;; ++i) {
+            if (i == exec.size()) {
+                return std::nullopt;
+            }
+            const QChar c = exec[i];
+            if (c == u'"') {
+                ++i;
+                break;
+            }
+            if (c == u'`' || c == u'$') {
+                return std::nullopt;
+            }
+            if (c == u'\\') {
+                if (++i == exec.size() || !QStringLiteral("\"`$\\").contains(exec[i])) {
+                    return std::nullopt;
+                }
+                argument += exec[i];
+            } else if (c == u'%') {
+                if (++i == exec.size() || exec[i] != u'%') {
+                    return std::nullopt;
+                }
+                argument += u'%';
+            } else {
+                argument += c;
+            }
+        }
+        if (i < exec.size() && exec[i] != u' ') {
+            return std::nullopt;
+        }
+        arguments << argument;
+    }
+    return arguments;
+}
+
+// A program that writes what it was started with: its own path, its arguments, its folder.
+const QByteArray RecorderScript = "#!/bin/sh\n"
+                                  "{ printf '%s\\0' \"$0\" \"$#\"\n"
+                                  "  for a in \"$@\"; do printf '%s\\0' \"$a\"; done\n"
+                                  "  pwd; } > \"$PORTENA_RECORD.part\"\n"
+                                  "mv \"$PORTENA_RECORD.part\" \"$PORTENA_RECORD\"\n";
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void launcherStartsExactlyItsProgram_data();
+    void launcherStartsExactlyItsProgram();
+    void launchersGoToTheUsersFolders();
+    void failedWriteKeepsWhatWasThere_data();
+    void failedWriteKeepsWhatWasThere();
+    void deleteReportsWhatWasDeleted_data();
+    void deleteReportsWhatWasDeleted();
+    void workingFolder_data();
+    void workingFolder();
+    void readmeBesideTheProgram_data();
+    void readmeBesideTheProgram();
+    void webAddresses_data();
+    void webAddresses();
+};
+
+void TestShell::launcherStartsExactlyItsProgram_data() {
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("programName");
+    // GLib checks for the program before it turns "%%" into "%", so it cannot load an entry
+    // whose program path holds a percent sign; those rows are read back, not started.
+    QTest::addColumn<bool>("startable");
+
+    QTest::newRow("plain") << "bin"
+                           << "portena" << true;
+    QTest::newRow("spaces") << "My Programs"
+                            << " portena app " << true;
+    QTest::newRow("double quotes") << "say \"hi\""
+                                   << "\"portena\"" << true;
+    QTest::newRow("backslashes") << "a\\b\\\\c\\"
+                                 << "portena\\" << true;
+    QTest::newRow("dollar, backticks") << "$HOME ${PATH} $(id)"
+                                       << "`id`" << true;
+    QTest::newRow("percent, field codes") << "100%"
+                                          << "%f %u %%" << false;
+    QTest::newRow("shell operators") << "a;b && c | d > e < f"
+                                     << "x;touch pwned" << true;
+    QTest::newRow("single quotes, tilde, globs") << "it's ~ mine"
+                                                 << "#portena*?[a]" << true;
+    QTest::newRow("japanese") << "ポルテナ　フォルダ"
+                              << "ポルテナ" << true;
+    QTest::newRow("line breaks, tabs") << "two\nlines\tand\rmore"
+                                       << "p\n"
+                                       << true;
+    QTest::newRow("dashes, equals") << "--help"
+                                    << "-x=1" << true;
+}
+
+void TestShell::launcherStartsExactlyItsProgram() {
+    QFETCH(QString, folderName);
+    QFETCH(QString, programName);
+    QFETCH(bool, startable);
+    TempHome home;
+    const QString folder = home.root() + u'/' + folderName;
+    const QString program = folder + u'/' + programName;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteAll(program, RecorderScript));
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+    const QString entry = home.desktop() + QStringLiteral("/ポルテナ.desktop");
+
+    WriteLauncher(entry, program, true);
+
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(validate.waitForFinished(), "desktop-file-validate (desktop-file-utils) is missing");
+    const QByteArray complaints = validate.readAllStandardOutput();
+    QVERIFY2(validate.exitCode() == 0 && !complaints.contains("error"), complaints.constData());
+
+    const auto keys = ReadEntry(entry);
+    QVERIFY(keys);
+    QCOMPARE(keys->keys(), QStringList({"Exec", "Icon", "Name", "Path", "Type", "Version"}));
+    QCOMPARE(keys->value("Version"), QStringLiteral("1.4"));
+    QCOMPARE(keys->value("Type"), QStringLiteral("Application"));
+    QCOMPARE(keys->value("Name"), QStringLiteral("ポルテナ"));
+    QCOMPARE(keys->value("Icon"), QStringLiteral("portena"));
+    QCOMPARE(keys->value("Path"), folder + u'/');
+    QCOMPARE(SplitExec(keys->value("Exec")), std::optional(QStringList({program, program})));
+    QVERIFY(QFileInfo(entry).isExecutable());
+
+    if (!startable) {
+        return;
+    }
+    // Started the way a GLib desktop starts it.
+    const QString record = home.root() + QStringLiteral("/record");
+    QProcess gio;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PORTENA_RECORD"), record);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    gio.setProcessEnvironment(environment);
+    gio.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+    QVERIFY(gio.waitForFinished());
+    QVERIFY2(gio.exitCode() == 0, gio.readAllStandardError().constData());
+    QTRY_VERIFY(QFileInfo::exists(record));
+    const QStringList seen = QString::fromUtf8(ReadAll(record)).split(QChar(0));
+    QCOMPARE(seen, QStringList({program, "1", program, folder + u'\n'}));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/pwned")));
+}
+
+void TestShell::launchersGoToTheUsersFolders() {
+    TempHome home;
+    QVERIFY(!QFileInfo::exists(home.applications()));
+    const QString onDesktop = home.desktop() + QStringLiteral("/ポルテナ.desktop");
+    const QString inMenu = home.applications() + QStringLiteral("/ポルテナ.desktop");
+    QCOMPARE(LauncherPath(TLauncherPlace::Desktop), onDesktop);
+    QCOMPARE(LauncherPath(TLauncherPlace::Applications), inMenu);
+
+    // Twice: the second replaces the first and leaves nothing else behind.
+    for (int round = 0; round < 2; ++round) {
+        CreateLauncher(TLauncherPlace::Desktop);
+        CreateLauncher(TLauncherPlace::Applications);
+    }
+    const QStringList expected = {QStringLiteral("ポルテナ.desktop")};
+    QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), expected);
+    QCOMPARE(QDir(home.applications()).entryList(QDir::Files | QDir::Hidden), expected);
+    QVERIFY(QFileInfo(onDesktop).isExecutable());
+
+    const QString program = QCoreApplication::applicationFilePath();
+    const auto keys = ReadEntry(inMenu);
+    QVERIFY(keys);
+    QCOMPARE(SplitExec(keys->value("Exec")), std::optional(QStringList({program, program})));
+    QCOMPARE(keys->value("Path"), QCoreApplication::applicationDirPath() + u'/');
+    QCOMPARE(ReadAll(onDesktop), ReadAll(inMenu));
+}
+
+void TestShell::failedWriteKeepsWhatWasThere_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("blocked"); // "missing" or "read-only"
+    QTest::addColumn<bool>("earlier");    // an earlier launcher lies there
+
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    QTest::newRow("no desktop folder") << desktop << "missing" << false;
+    QTest::newRow("read-only desktop") << desktop << "read-only" << false;
+    QTest::newRow("read-only desktop, earlier launcher") << desktop << "read-only" << true;
+    QTest::newRow("read-only applications") << applications << "read-only" << true;
+    QTest::newRow("applications folder cannot be made") << applications << "parent" << false;
+}
+
+void TestShell::failedWriteKeepsWhatWasThere() {
+    QFETCH(int, place);
+    QFETCH(QString, blocked);
+    QFETCH(bool, earlier);
+    TempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray old = "[Desktop Entry]\nType=Application\nName=old\nExec=/bin/true\n";
+    if (earlier) {
+        QVERIFY(WriteAll(file, old));
+    }
+    std::optional<ReadOnlyFolder> readOnly;
+    if (blocked == QStringLiteral("missing")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else {
+        const QString locked =
+            blocked == QStringLiteral("parent") ? QFileInfo(folder).absolutePath() : folder;
+        if (blocked == QStringLiteral("parent")) {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        readOnly.emplace(locked);
+        if (readOnly->Writable()) {
+            QSKIP("no way to take the right to write from this user here");
+        }
+    }
+
+    QString failure;
+    try {
+        CreateLauncher(where);
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+
+    QVERIFY2(
+        failure.startsWith(QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ")),
+        qPrintable(failure));
+    QVERIFY(failure.size() > file.size() + 12); // with the reason
+    readOnly.reset();
+    QCOMPARE(QFileInfo::exists(file), earlier);
+    if (earlier) {
+        QCOMPARE(ReadAll(file), old);
+    }
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, earlier ? QStringList({QStringLiteral("ポルテナ.desktop")}) : QStringList());
+}
+
+void TestShell::deleteReportsWhatWasDeleted_data() {
+    QTest::addColumn<bool>("onDesktop");
+    QTest::addColumn<bool>("inMenu");
+    QTest::newRow("none") << false << false;
+    QTest::newRow("desktop only") << true << false;
+    QTest::newRow("menu only") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestShell::deleteReportsWhatWasDeleted() {
+    QFETCH(bool, onDesktop);
+    QFETCH(bool, inMenu);
+    TempHome home;
+    if (onDesktop) {
+        CreateLauncher(TLauncherPlace::Desktop);
+    }
+    if (inMenu) {
+        CreateLauncher(TLauncherPlace::Applications);
+    }
+    QCOMPARE(DeleteLauncher(TLauncherPlace::Applications), inMenu);
+    QCOMPARE(DeleteLauncher(TLauncherPlace::Desktop), onDesktop);
+    QVERIFY(!QFileInfo::exists(LauncherPath(TLauncherPlace::Applications)));
+    QVERIFY(!QFileInfo::exists(LauncherPath(TLauncherPlace::Desktop)));
+    QVERIFY(!DeleteLauncher(TLauncherPlace::Applications));
+    QVERIFY(!DeleteLauncher(TLauncherPlace::Desktop));
+}
+
+void TestShell::workingFolder_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("ownFolder"); // the program's folder, else the home folder
+    QTest::newRow("writable") << "writable" << true;
+    QTest::newRow("read-only") << "read-only" << false;
+    QTest::newRow("missing") << "missing" << false;
+}
+
+void TestShell::workingFolder() {
+    QFETCH(QString, state);
+    QFETCH(bool, ownFolder);
+    TempHome home;
+    const QString folder = home.root() + QStringLiteral("/opt/portena bin");
+    if (state != QStringLiteral("missing")) {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    std::optional<ReadOnlyFolder> readOnly;
+    if (state == QStringLiteral("read-only")) {
+        readOnly.emplace(folder);
+        if (readOnly->Writable()) {
+            QSKIP("no way to take the right to write from this user here");
+        }
+    }
+    QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.home()) + u'/');
+}
+
+void TestShell::readmeBesideTheProgram_data() {
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("installed"); // in ../share/doc/portena
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("beside the program") << true << false << "bin/readme.txt";
+    QTest::newRow("installed documentation") << false << true << "share/doc/portena/readme.txt";
+    QTest::newRow("both") << true << true << "bin/readme.txt";
+    QTest::newRow("none") << false << false << "";
+}
+
+void TestShell::readmeBesideTheProgram() {
+    QFETCH(bool, beside);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.filePath("bin")));
+    QVERIFY(QDir().mkpath(prefix.filePath("share/doc/portena")));
+    QVERIFY(QDir().mkpath(prefix.filePath("elsewhere")));
+    if (beside) {
+        QVERIFY(WriteAll(prefix.filePath("bin/readme.txt"), "readme"));
+    }
+    if (installed) {
+        QVERIFY(WriteAll(prefix.filePath("share/doc/portena/readme.txt"), "readme"));
+    }
+    // The working folder holds a readme.txt of its own, which must not be the one found.
+    QVERIFY(WriteAll(prefix.filePath("elsewhere/readme.txt"), "other"));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(prefix.filePath("elsewhere")));
+
+    const std::optional<QString> found = ReadmePathIn(prefix.filePath("bin"));
+
+    QDir::setCurrent(previous);
+    QCOMPARE(found, expected.isEmpty() ? std::nullopt : std::optional(prefix.filePath(expected)));
+}
+
+void TestShell::webAddresses_data() {
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("carrier's home page")
+        << CarrierHomePageUrl() << "http://www.post.japanpost.jp/index.html";
+    QTest::newRow("carrier's tracking page")
+        << CarrierTrackingPageUrl() << "http://www.post.japanpost.jp/tsuiseki/parcel/index.html";
+    QTest::newRow("maker's home page") << MakerHomePageUrl() << "http://portena.example/";
+}
+
+void TestShell::webAddresses() {
+    QFETCH(QUrl, url);
+    QFETCH(QString, expected);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.toString(QUrl::FullyEncoded), expected);
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
