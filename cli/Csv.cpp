@@ -1,6 +1,7 @@
 // Streaming CSV: records are read from large chunks of the input and written through a large
 // buffer, so that memory holds one record however long the input.
 
+#include <algorithm>
 #include <cstring>
 
 #include "cli/QuoteCli.h"
@@ -49,6 +50,7 @@ bool TCsvReader::Refill() {
 bool TCsvReader::Read(TCsvRecord& record) {
     record.bytes_.clear();
     record.ends_.clear();
+    record.needsQuotes_ = false;
     record.unterminated_ = false;
     if (!started_) {
         started_ = true;
@@ -78,10 +80,12 @@ bool TCsvReader::Read(TCsvRecord& record) {
                 std::memchr(first, '"', static_cast<std::size_t>(last - first)));
             if (quote == nullptr) {
                 bytes.append(first, last);
+                record.needsQuotes_ = record.needsQuotes_ || std::any_of(first, last, IsSpecial);
                 pos_ = end_;
                 continue;
             }
             bytes.append(first, quote);
+            record.needsQuotes_ = record.needsQuotes_ || std::any_of(first, quote, IsSpecial);
             pos_ = static_cast<std::size_t>(quote - data) + 1;
             if (pos_ == end_ && !Refill()) {
                 quoted = false;
@@ -89,6 +93,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
             }
             if (buffer_[pos_] == '"') {
                 bytes.push_back('"');
+                record.needsQuotes_ = true;
                 ++pos_;
             } else {
                 quoted = false;
@@ -112,6 +117,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
         switch (c) {
         case ',':
             record.ends_.push_back(bytes.size());
+            bytes.push_back(',');
             fieldStart = true;
             break;
         case '\n':
@@ -132,6 +138,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
                 fieldStart = false;
             } else {
                 bytes.push_back('"');
+                record.needsQuotes_ = true;
             }
             break;
         }
@@ -158,14 +165,7 @@ void TCsvWriter::Field(std::string_view field) {
         buffer_.push_back(',');
     }
     firstField_ = false;
-    bool needsQuotes = false;
-    for (const char c : field) {
-        if (IsSpecial(c)) {
-            needsQuotes = true;
-            break;
-        }
-    }
-    if (!needsQuotes) {
+    if (std::none_of(field.begin(), field.end(), IsSpecial)) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');
@@ -180,6 +180,20 @@ void TCsvWriter::Field(std::string_view field) {
     if (buffer_.size() >= ChunkBytes) {
         Flush();
     }
+}
+
+void TCsvWriter::Fields(const TCsvRecord& record) {
+    if (record.NeedsQuotes()) {
+        for (std::size_t i = 0; i < record.Size(); ++i) {
+            Field(record.Field(i));
+        }
+        return;
+    }
+    if (!firstField_) {
+        buffer_.push_back(',');
+    }
+    firstField_ = false;
+    Raw(record.Joined());
 }
 
 void TCsvWriter::EndRecord() {

@@ -222,9 +222,7 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
             } else {
                 PriceRow(record, columns, result, error);
             }
-            for (std::size_t i = 0; i < record.Size(); ++i) {
-                writer.Field(record.Field(i));
-            }
+            writer.Fields(record);
             for (std::size_t i = record.Size(); i < width; ++i) {
                 writer.Field({});
             }

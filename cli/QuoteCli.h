@@ -96,14 +96,18 @@ extern const std::string_view UsageText;
 
 // ---- CSV ----
 
-// One record: the bytes of its fields back to back, and where each field ends.
+// One record: the texts of its fields joined by commas, and where each field ends.
 class TCsvRecord {
 public:
     std::size_t Size() const { return ends_.size(); }
     std::string_view Field(std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
         return std::string_view(bytes_).substr(begin, ends_[i] - begin);
     }
+    // The fields joined by commas: the record as CSV when no field needs quotes.
+    std::string_view Joined() const { return bytes_; }
+    // A field holds a comma, a quote, CR or LF.
+    bool NeedsQuotes() const { return needsQuotes_; }
     // The input ended inside a quoted field.
     bool Unterminated() const { return unterminated_; }
 
@@ -111,6 +115,7 @@ private:
     friend class TCsvReader;
     std::string bytes_;
     std::vector<std::size_t> ends_;
+    bool needsQuotes_ = false;
     bool unterminated_ = false;
 };
 
@@ -149,6 +154,7 @@ public:
 
     void Raw(std::string_view bytes);
     void Field(std::string_view field);
+    void Fields(const TCsvRecord& record); // all fields of the record
     void EndRecord();
     void Flush();
 

@@ -10,20 +10,21 @@
 
 namespace portena {
 
-const std::array<std::string_view, 47> JisPrefectureNames{
+namespace {
+
+// The prefectures in the order of their JIS X 0401 codes.
+constexpr std::array<std::string_view, 47> JisNames{
     "北海道", "青森", "岩手", "宮城",   "秋田", "山形",   "福島", "茨城", "栃木", "群馬",
     "埼玉",   "千葉", "東京", "神奈川", "新潟", "富山",   "石川", "福井", "山梨", "長野",
     "岐阜",   "静岡", "愛知", "三重",   "滋賀", "京都",   "大阪", "兵庫", "奈良", "和歌山",
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-namespace {
+} // namespace
 
-TSelectionCode PositionCode(TCatalogue catalogue, std::string_view text) {
-    const auto it = std::find(catalogue.begin(), catalogue.end(), text);
-    return it == catalogue.end() ? TSelectionCode{0}
-                                 : static_cast<TSelectionCode>(it - catalogue.begin() + 1);
-}
+const std::array<std::string_view, 47> JisPrefectureNames = JisNames;
+
+namespace {
 
 // The suffix that the full name of a prefecture adds to its short form.
 std::string_view SuffixOf(std::string_view name) {
@@ -123,6 +124,12 @@ std::string_view AsciiDigits(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
+constexpr std::string_view Upto = "迄"; // the last character of every weight class and band
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -184,13 +191,29 @@ TParsedCode Prefecture(std::string_view given, std::string_view text) {
 } // namespace
 
 TSelectionCode OriginCodeOfJis(int jisCode) {
-    if (jisCode < 1 || jisCode > static_cast<int>(JisPrefectureNames.size())) {
+    // Worked out once from the names, so that a misspelt name cannot slip through as code 0
+    // silently: the tests check that every JIS code has a different origin.
+    static constexpr std::array<TSelectionCode, 47> Origins = [] {
+        std::array<TSelectionCode, 47> origins{};
+        for (std::size_t jis = 0; jis < JisNames.size(); ++jis) {
+            for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
+                if (PrefectureItems[i] == JisNames[jis]) {
+                    origins[jis] = static_cast<TSelectionCode>(i + 1);
+                }
+            }
+        }
+        return origins;
+    }();
+    if (jisCode < 1 || jisCode > static_cast<int>(Origins.size())) {
         return 0;
     }
-    return PositionCode(PrefectureList, JisPrefectureNames[static_cast<std::size_t>(jisCode - 1)]);
+    return Origins[static_cast<std::size_t>(jisCode - 1)];
 }
 
 TParsedCode ParseOrigin(std::string_view text) {
+    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
+        return TParsedCode{code, {}};
+    }
     std::string scratch;
     return Prefecture(text, AsciiDigits(text, scratch));
 }
@@ -212,10 +235,13 @@ TParsedCode ParseWeight(std::string_view given) {
     }
     std::string scratch;
     std::string_view text = AsciiDigits(given, scratch);
-    if (const TSelectionCode code = PaddedItemCode(WeightClassList, text); code != 0) {
-        return TParsedCode{code, {}};
+    if (EndsWith(text, Upto)) {
+        if (const TSelectionCode code = PaddedItemCode(WeightClassList, text); code != 0) {
+            return TParsedCode{code, {}};
+        }
+        return Refused("unknown weight", given);
     }
-    if (text.size() > 2 && text.substr(text.size() - 2) == "kg") {
+    if (text.size() > 2 && EndsWith(text, "kg")) {
         text.remove_suffix(2);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -250,8 +276,11 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     }
     std::string scratch;
     const std::string_view text = AsciiDigits(given, scratch);
-    if (const TSelectionCode code = PaddedItemCode(GoodsValueList, text); code != 0) {
-        return TParsedCode{code, {}};
+    if (EndsWith(text, Upto)) {
+        if (const TSelectionCode code = PaddedItemCode(GoodsValueList, text); code != 0) {
+            return TParsedCode{code, {}};
+        }
+        return Refused("unknown goods value", given);
     }
     const bool negative = text.front() == '-';
     const std::string_view number = negative ? text.substr(1) : text;
@@ -272,6 +301,12 @@ TParsedCode ParseGoodsValue(std::string_view given) {
 }
 
 TParsedCode ParseFlag(std::string_view given) {
+    if (given.empty() || given == "0") {
+        return TParsedCode{0, {}};
+    }
+    if (given == "1") {
+        return TParsedCode{1, {}};
+    }
     std::string scratch;
     const std::string_view text = AsciiDigits(given, scratch);
     if (text.empty() || text == "0") {
