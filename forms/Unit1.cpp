@@ -1,9 +1,279 @@
+// The calculator window: its controls, hints, menus and keyboard, and the wiring of its handlers.
+
 #include "forms/Unit1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/FormKeyboard.h"
+#include "app/Guard.h"
+#include "app/Hints.h"
+#include "app/Text.h"
+#include "tariff/Catalogues.h"
 
 namespace portena {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+// The Linux faces of the window's fonts.
+constexpr const char* PGothic = "IPAPGothic";     // ＭＳ Ｐゴシック
+constexpr const char* Gothic = "IPAGothic";       // ＭＳ ゴシック
+constexpr const char* Mincho = "IPAMincho";       // ＭＳ 明朝
+constexpr const char* Roman = "Liberation Serif"; // Times New Roman
+
+QFont FontOf(const char* family, int pixels, bool bold = false) {
+    QFont font{QString::fromLatin1(family)};
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <class Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QFont font, int left,
+                  int top, int width, int height) {
+    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    label->setFont(font);
+    return label;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont font, int rows,
+                    int left, int top, int width, int height) {
+    auto* list = Place(new QComboBox(parent), name, left, top, width, height);
+    list->setFont(font);
+    list->setEditable(false);
+    for (const std::string_view item : items)
+        list->addItem(ToQString(item));
+    list->setCurrentIndex(-1);
+    list->setMaxVisibleItems(rows);
+    list->setCursor(Qt::PointingHandCursor);
+    return list;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QFont font,
+                        int left, int top, int width, int height) {
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setFont(font);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QCheckBox* MakeBox(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                   int width, int height) {
+    auto* box = Place(new QCheckBox(caption, parent), name, left, top, width, height);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ポルテナVer.1.82(2003/10)"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(FontOf(PGothic, 13));
+    createControls();
+    createMenus();
+    connectHandlers();
+    // The client area is fixed; the menu bar comes on top of it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ComboBox1->setFocus();
+    Guarded([this] { FormCreate(); });
+}
+
+void TForm1::createControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(343, 174);
+    setCentralWidget(client);
+
+    const QFont caption19 = FontOf(PGothic, 19);
+    const QFont list16 = FontOf(PGothic, 16);
+    const QFont fixed16 = FontOf(Gothic, 16);
+    const QFont group15 = FontOf(PGothic, 15);
+
+    // In the order of creation; no two overlap.
+    Label1 = MakeLabel(client, "Label1", QStringLiteral("発送元"), caption19, 17, 3, 57, 19);
+    Label2 = MakeLabel(client, "Label2", QStringLiteral("料金￥"), FontOf(Mincho, 24, true), 8, 145,
+                       75, 24);
+    Label3 = MakeLabel(client, "Label3", QString(), FontOf(Roman, 27, true), 86, 141, 63, 26);
+    Label5 = MakeLabel(client, "Label5", QStringLiteral("お届先"), caption19, 95, 3, 56, 19);
+    Label6 = MakeLabel(client, "Label6", QStringLiteral("重さ"), caption19, 180, 3, 34, 19);
+    Label7 = MakeLabel(client, "Label7", QString(), FontOf(Gothic, 21), 154, 147, 11, 21);
+    ComboBox1 = MakeList(client, "ComboBox1", PrefectureList, list16, 21, 8, 24, 72, 24);
+    ComboBox2 = MakeList(client, "ComboBox2", DestinationList, list16, 21, 85, 24, 72, 24);
+    ComboBox3 = MakeList(client, "ComboBox3", WeightClassList, fixed16, 11, 162, 24, 72, 24);
+    Button1 = MakeButton(client, "Button1", QStringLiteral("計算"), caption19, 242, 5, 95, 85);
+    Button2 = MakeButton(client, "Button2", QStringLiteral("終了"), list16, 242, 95, 95, 35);
+    GroupBox1 = Place(new QGroupBox(QStringLiteral("特殊取扱の料金等"), client), "GroupBox1", 8, 55,
+                      227, 85);
+    GroupBox1->setFont(group15);
+    Label4 = MakeLabel(GroupBox1, "Label4", QStringLiteral("品代"), group15, 90, 38, 30, 15);
+    ComboBox6 = MakeList(GroupBox1, "ComboBox6", GoodsValueList, fixed16, 11, 124, 35, 90, 24);
+    CheckBox1 = MakeBox(GroupBox1, "CheckBox1", QStringLiteral("速達"), 8, 38, 50, 19);
+    CheckBox2 = MakeBox(GroupBox1, "CheckBox2", QStringLiteral("保冷郵便"), 8, 64, 80, 17);
+    CheckBox3 = MakeBox(GroupBox1, "CheckBox3", QStringLiteral("配達日指定"), 124, 64, 97, 17);
+    CheckBox4 = MakeBox(GroupBox1, "CheckBox4", QStringLiteral("着払い"), 8, 15, 65, 17);
+    CheckBox5 = MakeBox(GroupBox1, "CheckBox5", QStringLiteral("代金引換"), 124, 15, 85, 17);
+    Button3 = MakeButton(client, "Button3", QStringLiteral("クリア"), list16, 242, 135, 95, 35);
+    Label4->hide();
+    ComboBox6->hide();
+
+    // Screen readers name each list by its label.
+    Label1->setBuddy(ComboBox1);
+    Label5->setBuddy(ComboBox2);
+    Label6->setBuddy(ComboBox3);
+    Label4->setBuddy(ComboBox6);
+    for (QLabel* label : {Label1, Label5, Label6, Label4})
+        label->buddy()->setAccessibleName(label->text());
+
+    // Tab order; Qt skips the hidden goods-value list by itself.
+    QWidget* const order[] = {ComboBox1, ComboBox2, ComboBox3, CheckBox4, CheckBox5, ComboBox6,
+                              CheckBox1, CheckBox2, CheckBox3, Button1,   Button2,   Button3};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const QString originHint = QStringLiteral("差出す郵便局の所在する県を指定してください");
+    const QString destinationHint =
+        QStringLiteral("「市内」とは同一市町村内、東京23区内又は\n"
+                       "同一の郵便局の配達区内で発着するものをいいます");
+    const QString weightHint = QStringLiteral("重さは３０kg迄です\n"
+                                              "大きさは長さ=1ｍ以内、たて+横+高さ=1.7ｍ以内です");
+    const QString goodsHint = QStringLiteral("品代は50万円迄としました\n請求額は最高200万円迄\n"
+                                             "30万円以上は窓口での受取りとなります");
+    SetHint(Label1, originHint);
+    SetHint(ComboBox1, originHint);
+    SetHint(Label5, destinationHint);
+    SetHint(ComboBox2, destinationHint);
+    SetHint(Label6, weightHint);
+    SetHint(ComboBox3, weightHint);
+    SetHint(Label2, QStringLiteral("送料に手数料等を合わせた金額です"));
+    SetHint(Label7, QStringLiteral("地帯は１～４迄です。\n「市内」の場合は表示しません。"));
+    SetHint(Button1, QStringLiteral("このボタンを押すまで計算はしません"));
+    SetHint(Button3, QStringLiteral("｢発送元｣を除く全ての項目を初期状態に戻します"));
+    SetHint(Label4, goodsHint);
+    SetHint(ComboBox6, goodsHint);
+    SetHint(CheckBox1, QStringLiteral("料金は重さにより変わります\n"
+                                      "2kg迄=310円、4kg迄=460円、30kg迄=570円"));
+    SetHint(CheckBox2,
+            QStringLiteral("料金は重さにより変わります\n"
+                           "4kg迄=190円、8kg迄=340円、30kg迄=640円\n"
+                           "配達を行う郵便局と一部の無集配郵便局で取扱います\n"
+                           "保冷の場合大きさは長さ=1ｍ以内、たて+横+高さ=1.5ｍ以内です"));
+    SetHint(CheckBox3, QStringLiteral("手数料は５０円です\n"
+                                      "配達日は原則として差出日の3日後から10日以内の日です\n"
+                                      "12月26日から翌年1月5日迄の指定はできません"));
+    SetHint(CheckBox4, QStringLiteral("手数料は２０円です\n料金後納・私書箱配達は除いています"));
+    SetHint(CheckBox5, QStringLiteral("「普通為替」のみで計算\n料金は品代により変わります"));
+}
+
+void TForm1::createMenus() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    File1 = MainMenu1->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    File1->setObjectName(QStringLiteral("File1"));
+    New1 = MakeItem(File1, "New1", QStringLiteral("発送元登録"));
+
+    S1 = MainMenu1->addMenu(QStringLiteral("ショートカット(&S)"));
+    S1->setObjectName(QStringLiteral("S1"));
+    N1 = MakeItem(S1, "N1", QStringLiteral("ﾃﾞｽｸﾄｯﾌﾟに登録"));
+    N2 = MakeItem(S1, "N2", QStringLiteral("スタートに登録"));
+    Delete1 = MakeItem(S1, "Delete1", QStringLiteral("削除"));
+
+    Window1 = MainMenu1->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    Window1->setObjectName(QStringLiteral("Window1"));
+    NewWindow1 = MakeItem(Window1, "NewWindow1", QStringLiteral("readme.txtを読む"));
+    N6 = Window1->addSeparator();
+    N6->setObjectName(QStringLiteral("N6"));
+    Hide1 = MakeItem(Window1, "Hide1", QStringLiteral("作者のﾎｰﾑﾍﾟｰｼﾞ"));
+    Show1 = MakeItem(Window1, "Show1", QStringLiteral("ゆうびんﾎｰﾑﾍﾟｰｼﾞ"));
+    N7 = MakeItem(Window1, "N7", QStringLiteral("小包追跡のﾍﾟｰｼﾞ"));
+
+    K1 = MainMenu1->addMenu(QStringLiteral("ﾂｰﾙ(&T)"));
+    K1->setObjectName(QStringLiteral("K1"));
+    N3 = MakeItem(K1, "N3", QStringLiteral("簡単小包追跡"));
+}
+
+void TForm1::connectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button3Click));
+
+    // toggled comes at once, also for a state set from code, so the rules nest as they must.
+    const std::pair<QCheckBox*, void (TForm1::*)()> clickRules[] = {
+        {CheckBox1, &TForm1::CheckBox1Click},
+        {CheckBox2, &TForm1::CheckBox2Click},
+        {CheckBox3, &TForm1::CheckBox3Click},
+        {CheckBox4, &TForm1::CheckBox4Click},
+        {CheckBox5, &TForm1::CheckBox5Click}};
+    for (const auto& [box, rule] : clickRules)
+        connect(box, &QCheckBox::toggled, this, GuardedSlot(this, rule));
+
+    Keyboard = new FormKeyboard(this);
+    Keyboard->setObjectName(QStringLiteral("Keyboard"));
+    Keyboard->setDefaultButton(Button1);
+    Keyboard->setCancelButton(Button2);
+    Keyboard->setEnterPressesFocused({Button2, Button3});
+    const std::pair<QCheckBox*, void (TForm1::*)()> keyDownRules[] = {
+        {CheckBox1, &TForm1::CheckBox1KeyDown},
+        {CheckBox2, &TForm1::CheckBox2KeyDown},
+        {CheckBox3, &TForm1::CheckBox3KeyDown},
+        {CheckBox4, &TForm1::CheckBox4KeyDown},
+        {CheckBox5, &TForm1::CheckBox5KeyDown}};
+    for (const auto& [box, rule] : keyDownRules)
+        Keyboard->setKeyDownHandler(box, GuardedSlot(this, rule));
+
+    const std::pair<QAction*, void (TForm1::*)()> items[] = {{New1, &TForm1::New1Click},
+                                                             {N1, &TForm1::N1Click},
+                                                             {N2, &TForm1::N2Click},
+                                                             {Delete1, &TForm1::Delete1Click},
+                                                             {NewWindow1, &TForm1::NewWindow1Click},
+                                                             {Hide1, &TForm1::Hide1Click},
+                                                             {Show1, &TForm1::Show1Click},
+                                                             {N7, &TForm1::N7Click},
+                                                             {N3, &TForm1::N3Click}};
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, GuardedSlot(this, handler));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A failure inside the question keeps the window open, as a refusal does.
+    bool CanClose = true;
+    bool asked = false;
+    Guarded([&] {
+        FormCloseQuery(CanClose);
+        asked = true;
+    });
+    event->setAccepted(asked && CanClose);
+}
+
+void TForm1::setZoneCaption(const QString& caption) {
+    Label7->setText(caption);
+    Label7->adjustSize();
+}
 
 } // namespace portena

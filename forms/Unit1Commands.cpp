@@ -1,0 +1,148 @@
+// The main window's handlers: the option interlocks, calculate, exit and clear, the exit question
+// and the origin registration.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/Cues.h"
+#include "app/Text.h"
+#include "forms/Unit1.h"
+#include "origin/OriginFile.h"
+#include "tariff/Quote.h"
+
+namespace portena {
+
+namespace {
+
+TSelectionCode CodeShownIn(const QComboBox* list, TCatalogue catalogue) {
+    return SelectionCodeOf(catalogue, ToUtf8(list->currentText()));
+}
+
+} // namespace
+
+// --- Option interlocks. Each setChecked that changes a state runs that box's rule at once,
+// nested; the last step of a rule sets its own box again, which the nested runs may have undone.
+
+void TForm1::CheckBox1Click() {
+    CheckBox3->setChecked(false);
+}
+
+void TForm1::CheckBox2Click() {
+    CheckBox3->setChecked(false);
+}
+
+void TForm1::CheckBox3Click() {
+    if (!CheckBox3->isChecked())
+        return;
+    CheckBox1->setChecked(false);
+    CheckBox2->setChecked(false);
+    CheckBox3->setChecked(true);
+}
+
+void TForm1::CheckBox4Click() {
+    if (!CheckBox4->isChecked())
+        return;
+    CheckBox5->setChecked(false);
+    Label4->hide();
+    ComboBox6->hide();
+    CheckBox4->setChecked(true);
+}
+
+void TForm1::CheckBox5Click() {
+    if (CheckBox5->isChecked()) {
+        CheckBox4->setChecked(false);
+        ComboBox6->show();
+        Label4->show();
+        CheckBox5->setChecked(true);
+    } else {
+        Label4->hide();
+        ComboBox6->setCurrentIndex(-1);
+        ComboBox6->hide();
+    }
+}
+
+void TForm1::CheckBox1KeyDown() {
+    CheckBox3->setChecked(false);
+}
+
+void TForm1::CheckBox2KeyDown() {
+    CheckBox3->setChecked(false);
+}
+
+void TForm1::CheckBox3KeyDown() {
+    CheckBox3Click();
+}
+
+void TForm1::CheckBox4KeyDown() {
+    CheckBox4Click();
+}
+
+void TForm1::CheckBox5KeyDown() {
+    CheckBox5Click();
+}
+
+// --- Commands.
+
+void TForm1::Button1Click() {
+    TQuoteRequest request;
+    request.OriginCode = CodeShownIn(ComboBox1, PrefectureList);
+    request.DestinationCode = CodeShownIn(ComboBox2, DestinationList);
+    request.WeightClass = CodeShownIn(ComboBox3, WeightClassList);
+    request.GoodsValueBand = CodeShownIn(ComboBox6, GoodsValueList); // read while hidden too
+    request.Options.Express = CheckBox1->isChecked();
+    request.Options.Chilled = CheckBox2->isChecked();
+    request.Options.DateDesignated = CheckBox3->isChecked();
+    request.Options.CollectOnDelivery = CheckBox4->isChecked();
+    request.Options.CashOnDelivery = CheckBox5->isChecked();
+
+    const TQuoteResult result = CalculateQuote(request);
+    Label3->setText(ToQString(result.PriceText));
+    setZoneCaption(ToQString(result.ZoneText));
+    if (!result.WarningText.empty()) {
+        setZoneCaption(QString());
+        ShowCuedMessage(TCueKind::cueWarning, ToQString(result.WarningText));
+    }
+}
+
+void TForm1::Button2Click() {
+    close();
+}
+
+void TForm1::Button3Click() {
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        box->setChecked(false);
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setFocus();
+    ComboBox3->setCurrentIndex(-1);
+    ComboBox6->setCurrentIndex(-1);
+    Label3->setText(QString());
+    setZoneCaption(QString());
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+    CanClose = AskExitQuestion();
+}
+
+// --- Origin registration.
+
+void TForm1::FormCreate() {
+    const std::optional<std::int32_t> number = LoadOriginCode();
+    if (!number)
+        return;
+    if (*number >= 1 && *number <= ComboBox1->count())
+        ComboBox1->setCurrentIndex(*number - 1);
+}
+
+void TForm1::New1Click() {
+    const TSelectionCode code = CodeShownIn(ComboBox1, PrefectureList);
+    if (code == 0) {
+        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("「発送元」を選択して下さい。"));
+        return;
+    }
+    SaveOriginCode(code);
+    ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("「発送元」を登録しました"));
+}
+
+} // namespace portena

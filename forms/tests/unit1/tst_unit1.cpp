@@ -1,0 +1,619 @@
+// The calculator window on the offscreen platform: layout, option interlocks, calculate, clear
+// and exit, and the origin registration file at start and at save.
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/testing/UiTest.h"
+#include "forms/Unit1.h"
+
+using portena::TForm1;
+using portena::testing::UiFixture;
+
+namespace {
+
+const QString WarningSound = QStringLiteral("sound:SystemQuestion");
+const QString DefaultSound = QStringLiteral("sound:SystemDefault");
+
+QCheckBox* Box(TForm1& form, int n) {
+    QCheckBox* const boxes[] = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4,
+                                form.CheckBox5};
+    return boxes[n - 1];
+}
+
+// The five boxes as "0"/"1", CheckBox1 first.
+QString BoxStates(TForm1& form) {
+    QString states;
+    for (int n = 1; n <= 5; ++n)
+        states += Box(form, n)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return states;
+}
+
+void Pick(QComboBox* list, const QString& text) {
+    list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
+    QCOMPARE(list->currentText(), text);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+QString ShownText(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        return group->title();
+    return {};
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+private slots:
+    void windowSettings();
+    void controls_data();
+    void controls();
+    void lists_data();
+    void lists();
+    void menus();
+    void accessibleNames();
+    void interlocks_data();
+    void interlocks();
+    void calculate_data();
+    void calculate();
+    void calculateAgainWithoutDestination();
+    void clearWithCashOnDelivery();
+    void exitQuestion_data();
+    void exitQuestion();
+    void originAtStart_data();
+    void originAtStart();
+    void originSave_data();
+    void originSave();
+    void saveAfterFailedLoad();
+};
+
+void TestUnit1::windowSettings() {
+    UiFixture fixture(this);
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("ポルテナVer.1.82(2003/10)"));
+    QCOMPARE(form.centralWidget()->size(), QSize(343, 174));
+    QCOMPARE(form.layout()->sizeConstraint(), QLayout::SetFixedSize);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(form.font().family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(form.font().pixelSize(), 13);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.focusWidget(), form.ComboBox1);
+    QVERIFY(!form.Label4->isVisible());
+    QVERIFY(!form.ComboBox6->isVisible());
+    QCOMPARE(BoxStates(form), QStringLiteral("00000"));
+    QVERIFY(fixture.cues.events.isEmpty());
+}
+
+void TestUnit1::controls_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("hand");
+    QTest::addColumn<QString>("hint");
+
+    const QString client = QStringLiteral("ClientArea");
+    const QString group = QStringLiteral("GroupBox1");
+    const QString pg = QStringLiteral("IPAPGothic");
+    const QString g = QStringLiteral("IPAGothic");
+    const QString originHint = QStringLiteral("差出す郵便局の所在する県を指定してください");
+    const QString destinationHint =
+        QStringLiteral("「市内」とは同一市町村内、東京23区内又は\n"
+                       "同一の郵便局の配達区内で発着するものをいいます");
+    const QString weightHint =
+        QStringLiteral("重さは３０kg迄です\n大きさは長さ=1ｍ以内、たて+横+高さ=1.7ｍ以内です");
+    const QString goodsHint = QStringLiteral(
+        "品代は50万円迄としました\n請求額は最高200万円迄\n30万円以上は窓口での受取りとなります");
+
+    // clang-format off
+    QTest::newRow("Label1") << client << QRect(17, 3, 57, 19) << "発送元" << pg << 19 << false << false << originHint;
+    QTest::newRow("Label2") << client << QRect(8, 145, 75, 24) << "料金￥" << "IPAMincho" << 24 << true << false << "送料に手数料等を合わせた金額です";
+    QTest::newRow("Label3") << client << QRect(86, 141, 63, 26) << "" << "Liberation Serif" << 27 << true << false << "";
+    QTest::newRow("Label5") << client << QRect(95, 3, 56, 19) << "お届先" << pg << 19 << false << false << destinationHint;
+    QTest::newRow("Label6") << client << QRect(180, 3, 34, 19) << "重さ" << pg << 19 << false << false << weightHint;
+    QTest::newRow("Label7") << client << QRect(154, 147, 11, 21) << "" << g << 21 << false << false << "地帯は１～４迄です。\n「市内」の場合は表示しません。";
+    QTest::newRow("ComboBox1") << client << QRect(8, 24, 72, 24) << "" << pg << 16 << false << true << originHint;
+    QTest::newRow("ComboBox2") << client << QRect(85, 24, 72, 24) << "" << pg << 16 << false << true << destinationHint;
+    QTest::newRow("ComboBox3") << client << QRect(162, 24, 72, 24) << "" << g << 16 << false << true << weightHint;
+    QTest::newRow("Button1") << client << QRect(242, 5, 95, 85) << "計算" << pg << 19 << false << true << "このボタンを押すまで計算はしません";
+    QTest::newRow("Button2") << client << QRect(242, 95, 95, 35) << "終了" << pg << 16 << false << true << "";
+    QTest::newRow("GroupBox1") << client << QRect(8, 55, 227, 85) << "特殊取扱の料金等" << pg << 15 << false << false << "";
+    QTest::newRow("Label4") << group << QRect(90, 38, 30, 15) << "品代" << pg << 15 << false << false << goodsHint;
+    QTest::newRow("ComboBox6") << group << QRect(124, 35, 90, 24) << "" << g << 16 << false << true << goodsHint;
+    QTest::newRow("CheckBox1") << group << QRect(8, 38, 50, 19) << "速達" << pg << 15 << false << true << "料金は重さにより変わります\n2kg迄=310円、4kg迄=460円、30kg迄=570円";
+    QTest::newRow("CheckBox2") << group << QRect(8, 64, 80, 17) << "保冷郵便" << pg << 15 << false << true << "料金は重さにより変わります\n4kg迄=190円、8kg迄=340円、30kg迄=640円\n配達を行う郵便局と一部の無集配郵便局で取扱います\n保冷の場合大きさは長さ=1ｍ以内、たて+横+高さ=1.5ｍ以内です";
+    QTest::newRow("CheckBox3") << group << QRect(124, 64, 97, 17) << "配達日指定" << pg << 15 << false << true << "手数料は５０円です\n配達日は原則として差出日の3日後から10日以内の日です\n12月26日から翌年1月5日迄の指定はできません";
+    QTest::newRow("CheckBox4") << group << QRect(8, 15, 65, 17) << "着払い" << pg << 15 << false << true << "手数料は２０円です\n料金後納・私書箱配達は除いています";
+    QTest::newRow("CheckBox5") << group << QRect(124, 15, 85, 17) << "代金引換" << pg << 15 << false << true << "「普通為替」のみで計算\n料金は品代により変わります";
+    QTest::newRow("Button3") << client << QRect(242, 135, 95, 35) << "クリア" << pg << 16 << false << true << "｢発送元｣を除く全ての項目を初期状態に戻します";
+    // clang-format on
+}
+
+void TestUnit1::controls() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, hand);
+    QFETCH(QString, hint);
+
+    UiFixture fixture(this);
+    TForm1 form;
+    auto* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(ShownText(control), text);
+    QCOMPARE(control->font().family(), family);
+    QCOMPARE(control->font().pixelSize(), pixels);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QCOMPARE(control->toolTip(), hint);
+    if (qobject_cast<QLabel*>(control) != nullptr)
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+}
+
+void TestUnit1::lists_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+
+    QTest::newRow("ComboBox1") << 47 << 21 << "北海道"
+                               << "沖縄";
+    QTest::newRow("ComboBox2") << 48 << 21 << "市内"
+                               << "沖縄";
+    QTest::newRow("ComboBox3") << 12 << 11 << " 2kg迄"
+                               << "30kg迄";
+    QTest::newRow("ComboBox6") << 11 << 11 << " 1万円迄"
+                               << "50万円迄";
+}
+
+void TestUnit1::lists() {
+    QFETCH(int, count);
+    QFETCH(int, rows);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+
+    UiFixture fixture(this);
+    TForm1 form;
+    auto* list = form.findChild<QComboBox*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(list != nullptr);
+    QVERIFY(!list->isEditable());
+    QCOMPARE(list->count(), count);
+    QCOMPARE(list->maxVisibleItems(), rows);
+    QCOMPARE(list->itemText(0), first);
+    QCOMPARE(list->itemText(count - 1), last);
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->currentText(), QString());
+}
+
+void TestUnit1::menus() {
+    UiFixture fixture(this);
+    TForm1 form;
+    QCOMPARE(form.menuBar(), form.MainMenu1);
+
+    // Each menu: its title, then its items by name and caption.
+    const QList<QStringList> expected = {{"File1", "ﾌｧｲﾙ(&F)", "New1", "発送元登録"},
+                                         {"S1", "ショートカット(&S)", "N1", "ﾃﾞｽｸﾄｯﾌﾟに登録", "N2",
+                                          "スタートに登録", "Delete1", "削除"},
+                                         {"Window1", "ﾍﾙﾌﾟ(&H)", "NewWindow1", "readme.txtを読む",
+                                          "N6", "", "Hide1", "作者のﾎｰﾑﾍﾟｰｼﾞ", "Show1",
+                                          "ゆうびんﾎｰﾑﾍﾟｰｼﾞ", "N7", "小包追跡のﾍﾟｰｼﾞ"},
+                                         {"K1", "ﾂｰﾙ(&T)", "N3", "簡単小包追跡"}};
+    QList<QStringList> actual;
+    for (QAction* top : form.MainMenu1->actions()) {
+        QMenu* menu = top->menu();
+        QVERIFY(menu != nullptr);
+        QStringList entry{menu->objectName(), menu->title()};
+        for (QAction* item : menu->actions()) {
+            entry << item->objectName() << item->text();
+            QVERIFY(item->shortcut().isEmpty());
+            QVERIFY(item->isEnabled() && item->isVisible() && !item->isCheckable());
+        }
+        actual << entry;
+    }
+    QCOMPARE(actual, expected);
+    QVERIFY(form.N6->isSeparator());
+}
+
+void TestUnit1::accessibleNames() {
+    UiFixture fixture(this);
+    TForm1 form;
+    const std::pair<QWidget*, QString> named[] = {
+        {form.ComboBox1, "発送元"}, {form.ComboBox2, "お届先"},
+        {form.ComboBox3, "重さ"},   {form.ComboBox6, "品代"},
+        {form.Button1, "計算"},     {form.Button2, "終了"},
+        {form.Button3, "クリア"},   {form.CheckBox1, "速達"},
+        {form.CheckBox4, "着払い"}, {form.GroupBox1, "特殊取扱の料金等"},
+        {form.Label1, "発送元"},    {form.Label2, "料金￥"}};
+    for (const auto& [control, name] : named) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->text(QAccessible::Name), name);
+    }
+    // The result labels are named by what they show, so that readers hear the charge.
+    form.Label3->setText(QStringLiteral("710"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Label3)->text(QAccessible::Name),
+             QStringLiteral("710"));
+}
+
+// Steps: "cN" clicks box N, "sN=0|1" sets its state from code, "kN" runs its key-down rule,
+// "gK" picks the K-th goods value (0-based). The log lists each change of state once the rules
+// that it started have run, so nested changes come before the one that caused them.
+void TestUnit1::interlocks_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<bool>("goodsShown");
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<QString>("log");
+
+    // clang-format off
+    QTest::newRow("express alone") << "c1" << "10000" << false << -1 << "1+";
+    QTest::newRow("express and chilled together") << "c1 c2" << "11000" << false << -1 << "1+ 2+";
+    QTest::newRow("date over express and chilled") << "c1 c2 c3" << "00100" << false << -1 << "1+ 2+ 3- 1- 2- 3+ 3+";
+    QTest::newRow("date over express") << "c1 c3" << "00100" << false << -1 << "1+ 3- 1- 3+ 3+";
+    QTest::newRow("express over date") << "c3 c1" << "10000" << false << -1 << "3+ 3- 1+";
+    QTest::newRow("chilled over date") << "c3 c2" << "01000" << false << -1 << "3+ 3- 2+";
+    QTest::newRow("unchecking date") << "c3 c3" << "00000" << false << -1 << "3+ 3-";
+    QTest::newRow("cash shows the goods list") << "c5" << "00001" << true << -1 << "5+";
+    QTest::newRow("collect over cash clears goods") << "c5 g3 c4" << "00010" << false << -1 << "5+ 5- 4+";
+    QTest::newRow("cash over collect") << "c4 c5" << "00001" << true << -1 << "4+ 4- 5+";
+    QTest::newRow("cash again has no goods") << "c5 g3 c5 c5" << "00001" << true << -1 << "5+ 5- 5+";
+    QTest::newRow("goods kept while cash") << "c5 g10" << "00001" << true << 10 << "5+";
+    QTest::newRow("code sets date") << "s1=1 s3=1" << "00100" << false << -1 << "1+ 3- 1- 3+ 3+";
+    QTest::newRow("same state runs nothing") << "s1=0 s5=0 c4 s4=1" << "00010" << false << -1 << "4+";
+    QTest::newRow("key on express unchecks date") << "c3 k1" << "00000" << false << -1 << "3+ 3-";
+    QTest::newRow("key on chilled unchecks date") << "c3 k2" << "00000" << false << -1 << "3+ 3-";
+    QTest::newRow("key on checked express") << "c1 c3 c1 k1" << "10000" << false << -1 << "1+ 3- 1- 3+ 3+ 3- 1+";
+    QTest::newRow("key on date changes nothing") << "c3 k3" << "00100" << false << -1 << "3+";
+    QTest::newRow("key on collect changes nothing") << "c4 k4" << "00010" << false << -1 << "4+";
+    QTest::newRow("key on cash keeps goods") << "c5 g2 k5" << "00001" << true << 2 << "5+";
+    QTest::newRow("key on unchecked cash") << "k5 k4 k3" << "00000" << false << -1 << "";
+    // clang-format on
+}
+
+void TestUnit1::interlocks() {
+    QFETCH(QString, steps);
+    QFETCH(QString, states);
+    QFETCH(bool, goodsShown);
+    QFETCH(int, goods);
+    QFETCH(QString, log);
+
+    UiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    QStringList changes;
+    for (int n = 1; n <= 5; ++n) {
+        connect(Box(form, n), &QCheckBox::toggled, this, [&changes, n](bool checked) {
+            changes << QString::number(n) + (checked ? QLatin1Char('+') : QLatin1Char('-'));
+        });
+    }
+    void (TForm1::*const keyDown[])() = {&TForm1::CheckBox1KeyDown, &TForm1::CheckBox2KeyDown,
+                                         &TForm1::CheckBox3KeyDown, &TForm1::CheckBox4KeyDown,
+                                         &TForm1::CheckBox5KeyDown};
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int n = step.mid(1, 1).toInt();
+        switch (step.at(0).toLatin1()) {
+        case 'c':
+            Box(form, n)->click();
+            break;
+        case 's':
+            Box(form, n)->setChecked(step.endsWith(QLatin1Char('1')));
+            break;
+        case 'k':
+            (form.*keyDown[n - 1])();
+            break;
+        case 'g':
+            form.ComboBox6->setCurrentIndex(step.mid(1).toInt());
+            break;
+        default:
+            QFAIL("unknown step");
+        }
+    }
+    QCOMPARE(BoxStates(form), states);
+    QCOMPARE(form.ComboBox6->isVisible(), goodsShown);
+    QCOMPARE(form.Label4->isVisible(), goodsShown);
+    QCOMPARE(form.ComboBox6->currentIndex(), goods);
+    QCOMPARE(changes.join(QLatin1Char(' ')), log);
+    QVERIFY(fixture.cues.events.isEmpty());
+}
+
+// Boxes: the boxes to click, in order; "g" picks the highest goods value in between.
+void TestUnit1::calculate_data() {
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("boxes");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("missing");
+
+    // clang-format off
+    QTest::newRow("Tokyo to Osaka") << "東京" << "大阪" << " 2kg迄" << "" << "710" << "第2地帯" << "";
+    QTest::newRow("Tokyo within the prefecture, express") << "東京" << "東京" << " 2kg迄" << "1" << "920" << "第1地帯" << "";
+    QTest::newRow("Osaka to Tokyo, chilled") << "大阪" << "東京" << " 8kg迄" << "2" << "1450" << "第2地帯" << "";
+    QTest::newRow("date and collect") << "東京" << "大阪" << " 2kg迄" << "3 4" << "780" << "第2地帯" << "";
+    QTest::newRow("local has no zone text") << "新潟" << "市内" << "30kg迄" << "" << "1470" << "" << "";
+    QTest::newRow("express, chilled, cash") << "北海道" << "沖縄" << "30kg迄" << "1 2 5 g" << "4680" << "第4地帯" << "";
+    QTest::newRow("nothing picked") << "" << "" << "" << "" << "" << "" << "｢発送元｣｢お届先｣｢重さ｣";
+    QTest::newRow("no origin") << "" << "大阪" << " 2kg迄" << "" << "" << "" << "｢発送元｣";
+    QTest::newRow("no destination") << "東京" << "" << " 2kg迄" << "" << "" << "" << "｢お届先｣";
+    QTest::newRow("no weight empties the zone") << "東京" << "大阪" << "" << "1" << "" << "" << "｢重さ｣";
+    QTest::newRow("cash without goods value") << "東京" << "大阪" << " 2kg迄" << "5" << "" << "" << "｢品代｣";
+    QTest::newRow("cash and nothing else") << "" << "" << "" << "5" << "" << "" << "｢発送元｣｢お届先｣｢重さ｣｢品代｣";
+    QTest::newRow("goods value gone with cash") << "東京" << "大阪" << " 2kg迄" << "5 g 5" << "710" << "第2地帯" << "";
+    // clang-format on
+}
+
+void TestUnit1::calculate() {
+    QFETCH(QString, origin);
+    QFETCH(QString, destination);
+    QFETCH(QString, weight);
+    QFETCH(QString, boxes);
+    QFETCH(QString, price);
+    QFETCH(QString, zone);
+    QFETCH(QString, missing);
+
+    UiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    Pick(form.ComboBox1, origin);
+    Pick(form.ComboBox2, destination);
+    Pick(form.ComboBox3, weight);
+    for (const QString& step : boxes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("g"))
+            form.ComboBox6->setCurrentIndex(form.ComboBox6->count() - 1);
+        else
+            Box(form, step.toInt())->click();
+    }
+    const QString statesBefore = BoxStates(form);
+    form.ComboBox3->setFocus();
+
+    form.Button1->click();
+
+    QCOMPARE(form.Label3->text(), price);
+    QCOMPARE(form.Label7->text(), zone);
+    const QStringList cues =
+        missing.isEmpty() ? QStringList()
+                          : QStringList{WarningSound, QStringLiteral("warning:") + missing +
+                                                          QStringLiteral("\nが選択されていません")};
+    QCOMPARE(fixture.cues.events, cues);
+    // The picks, the boxes and the focus stay.
+    QCOMPARE(form.ComboBox1->currentText(), origin);
+    QCOMPARE(form.ComboBox2->currentText(), destination);
+    QCOMPARE(form.ComboBox3->currentText(), weight);
+    QCOMPARE(BoxStates(form), statesBefore);
+    QCOMPARE(form.focusWidget(), form.ComboBox3);
+}
+
+void TestUnit1::calculateAgainWithoutDestination() {
+    UiFixture fixture(this);
+    TForm1 form;
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    Pick(form.ComboBox2, QStringLiteral("大阪"));
+    Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
+    form.Button1->click();
+    QCOMPARE(form.Label7->text(), QStringLiteral("第2地帯"));
+    QVERIFY(form.Label7->width() > 11);
+
+    Pick(form.ComboBox2, QString());
+    form.Button1->click();
+    QCOMPARE(form.Label3->text(), QString());
+    QCOMPARE(form.Label7->text(), QString());
+    QCOMPARE(fixture.cues.events,
+             QStringList({WarningSound, QStringLiteral("warning:｢お届先｣\nが選択されていません")}));
+}
+
+void TestUnit1::clearWithCashOnDelivery() {
+    UiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    Pick(form.ComboBox2, QStringLiteral("大阪"));
+    Pick(form.ComboBox3, QStringLiteral("10kg迄"));
+    form.CheckBox1->click();
+    form.CheckBox2->click();
+    form.CheckBox5->click();
+    Pick(form.ComboBox6, QStringLiteral("10万円迄"));
+    form.Button1->click();
+    QVERIFY(!form.Label3->text().isEmpty());
+    form.Button1->setFocus();
+
+    form.Button3->click();
+
+    QCOMPARE(BoxStates(form), QStringLiteral("00000"));
+    QVERIFY(!form.Label4->isVisible());
+    QVERIFY(!form.ComboBox6->isVisible());
+    QCOMPARE(form.ComboBox6->currentIndex(), -1);
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("東京"));
+    QCOMPARE(form.ComboBox2->currentIndex(), -1);
+    QCOMPARE(form.ComboBox3->currentIndex(), -1);
+    QCOMPARE(form.focusWidget(), form.ComboBox2);
+    QCOMPARE(form.Label3->text(), QString());
+    QCOMPARE(form.Label7->text(), QString());
+    QVERIFY(fixture.cues.events.isEmpty());
+}
+
+void TestUnit1::exitQuestion_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("byButton");
+
+    QTest::newRow("yes, exit button") << true << true;
+    QTest::newRow("no, exit button") << false << true;
+    QTest::newRow("yes, close box") << true << false;
+    QTest::newRow("no, close box") << false << false;
+}
+
+void TestUnit1::exitQuestion() {
+    QFETCH(bool, answer);
+    QFETCH(bool, byButton);
+
+    UiFixture fixture(this);
+    fixture.cues.exitAnswer = answer;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    form.CheckBox5->click();
+
+    if (byButton)
+        form.Button2->click();
+    else
+        QCOMPARE(form.close(), answer);
+
+    QCOMPARE(fixture.cues.events, QStringList({DefaultSound, QStringLiteral("exit?")}));
+    QCOMPARE(form.isVisible(), !answer);
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("東京"));
+    QCOMPARE(BoxStates(form), QStringLiteral("00001"));
+}
+
+// "-" stands for no file at all, "/" for a folder of the file's name.
+void TestUnit1::originAtStart_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QStringList>("cues");
+
+    const auto notANumber = [](const char* shown) {
+        return QStringList{QStringLiteral("error:'") + QString::fromUtf8(shown) +
+                           QStringLiteral("' は整数ではありません.")};
+    };
+    // clang-format off
+    QTest::newRow("no file") << QByteArray("-") << "" << QStringList();
+    QTest::newRow("a folder") << QByteArray("/") << "" << QStringList();
+    QTest::newRow("Tokyo") << QByteArray("13\0", 3) << "東京" << QStringList();
+    QTest::newRow("Hokkaido") << QByteArray("1\0", 2) << "北海道" << QStringList();
+    QTest::newRow("Okinawa, line break") << QByteArray("47\r\n") << "沖縄" << QStringList();
+    QTest::newRow("zero") << QByteArray("0\0", 2) << "" << QStringList();
+    QTest::newRow("negative") << QByteArray("-1\0", 3) << "" << QStringList();
+    QTest::newRow("beyond the list") << QByteArray("48\0", 3) << "" << QStringList();
+    QTest::newRow("not a number") << QByteArray("abc") << "" << notANumber("abc");
+    QTest::newRow("empty") << QByteArray("") << "" << notANumber("");
+    // clang-format on
+}
+
+void TestUnit1::originAtStart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, origin);
+    QFETCH(QStringList, cues);
+
+    UiFixture fixture(this);
+    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    if (bytes == "/")
+        QVERIFY(QDir().mkdir(path));
+    else if (bytes != "-")
+        WriteFile(path, bytes);
+
+    TForm1 form; // the box, if any, comes while the window is being built
+    QCOMPARE(fixture.cues.events, cues);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.ComboBox1->currentText(), origin);
+    if (bytes != "-" && bytes != "/")
+        QCOMPARE(ReadFile(path), bytes); // nothing is written back
+}
+
+void TestUnit1::originSave_data() {
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QByteArray>("before"); // "-" no file, "/" a folder in the way
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("cues");
+
+    const QStringList saved{DefaultSound, QStringLiteral("confirmation:「発送元」を登録しました")};
+    // clang-format off
+    QTest::newRow("Hokkaido") << "北海道" << QByteArray("-") << QByteArray("1\0", 2) << saved;
+    QTest::newRow("Okinawa over Tokyo") << "沖縄" << QByteArray("13\0", 3) << QByteArray("47\0", 3) << saved;
+    QTest::newRow("nothing picked") << "" << QByteArray("13\0", 3) << QByteArray("13\0", 3)
+        << QStringList{WarningSound, QStringLiteral("warning:「発送元」を選択して下さい。")};
+    QTest::newRow("nothing picked, no file") << "" << QByteArray("-") << QByteArray("<none>")
+        << QStringList{WarningSound, QStringLiteral("warning:「発送元」を選択して下さい。")};
+    // clang-format on
+}
+
+void TestUnit1::originSave() {
+    QFETCH(QString, origin);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, cues);
+
+    UiFixture fixture(this);
+    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TForm1 form;
+    if (before != "-")
+        WriteFile(path, before);
+    Pick(form.ComboBox1, origin);
+
+    form.New1->trigger();
+
+    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(ReadFile(path), after);
+}
+
+// A failed save reaches the error box and the window goes on working; a failed load does not
+// stand in the way of a later save.
+void TestUnit1::saveAfterFailedLoad() {
+    UiFixture fixture(this);
+    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    WriteFile(path, QByteArray("13\n"));
+    TForm1 form;
+    QCOMPARE(fixture.cues.events.size(), 1);
+    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:'13\n' ")));
+    fixture.cues.clear();
+
+    // A folder with content in the file's place makes the save fail.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    form.New1->trigger();
+    QCOMPARE(fixture.cues.events.size(), 1);
+    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:")));
+    QVERIFY(QFileInfo(path + QStringLiteral("/kept")).isDir());
+    fixture.cues.clear();
+
+    Pick(form.ComboBox2, QStringLiteral("大阪"));
+    Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
+    form.Button1->click();
+    QCOMPARE(form.Label3->text(), QStringLiteral("710"));
+
+    QVERIFY(QDir(path).removeRecursively());
+    form.New1->trigger();
+    QCOMPARE(fixture.cues.events,
+             QStringList({DefaultSound, QStringLiteral("confirmation:「発送元」を登録しました")}));
+    QCOMPARE(ReadFile(path), QByteArray("13\0", 3));
+}
+
+PORTENA_UITEST_MAIN(TestUnit1)
+#include "tst_unit1.moc"
