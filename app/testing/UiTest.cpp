@@ -52,6 +52,11 @@ void MakeHome(const QString& root) {
     if (dirs.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         dirs.write("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
     }
+    // Sounds of the real cue backend go to ALSA's null device, never to the machine's.
+    QFile asoundrc(home + QStringLiteral("/.asoundrc"));
+    if (asoundrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        asoundrc.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    }
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));

@@ -33,7 +33,8 @@
 //   - a fresh temporary working folder (the process chdirs into it, and back afterwards);
 //   - fresh HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME folders, with
 //     $HOME/.config/user-dirs.dirs naming XDG_DESKTOP_DIR="$HOME/Desktop" (the folder exists);
-//     QStandardPaths reads these anew on every call;
+//     QStandardPaths reads these anew on every call; $HOME/.asoundrc sends ALSA's default
+//     sound output to its null device;
 //   - a RecordingCues backend (CueMode::Recording) or the real cue backend (CueMode::Real);
 //   - a watchdog: a modal widget that comes up while no HandleNextModal is waiting for it is
 //     closed at once and fails the test.

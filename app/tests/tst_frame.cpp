@@ -1,17 +1,541 @@
+// The frame: error box text and guard, the real message boxes and the exit question, the
+// session's end, hints and the choice of cue sounds.
+
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/CueSound.h"
 #include "app/Cues.h"
+#include "app/ExitQuestion.h"
+#include "app/Guard.h"
+#include "app/Hints.h"
 #include "app/testing/UiTest.h"
 
 using namespace portena;
+using portena::testing::CueMode;
+using portena::testing::HandleNextModal;
 using portena::testing::UiFixture;
+
+namespace {
+
+// What a real box looked like when it came up.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons; // left to right
+    QString focused;
+    QString defaultButton;
+    bool fixedSize = false;
+    bool centred = false;
+    int width = 0;
+    int textHeight = 0;
+};
+
+SeenBox Inspect(QWidget* widget) {
+    SeenBox seen;
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr) {
+        return seen;
+    }
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    QList<QAbstractButton*> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    for (QAbstractButton* button : buttons) {
+        seen.buttons << button->text();
+    }
+    if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget())) {
+        seen.focused = focused->text();
+    }
+    if (box->defaultButton() != nullptr) {
+        seen.defaultButton = box->defaultButton()->text();
+    }
+    seen.fixedSize = box->minimumSize() == box->maximumSize();
+    const QRect screen = box->screen()->availableGeometry();
+    seen.centred = (box->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
+    seen.width = box->width();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        seen.textHeight = label->height();
+    }
+    return seen;
+}
+
+QAbstractButton* ButtonNamed(QWidget* widget, const QString& text) {
+    for (QAbstractButton* button : qobject_cast<QMessageBox*>(widget)->buttons()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// How a test ends a box that is up.
+enum class Ending { Enter, Escape, CloseBox, ClickOk, ClickYes, ClickNo, KeyY, KeyN, AltY };
+
+void End(QWidget* box, Ending ending) {
+    QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    switch (ending) {
+    case Ending::Enter:
+        QTest::keyClick(focus, Qt::Key_Return);
+        break;
+    case Ending::Escape:
+        QTest::keyClick(focus, Qt::Key_Escape);
+        break;
+    case Ending::CloseBox:
+        box->close();
+        break;
+    case Ending::ClickOk:
+        ButtonNamed(box, QStringLiteral("OK"))->click();
+        break;
+    case Ending::ClickYes:
+        ButtonNamed(box, QStringLiteral("はい(&Y)"))->click();
+        break;
+    case Ending::ClickNo:
+        ButtonNamed(box, QStringLiteral("いいえ(&N)"))->click();
+        break;
+    case Ending::KeyY:
+        QTest::keyClick(focus, Qt::Key_Y);
+        break;
+    case Ending::KeyN:
+        QTest::keyClick(focus, Qt::Key_N);
+        break;
+    case Ending::AltY:
+        QTest::keyClick(focus, Qt::Key_Y, Qt::AltModifier);
+        break;
+    }
+}
+
+// The application's style, with the desktop's button order replaced.
+class ButtonLayoutStyle : public QProxyStyle {
+public:
+    explicit ButtonLayoutStyle(int layout)
+        : QProxyStyle(QStringLiteral("fusion")), layout_(layout) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonLayout) {
+            return layout_;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    int layout_;
+};
+
+// Everything written to the standard error stream while `run` runs.
+template <class Run> QByteArray CaptureStderr(Run run) {
+    QTemporaryFile capture;
+    if (!capture.open()) {
+        return "cannot capture";
+    }
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+// A window in the screen's top left corner that raises the box, as a form would.
+class CallingWindow : public QWidget {
+public:
+    CallingWindow() {
+        setGeometry(10, 10, 200, 100);
+        show();
+        activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(this));
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Japanese") << QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました")
+                                  << QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました.");
+        QTest::newRow("paren") << QStringLiteral("I/O ｴﾗｰ (5)") << QStringLiteral("I/O ｴﾗｰ (5)");
+        QTest::newRow("dot") << QStringLiteral("Done.") << QStringLiteral("Done.");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("letter") << QStringLiteral("Invalid argument")
+                                << QStringLiteral("Invalid argument.");
+        QTest::newRow("digit") << QStringLiteral("error 5") << QStringLiteral("error 5.");
+        QTest::newRow("slash sorts after") << QStringLiteral("a/") << QStringLiteral("a/.");
+        QTest::newRow("comma sorts before") << QStringLiteral("a,") << QStringLiteral("a,");
+        QTest::newRow("bang") << QStringLiteral("oops!") << QStringLiteral("oops!");
+    }
+    void errorBoxText() {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(failure), shown);
+    }
+
+    void guardShowsWhatEscapesAHandler_data() {
+        QTest::addColumn<int>("thrown");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("runtime_error")
+            << 1 << QStringList{QStringLiteral("error:ﾌｧｲﾙへのｱｸｾｽが拒否されました.")};
+        QTest::newRow("other type") << 2 << QStringList{QStringLiteral("error:Unknown error.")};
+        QTest::newRow("nothing") << 0 << QStringList{};
+    }
+    void guardShowsWhatEscapesAHandler() {
+        QFETCH(int, thrown);
+        QFETCH(QStringList, events);
+        UiFixture fixture(this);
+        bool before = false;
+        bool after = false;
+        QPushButton button;
+        QObject::connect(&button, &QPushButton::clicked, &button, [&] {
+            Guarded([&] {
+                before = true;
+                if (thrown == 1) {
+                    throw std::runtime_error("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+                }
+                if (thrown == 2) {
+                    throw 42;
+                }
+                after = true;
+            });
+        });
+        button.click();
+        button.click(); // the program goes on: the next event is handled as before
+        QCOMPARE(fixture.cues.events, events + events);
+        QVERIFY(before);
+        QCOMPARE(after, thrown == 0);
+    }
+
+    void cuedMessageSoundsFirst_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("warning") << int(TCueKind::cueWarning)
+                                 << QStringList{QStringLiteral("sound:SystemQuestion"),
+                                                QStringLiteral("warning:a\nb")};
+        QTest::newRow("confirmation") << int(TCueKind::cueConfirmation)
+                                      << QStringList{QStringLiteral("sound:SystemDefault"),
+                                                     QStringLiteral("confirmation:a\nb")};
+    }
+    void cuedMessageSoundsFirst() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, events);
+        UiFixture fixture(this);
+        ShowCuedMessage(static_cast<TCueKind>(kind), QStringLiteral("a\nb"));
+        QCOMPARE(fixture.cues.events, events);
+    }
+
+    void realBoxes_data() {
+        QTest::addColumn<int>("look"); // 0 warning, 1 confirmation, 2 error box
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning, Enter")
+            << 0 << Ending::Enter << QStringLiteral("警告") << int(QMessageBox::Warning);
+        QTest::newRow("warning, Escape")
+            << 0 << Ending::Escape << QStringLiteral("警告") << int(QMessageBox::Warning);
+        QTest::newRow("warning, close box")
+            << 0 << Ending::CloseBox << QStringLiteral("警告") << int(QMessageBox::Warning);
+        QTest::newRow("confirmation, OK")
+            << 1 << Ending::ClickOk << QStringLiteral("確認") << int(QMessageBox::Question);
+        QTest::newRow("confirmation, close box")
+            << 1 << Ending::CloseBox << QStringLiteral("確認") << int(QMessageBox::Question);
+        QTest::newRow("error, Escape")
+            << 2 << Ending::Escape << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
+        QTest::newRow("error, close box")
+            << 2 << Ending::CloseBox << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
+    }
+    void realBoxes() {
+        QFETCH(int, look);
+        QFETCH(Ending, ending);
+        QFETCH(QString, caption);
+        QFETCH(int, icon);
+        UiFixture fixture(this, CueMode::Real);
+        CallingWindow caller;
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, ending);
+        });
+        const QString text = QStringLiteral("一行目\n二行目\n三行目");
+        if (look == 2) {
+            ShowErrorBox(QStringLiteral("一行目\n二行目\n三行目"));
+        } else {
+            ShowCuedMessage(look == 0 ? TCueKind::cueWarning : TCueKind::cueConfirmation, text);
+        }
+        // Returning at all is the point: every ending ends the call alike.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(seen.caption, caption);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
+        QCOMPARE(seen.text, look == 2 ? text + QLatin1Char('.') : text);
+        QVERIFY(seen.fixedSize);
+        QVERIFY(seen.centred);
+    }
+
+    void boxTextLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one") << QStringLiteral("小包番号") << 1;
+        QTest::newRow("three") << QStringLiteral("一\n二\n三") << 3;
+        QTest::newRow("empty first line") << QStringLiteral("\n小包番号") << 2;
+    }
+    void boxTextLines() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        UiFixture fixture(this, CueMode::Real);
+        SeenBox seen;
+        int lineHeight = 0;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            lineHeight = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                             ->fontMetrics()
+                             .lineSpacing();
+            End(box, Ending::Enter);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, text);
+        QCOMPARE(seen.textHeight / lineHeight, lines);
+    }
+
+    void longLineWrapsWithinHalfTheScreen() {
+        UiFixture fixture(this, CueMode::Real);
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, Ending::Escape);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, QString(200, QChar(0x90f5)));
+        QVERIFY(seen.width <= QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
+        QVERIFY(seen.centred);
+    }
+
+    void exitQuestion_data() {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("mayEnd");
+        QTest::newRow("Enter right away") << Ending::Enter << false;
+        QTest::newRow("Escape") << Ending::Escape << false;
+        QTest::newRow("No") << Ending::ClickNo << false;
+        QTest::newRow("N") << Ending::KeyN << false;
+        QTest::newRow("Yes") << Ending::ClickYes << true;
+        QTest::newRow("Y") << Ending::KeyY << true;
+        QTest::newRow("Alt+Y") << Ending::AltY << true;
+        QTest::newRow("close box") << Ending::CloseBox << true;
+    }
+    void exitQuestion() {
+        QFETCH(Ending, ending);
+        QFETCH(bool, mayEnd);
+        UiFixture fixture(this, CueMode::Real);
+        ResetSessionEndAgreement();
+        CallingWindow caller;
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, ending);
+        });
+        QCOMPARE(AskExitQuestion(), mayEnd);
+        QCOMPARE(seen.caption, QStringLiteral("確認"));
+        QCOMPARE(int(seen.icon), int(QMessageBox::Question));
+        QCOMPARE(seen.text, QStringLiteral("終了しますか?"));
+        QCOMPARE(seen.buttons,
+                 QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+        QCOMPARE(seen.focused, QStringLiteral("いいえ(&N)"));
+        QVERIFY(seen.centred);
+    }
+
+    void exitQuestionButtonOrderOnEveryDesktop_data() {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Windows") << int(QDialogButtonBox::WinLayout);
+        QTest::newRow("GNOME") << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("KDE") << int(QDialogButtonBox::KdeLayout);
+        QTest::newRow("macOS") << int(QDialogButtonBox::MacLayout);
+        QTest::newRow("Android") << int(QDialogButtonBox::AndroidLayout);
+    }
+    void exitQuestionButtonOrderOnEveryDesktop() {
+        QFETCH(int, layout);
+        UiFixture fixture(this, CueMode::Real);
+        ResetSessionEndAgreement();
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new ButtonLayoutStyle(layout));
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, Ending::Escape);
+        });
+        AskExitQuestion();
+        QApplication::setStyle(before);
+        QCOMPARE(seen.buttons,
+                 QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+    }
+
+    void exitQuestionSoundsFirst() {
+        UiFixture fixture(this);
+        ResetSessionEndAgreement();
+        fixture.cues.exitAnswer = false;
+        QCOMPARE(AskExitQuestion(), false);
+        QCOMPARE(AskExitQuestion(), false);
+        const QStringList once{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
+        QCOMPARE(fixture.cues.events, once + once);
+    }
+
+    void sessionEnd_data() {
+        QTest::addColumn<bool>("interaction");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("letsEnd");
+        QTest::addColumn<QStringList>("events");
+        const QStringList asked{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
+        QTest::newRow("Yes") << true << true << true << asked;
+        QTest::newRow("No cancels") << true << false << false << asked;
+        QTest::newRow("no interaction") << false << false << true << QStringList{};
+    }
+    void sessionEnd() {
+        QFETCH(bool, interaction);
+        QFETCH(bool, answer);
+        QFETCH(bool, letsEnd);
+        QFETCH(QStringList, events);
+        UiFixture fixture(this);
+        ResetSessionEndAgreement();
+        fixture.cues.exitAnswer = answer;
+        QCOMPARE(AnswerSessionEnd(interaction), letsEnd);
+        QCOMPARE(fixture.cues.events, events);
+    }
+
+    void sessionAsksOncePerLogOut() {
+        UiFixture fixture(this);
+        ResetSessionEndAgreement();
+        fixture.cues.exitAnswer = true;
+        QVERIFY(AnswerSessionEnd(true));
+        fixture.cues.clear();
+        // The session asks again, then the windows are closed: nobody asks a second time.
+        QVERIFY(AnswerSessionEnd(true));
+        QVERIFY(AskExitQuestion());
+        QCOMPARE(fixture.cues.events, QStringList{});
+        ResetSessionEndAgreement();
+    }
+
+    void hints_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("two lines") << QStringLiteral("お届先を\n選んでください")
+                                   << QStringLiteral("お届先を\n選んでください") << 30000;
+        QTest::newRow("none") << QString() << QString() << -1;
+        QTest::newRow("markup shown as typed")
+            << QStringLiteral("<b>重さ</b>")
+            << QStringLiteral("<p style='white-space:pre'>&lt;b&gt;重さ&lt;/b&gt;</p>") << 30000;
+    }
+    void hints() {
+        QFETCH(QString, hint);
+        QFETCH(QString, toolTip);
+        QFETCH(int, duration);
+        QWidget control;
+        SetHint(&control, QStringLiteral("earlier hint"));
+        SetHint(&control, hint);
+        QCOMPARE(control.toolTip(), toolTip);
+        QCOMPARE(control.toolTipDuration(), duration);
+    }
+
+    void hintDelay() {
+        const QString before = QApplication::style()->name();
+        InstallHintTimings(*qApp);
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        QApplication::setStyle(before);
+    }
+
+    void soundChoice_data() {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QStringList>("themeFiles"); // under sounds/freedesktop/
+        QTest::addColumn<QStringList>("workFiles");  // in the working folder
+        QTest::addColumn<QString>("eventId");
+        QTest::addColumn<bool>("playsFile");
+        QTest::newRow("question, Debian's theme")
+            << "SystemQuestion" << QStringList{"stereo/window-question.oga", "stereo/bell.oga"}
+            << QStringList{} << "window-question" << false;
+        QTest::newRow("question, dialog-question first")
+            << "SystemQuestion"
+            << QStringList{"stereo/dialog-question.oga", "stereo/window-question.oga"}
+            << QStringList{} << "dialog-question" << false;
+        QTest::newRow("question, wav outside stereo")
+            << "SystemQuestion" << QStringList{"window-question.wav"} << QStringList{}
+            << "window-question" << false;
+        QTest::newRow("default") << "SystemDefault" << QStringList{"stereo/bell.oga"}
+                                 << QStringList{} << "bell" << false;
+        QTest::newRow("no theme, alias as file")
+            << "SystemQuestion" << QStringList{} << QStringList{"SystemQuestion"} << QString()
+            << true;
+        QTest::newRow("no theme, no file")
+            << "SystemQuestion" << QStringList{} << QStringList{} << "bell" << false;
+        QTest::newRow("theme before file") << "SystemDefault" << QStringList{"stereo/bell.oga"}
+                                           << QStringList{"SystemDefault"} << "bell" << false;
+    }
+    void soundChoice() {
+        QFETCH(QString, alias);
+        QFETCH(QStringList, themeFiles);
+        QFETCH(QStringList, workFiles);
+        QFETCH(QString, eventId);
+        QFETCH(bool, playsFile);
+        UiFixture fixture(this);
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        const QString dataDir = fixture.homeDir() + QStringLiteral("/system-share");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir));
+        auto touch = [](const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        for (const QString& name : themeFiles) {
+            touch(dataDir + QStringLiteral("/sounds/freedesktop/") + name);
+        }
+        for (const QString& name : workFiles) {
+            touch(fixture.workPath(name));
+        }
+        const TSoundChoice choice = ChooseSound(alias.toLatin1().constData());
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        QCOMPARE(choice.eventId, eventId);
+        QCOMPARE(choice.fileName,
+                 playsFile ? QFileInfo(fixture.workPath(alias)).absoluteFilePath() : QString());
+    }
+
+    void realSoundOnTheNullDevice() {
+        UiFixture fixture(this, CueMode::Real); // HOME's .asoundrc: ALSA's null device
+        QElapsedTimer took;
+        took.start();
+        const QByteArray errors = CaptureStderr([] {
+            PlayCueSound("SystemQuestion");
+            PlayCueSound("SystemDefault"); // cuts off the first
+            PlayCueSound("NoSuchAlias");
+        });
+        qInfo("three cue sounds requested in %lld ms", static_cast<long long>(took.elapsed()));
+        QCOMPARE(errors, QByteArray());
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, Ending::Enter);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("音のあとの箱"));
+        QCOMPARE(seen.caption, QStringLiteral("警告"));
+    }
+
     void watchdogClosesUnexpectedBox() {
-        UiFixture fixture(this, testing::CueMode::Real);
+        UiFixture fixture(this, CueMode::Real);
         QEXPECT_FAIL("", "the box is unexpected", Continue);
         ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("unexpected"));
         QCOMPARE(fixture.unexpectedModals().size(), 1);
