@@ -44,6 +44,8 @@ void AppendJsonString(std::string& json, std::string_view text) {
     json.push_back('"');
 }
 
+} // namespace
+
 std::string QuoteJson(const TQuoteResult& result) {
     std::string json = "{";
     const auto number = [&json](std::string_view key, long value) {
@@ -76,6 +78,8 @@ std::string QuoteJson(const TQuoteResult& result) {
     json += '\n';
     return json;
 }
+
+namespace {
 
 // A request that the command line or a row made complete still gets no price only if the
 // tariff has a gap; that is reported rather than printed as an empty total.
@@ -217,7 +221,8 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
             } else if (record.Size() != width) {
                 error = FieldMessage({},
                                      "the row has " + std::to_string(record.Size()) +
-                                         " fields, the header " + std::to_string(width),
+                                         (record.Size() == 1 ? " field" : " fields") +
+                                         " where the header has " + std::to_string(width),
                                      "as many fields as the header");
             } else {
                 PriceRow(record, columns, result, error);

@@ -1,0 +1,211 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/QuoteCli.h"
+
+namespace portena {
+namespace {
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunQuoteCli(args, in, out, err);
+    return TRun{status, out.str(), err.str()};
+}
+
+struct TCommandRow {
+    std::vector<std::string> Args;
+    std::string Out;
+    std::string Err;
+    int Status;
+};
+
+std::ostream& operator<<(std::ostream& os, const TCommandRow& row) {
+    for (const std::string& arg : row.Args) {
+        os << QuotedValue(arg) << ' ';
+    }
+    return os;
+}
+
+class CommandLine : public testing::TestWithParam<TCommandRow> {};
+
+TEST_P(CommandLine, PrintsTheQuoteOrNamesTheFault) {
+    const TCommandRow& row = GetParam();
+    const TRun run = RunCli(row.Args);
+    EXPECT_EQ(run.Out, row.Out);
+    EXPECT_EQ(run.Err, row.Err);
+    EXPECT_EQ(run.Status, row.Status);
+}
+
+const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)\n";
+const std::string DestinationHelp =
+    " (expected 市内, a prefecture such as 東京, 東京都 or a JIS code 1-47)\n";
+const std::string WeightHelp =
+    " (expected a weight class such as 2kg迄, or kilograms above 0 up to 30 such as 1.5 or "
+    "1.5kg)\n";
+const std::string GoodsHelp =
+    " (expected the goods value in yen from 1 to 500000, or a band such as 5万円迄)\n";
+const std::string OptionsHelp = " (expected --express, --chilled, --date, --collect, --cod VALUE, "
+                                "--json, --csv or --help)\n";
+const std::string CsvAlone = " (expected --csv alone, with the shipments on standard input)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, CommandLine,
+    testing::Values(
+        TCommandRow{{"東京", "大阪", "2kg迄"}, "710\t第2地帯\n", "", 0},
+        TCommandRow{{"--express", "13", "東京都", "1.5"}, "920\t第1地帯\n", "", 0},
+        TCommandRow{{"--chilled", "大阪", "東京", "8"}, "1450\t第2地帯\n", "", 0},
+        TCommandRow{{"大阪府", "東京都", " 8kg迄", "--chilled"}, "1450\t第2地帯\n", "", 0},
+        TCommandRow{{"--cod", "35000", "北海道", "市内", "30"}, "1920\t\n", "", 0},
+        TCommandRow{{"--cod=5万円迄", "北海道", "市内", "30kg迄"}, "1920\t\n", "", 0},
+        TCommandRow{{"北海道", "沖縄", "30", "--express", "--chilled", "--collect"},
+                    "3530\t第4地帯\n",
+                    "",
+                    0},
+        TCommandRow{{"--date", "--cod", "500000", "01", "47", "３０"}, "3520\t第4地帯\n", "", 0},
+        TCommandRow{{"--", "東京", "大阪", "2"}, "710\t第2地帯\n", "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CommandLine,
+    testing::Values(
+        TCommandRow{{"東京県", "大阪", "2kg迄"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\"" + OriginHelp,
+                    2},
+        TCommandRow{{"東京", "大坂", "2"},
+                    "",
+                    "portena-quote: DESTINATION: unknown prefecture \"大坂\"" + DestinationHelp,
+                    2},
+        TCommandRow{{"東京", "大阪", "31"},
+                    "",
+                    "portena-quote: WEIGHT: weight \"31\" is over 30 kg" + WeightHelp,
+                    2},
+        TCommandRow{{"東京", "大阪", "重い"},
+                    "",
+                    "portena-quote: WEIGHT: unknown weight \"重い\"" + WeightHelp,
+                    2},
+        TCommandRow{{"--", "東京", "大阪", "-1"},
+                    "",
+                    "portena-quote: WEIGHT: weight \"-1\" is not above 0 kg" + WeightHelp,
+                    2},
+        TCommandRow{{"東京", "大阪"}, "", "portena-quote: WEIGHT: missing" + WeightHelp, 2},
+        TCommandRow{{},
+                    "",
+                    "portena-quote: ORIGIN: missing" + OriginHelp +
+                        "portena-quote: DESTINATION: missing" + DestinationHelp +
+                        "portena-quote: WEIGHT: missing" + WeightHelp,
+                    2},
+        TCommandRow{{"東京", "大阪", "2", "3"},
+                    "",
+                    "portena-quote: unexpected argument \"3\" (expected ORIGIN DESTINATION WEIGHT "
+                    "after the options)\n",
+                    2},
+        TCommandRow{{"--fast", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: unknown option \"--fast\"" + OptionsHelp,
+                    2},
+        TCommandRow{{"-e", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: unknown option \"-e\"" + OptionsHelp,
+                    2},
+        TCommandRow{{"東京", "大阪", "2", "--cod"},
+                    "",
+                    "portena-quote: --cod: missing value" + GoodsHelp,
+                    2},
+        TCommandRow{{"--cod", "--json", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --cod: missing value" + GoodsHelp,
+                    2},
+        TCommandRow{{"--cod", "600000", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --cod: goods value \"600000\" is over 500000 yen" + GoodsHelp,
+                    2},
+        TCommandRow{{"--json=yes", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --json: takes no value, got \"yes\" (expected --json alone)\n",
+                    2},
+        TCommandRow{{"--date", "--express", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --date: not allowed together with --express (expected --date "
+                    "without --express and --chilled)\n",
+                    2},
+        TCommandRow{{"--chilled", "--date", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --date: not allowed together with --chilled (expected --date "
+                    "without --express and --chilled)\n",
+                    2},
+        TCommandRow{{"--collect", "--cod", "1", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --collect: not allowed together with --cod (expected either "
+                    "--collect or --cod)\n",
+                    2},
+        TCommandRow{{"--csv", "--express"},
+                    "",
+                    "portena-quote: --csv: not allowed together with --express" + CsvAlone,
+                    2},
+        TCommandRow{{"--csv", "東京"},
+                    "",
+                    "portena-quote: --csv: unexpected argument \"東京\"" + CsvAlone,
+                    2},
+        TCommandRow{{"東京県", "大阪", "0"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\"" + OriginHelp +
+                        "portena-quote: WEIGHT: weight \"0\" is not above 0 kg" + WeightHelp,
+                    2}));
+
+TEST(CommandLineJson, PrintsEveryFieldOfTheQuote) {
+    const TRun run = RunCli({"--json", "北海道", "沖縄", "30kg迄", "--express", "--collect"});
+    EXPECT_EQ(run.Out, "{\"Zone\":4,\"BaseCharge\":2300,\"CollectCharge\":20,\"CodCharge\":0,"
+                       "\"ExpressCharge\":570,\"ChilledCharge\":0,\"DateCharge\":0,\"Total\":2890,"
+                       "\"PriceText\":\"2890\",\"ZoneText\":\"第4地帯\",\"MissingText\":\"\","
+                       "\"WarningText\":\"\"}\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+}
+
+TEST(CommandLineJson, EscapesTexts) {
+    TQuoteResult result;
+    result.MissingText = "｢重さ｣";
+    result.WarningText = "｢重さ｣\nが選択されていません";
+    result.ZoneText = "\"\\\t\x01";
+    EXPECT_EQ(QuoteJson(result),
+              "{\"Zone\":0,\"BaseCharge\":0,\"CollectCharge\":0,\"CodCharge\":0,"
+              "\"ExpressCharge\":0,\"ChilledCharge\":0,\"DateCharge\":0,\"Total\":0,"
+              "\"PriceText\":\"\",\"ZoneText\":\"\\\"\\\\\\t\\u0001\",\"MissingText\":\"｢重さ｣\","
+              "\"WarningText\":\"｢重さ｣\\nが選択されていません\"}\n");
+}
+
+TEST(CommandLineHelp, PrintsUsageWithExamplesWhateverElseIsGiven) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"東京県", "--help", "--bogus"}}) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Out, UsageText);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+    EXPECT_NE(UsageText.find("Usage: portena-quote"), std::string_view::npos);
+    EXPECT_NE(UsageText.find("Examples:"), std::string_view::npos);
+}
+
+TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    out.setstate(std::ios::badbit);
+    const std::vector<std::string> args{"東京", "大阪", "2"};
+    EXPECT_EQ(RunQuoteCli(args, in, out, err), 1);
+    EXPECT_EQ(err.str(), "portena-quote: cannot write the output\n");
+}
+
+} // namespace
+} // namespace portena

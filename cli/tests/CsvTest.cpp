@@ -1,0 +1,264 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/QuoteCli.h"
+
+namespace portena {
+namespace {
+
+using TRecords = std::vector<std::vector<std::string>>;
+
+struct TReadRow {
+    const char* Name;
+    std::string Input;
+    TRecords Records;
+    bool Unterminated; // the last record
+    bool ByteOrderMark;
+};
+
+std::ostream& operator<<(std::ostream& os, const TReadRow& row) {
+    return os << row.Name;
+}
+
+class CsvReading : public testing::TestWithParam<TReadRow> {};
+
+TEST_P(CsvReading, SplitsRecordsAndFields) {
+    const TReadRow& row = GetParam();
+    std::istringstream in(row.Input);
+    TCsvReader reader(in);
+    TCsvRecord record;
+    TRecords records;
+    bool unterminated = false;
+    while (reader.Read(record)) {
+        std::vector<std::string>& fields = records.emplace_back();
+        for (std::size_t i = 0; i < record.Size(); ++i) {
+            fields.emplace_back(record.Field(i));
+        }
+        unterminated = record.Unterminated();
+    }
+    EXPECT_EQ(records, row.Records);
+    EXPECT_EQ(unterminated, row.Unterminated);
+    EXPECT_EQ(reader.HadByteOrderMark(), row.ByteOrderMark);
+    EXPECT_FALSE(reader.Failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CsvReading,
+    testing::Values(
+        TReadRow{"Empty", "", {}, false, false},
+        TReadRow{"Plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, false, false},
+        TReadRow{"NoFinalLineEnd", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}, false, false},
+        TReadRow{"CrLf", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, false, false},
+        TReadRow{"LoneCr", "a\rb\r", {{"a"}, {"b"}}, false, false},
+        TReadRow{"ByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "a,b\n",
+                 {{"a", "b"}},
+                 false,
+                 true},
+        TReadRow{"OnlyByteOrderMark", "\xEF\xBB\xBF", {}, false, true},
+        TReadRow{"EmptyFields", ",,\n", {{"", "", ""}}, false, false},
+        TReadRow{"BlankLine", "a\n\nb\n", {{"a"}, {""}, {"b"}}, false, false},
+        TReadRow{"Quoted", "\"a,b\",\"c\"\"d\",\"\"\n", {{"a,b", "c\"d", ""}}, false, false},
+        TReadRow{"QuotedLineEnds", "\"a\r\nb\nc\",d\n", {{"a\r\nb\nc", "d"}}, false, false},
+        TReadRow{"QuoteInsideUnquoted", "5\" box,x\n", {{"5\" box", "x"}}, false, false},
+        TReadRow{"TextAfterClosingQuote", "\"ab\"c,d\n", {{"abc", "d"}}, false, false},
+        TReadRow{"QuoteAtEnd", "a,\"b\"", {{"a", "b"}}, false, false},
+        TReadRow{"Unterminated", "a\n\"b,c\nd", {{"a"}, {"b,c\nd"}}, true, false},
+        TReadRow{"NotUtf8", "\xFF\xFE,\x80\n", {{"\xFF\xFE", "\x80"}}, false, false}));
+
+TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
+    // A 1 MB quoted field with doubled quotes, commas and line ends around every 64 KiB step.
+    std::string field(1 << 20, 'x');
+    for (std::size_t at = 65533; at + 3 < field.size(); at += 65536) {
+        field.replace(at, 4, "\",\n\"");
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    quoted += "\"";
+    for (const std::string& prefix : {std::string(), std::string("a,"), std::string("ab,")}) {
+        const std::string csv = prefix + quoted + ",z\r\nnext\n";
+        std::istringstream in(csv);
+        TCsvReader reader(in);
+        TCsvRecord record;
+        ASSERT_TRUE(reader.Read(record));
+        ASSERT_EQ(record.Size(), prefix.empty() ? 2u : 3u);
+        EXPECT_EQ(record.Field(record.Size() - 2), field);
+        EXPECT_EQ(record.Field(record.Size() - 1), "z");
+
+        std::ostringstream out;
+        {
+            TCsvWriter writer(out);
+            writer.Fields(record);
+            writer.EndRecord();
+        }
+        EXPECT_EQ(out.str(), prefix + quoted + ",z\n");
+        ASSERT_TRUE(reader.Read(record));
+        EXPECT_EQ(record.Field(0), "next");
+        EXPECT_FALSE(reader.Read(record));
+    }
+}
+
+struct TWriteRow {
+    std::vector<std::string> Fields;
+    std::string Line;
+};
+
+class CsvWriting : public testing::TestWithParam<TWriteRow> {};
+
+TEST_P(CsvWriting, QuotesOnlyWhatNeedsQuotes) {
+    std::ostringstream out;
+    {
+        TCsvWriter writer(out);
+        for (const std::string& field : GetParam().Fields) {
+            writer.Field(field);
+        }
+        writer.EndRecord();
+    }
+    EXPECT_EQ(out.str(), GetParam().Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvWriting,
+                         testing::Values(TWriteRow{{"東京", "2kg迄", ""}, "東京,2kg迄,\n"},
+                                         TWriteRow{{"a,b"}, "\"a,b\"\n"},
+                                         TWriteRow{{"say \"hi\""}, "\"say \"\"hi\"\"\"\n"},
+                                         TWriteRow{{"a\r\nb", "c\nd"}, "\"a\r\nb\",\"c\nd\"\n"},
+                                         TWriteRow{{" 2kg迄 "}, " 2kg迄 \n"},
+                                         TWriteRow{{""}, "\n"}));
+
+struct TBatchRow {
+    const char* Name;
+    std::string Input;
+    std::string Out;
+    std::string Err;
+    int Status;
+};
+
+std::ostream& operator<<(std::ostream& os, const TBatchRow& row) {
+    return os << row.Name;
+}
+
+class CsvBatch : public testing::TestWithParam<TBatchRow> {};
+
+TEST_P(CsvBatch, PricesEveryRowInOrder) {
+    const TBatchRow& row = GetParam();
+    std::istringstream in(row.Input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{"--csv"};
+    EXPECT_EQ(RunQuoteCli(args, in, out, err), row.Status);
+    EXPECT_EQ(out.str(), row.Out);
+    EXPECT_EQ(err.str(), row.Err);
+}
+
+const std::string Header = "origin,destination,weight\n";
+const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
+const std::string AllColumns = "origin,destination,weight,express,chilled,date,collect,cod";
+const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)";
+const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms above 0 up "
+                               "to 30 such as 1.5 or 1.5kg)";
+const std::string HeaderHelp = " (expected a header row naming the columns origin, destination "
+                               "and weight, and optionally express, chilled, date, collect and "
+                               "cod)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipments, CsvBatch,
+    testing::Values(
+        TBatchRow{"One", Header + "東京,大阪,2\n", PricedHeader + "東京,大阪,2,2,710,\n", "", 0},
+        TBatchRow{"HeaderOnly", Header, PricedHeader, "", 0},
+        TBatchRow{"NoFinalLineEnd", Header + "13,市内,30", PricedHeader + "13,市内,30,5,1470,\n",
+                  "", 0},
+        TBatchRow{"ColumnOrderAndExtraColumns",
+                  "note,weight,destination,id,origin\n\"a, \"\"b\"\"\",2kg迄,大阪,7,東京\n"
+                  "\"two\nlines\",8,東京都,8,大阪府\n",
+                  "note,weight,destination,id,origin,zone,total,error\n"
+                  "\"a, \"\"b\"\"\",2kg迄,大阪,7,東京,2,710,\n"
+                  "\"two\nlines\",8,東京都,8,大阪府,2,1110,\n",
+                  "", 0},
+        TBatchRow{"SpreadsheetExport",
+                  "\xEF\xBB\xBF\"origin\",\"destination\",\"weight\"\r\n\"13\",\"市内\",\"30\"\r\n",
+                  "\xEF\xBB\xBF" + PricedHeader + "13,市内,30,5,1470,\n", "", 0},
+        TBatchRow{"OptionsAndEmptyCells",
+                  AllColumns + "\n東京,東京,2,1,,,,\n北海道,沖縄,30,1,1,,1,\n"
+                               "北海道,沖縄,30kg迄,,,1,,500000\n東京,大阪,2,0,0,0,0,\n"
+                               "北海道,市内,30,,,,,35000\n",
+                  AllColumns + ",zone,total,error\n東京,東京,2,1,,,,,1,920,\n"
+                               "北海道,沖縄,30,1,1,,1,,4,3530,\n"
+                               "北海道,沖縄,30kg迄,,,1,,500000,4,3520,\n"
+                               "東京,大阪,2,0,0,0,0,,2,710,\n北海道,市内,30,,,,,35000,5,1920,\n",
+                  "", 0},
+        TBatchRow{
+            "BadRowsInTheMiddle", Header + "東京,大阪,2\n東京県,大阪,2\n東京,大阪,0\n東京,大阪,2\n",
+            PricedHeader +
+                "東京,大阪,2,2,710,\n東京県,大阪,2,,,\"origin: unknown "
+                "prefecture \"\"東京県\"\"" +
+                OriginHelp + "\"\n東京,大阪,0,,,\"weight: weight \"\"0\"\" is not above 0 kg" +
+                WeightHelp + "\"\n東京,大阪,2,2,710,\n",
+            "portena-quote: row 3: origin: unknown prefecture \"東京県\"" + OriginHelp +
+                "\nportena-quote: row 4: weight: weight \"0\" is not above 0 kg" + WeightHelp +
+                "\n",
+            2},
+        TBatchRow{"RefusedCombinations",
+                  AllColumns + "\n東京,大阪,2,1,,1,,\n東京,大阪,2,,1,1,,\n東京,大阪,2,,,,1,1000\n",
+                  AllColumns +
+                      ",zone,total,error\n"
+                      "東京,大阪,2,1,,1,,,,,date: not allowed together with express (expected "
+                      "date without express and chilled)\n"
+                      "東京,大阪,2,,1,1,,,,,date: not allowed together with chilled (expected "
+                      "date without express and chilled)\n"
+                      "東京,大阪,2,,,,1,1000,,,collect: not allowed together with cod (expected "
+                      "either collect or cod)\n",
+                  "portena-quote: row 2: date: not allowed together with express (expected date "
+                  "without express and chilled)\n"
+                  "portena-quote: row 3: date: not allowed together with chilled (expected date "
+                  "without express and chilled)\n"
+                  "portena-quote: row 4: collect: not allowed together with cod (expected either "
+                  "collect or cod)\n",
+                  2},
+        TBatchRow{"BadFlagAndGoodsValue",
+                  "origin,destination,weight,express,cod\n東京,大阪,2,yes,600000\n",
+                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,yes,600000,"
+                  ",,\"express: unknown flag \"\"yes\"\" (expected 1, 0 or empty); cod: goods "
+                  "value \"\"600000\"\" is over 500000 yen (expected the goods value in yen from "
+                  "1 to 500000, or a band such as 5万円迄)\"\n",
+                  "portena-quote: row 2: express: unknown flag \"yes\" (expected 1, 0 or empty); "
+                  "cod: goods value \"600000\" is over 500000 yen (expected the goods value in "
+                  "yen from 1 to 500000, or a band such as 5万円迄)\n",
+                  2},
+        TBatchRow{
+            "WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
+            PricedHeader +
+                "東京,大阪,,,,the row has 2 fields where the header has 3 (expected as many fields "
+                "as the header)\n,,,,,the row has 1 field where the header has 3 (expected as many "
+                "fields as the header)\n東京,大阪,2,x,,,the row has 4 fields where the header has "
+                "3 "
+                "(expected as many fields as the header)\n東京,大阪,2,2,710,\n",
+            "portena-quote: row 2: the row has 2 fields where the header has 3 (expected as many "
+            "fields as the header)\nportena-quote: row 3: the row has 1 field where the header has "
+            "3 (expected as many fields as the header)\nportena-quote: row 4: the row has "
+            "4 fields where the header has 3 (expected as many fields as the header)\n",
+            2},
+        TBatchRow{"UnterminatedQuote", Header + "東京,大阪,\"2\n",
+                  PricedHeader + "東京,大阪,\"2\n\",,,unterminated quoted field (expected a "
+                                 "closing quote before the end of the input)\n",
+                  "portena-quote: row 2: unterminated quoted field (expected a closing quote "
+                  "before the end of the input)\n",
+                  2},
+        TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
+        TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
+                  "portena-quote: CSV header: no column \"weight\"" + HeaderHelp, 2},
+        TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin\n", "",
+                  "portena-quote: CSV header: column \"origin\" named twice (expected each column "
+                  "once)\n",
+                  2}));
+
+} // namespace
+} // namespace portena

@@ -1,0 +1,170 @@
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "cli/QuoteCli.h"
+#include "tariff/Catalogues.h"
+
+namespace portena {
+namespace {
+
+TEST(JisPrefectureCodes, EveryCodeNamesADifferentPrefecture) {
+    std::set<TSelectionCode> origins;
+    for (int jis = 1; jis <= 47; ++jis) {
+        const TSelectionCode origin = OriginCodeOfJis(jis);
+        ASSERT_GE(origin, 1) << "JIS code " << jis;
+        ASSERT_LE(origin, 47) << "JIS code " << jis;
+        EXPECT_EQ(PrefectureItems[static_cast<std::size_t>(origin - 1)],
+                  JisPrefectureNames[static_cast<std::size_t>(jis - 1)]);
+        origins.insert(origin);
+    }
+    EXPECT_EQ(origins.size(), 47u);
+    EXPECT_EQ(OriginCodeOfJis(0), 0);
+    EXPECT_EQ(OriginCodeOfJis(48), 0);
+    EXPECT_EQ(OriginCodeOfJis(-1), 0);
+}
+
+TEST(JisPrefectureCodes, KnownCodes) {
+    const std::pair<int, std::string_view> known[] = {
+        {1, "北海道"}, {4, "宮城"},  {5, "秋田"},    {13, "東京"}, {15, "新潟"},
+        {19, "山梨"},  {32, "島根"}, {33, "岡山"},   {36, "徳島"}, {37, "香川"},
+        {42, "長崎"},  {44, "大分"}, {46, "鹿児島"}, {47, "沖縄"}};
+    for (const auto& [jis, name] : known) {
+        EXPECT_EQ(OriginCodeOfJis(jis), SelectionCodeOf(PrefectureList, name))
+            << "JIS code " << jis;
+    }
+}
+
+using TParser = TParsedCode (*)(std::string_view);
+
+struct TValueRow {
+    const char* Kind;
+    TParser Parse;
+    std::string_view Text;
+    TSelectionCode Code;      // when Problem is empty
+    std::string_view Problem; // the refusal, exactly
+};
+
+std::ostream& operator<<(std::ostream& os, const TValueRow& row) {
+    return os << row.Kind << " " << QuotedValue(row.Text);
+}
+
+class ValueParsing : public testing::TestWithParam<TValueRow> {};
+
+TEST_P(ValueParsing, GivesTheCodeOrTheRefusal) {
+    const TValueRow& row = GetParam();
+    const TParsedCode parsed = row.Parse(row.Text);
+    EXPECT_EQ(parsed.Problem, row.Problem);
+    if (row.Problem.empty()) {
+        EXPECT_EQ(parsed.Code, row.Code);
+    }
+}
+
+constexpr TParser O = ParseOrigin;
+constexpr TParser D = ParseDestination;
+constexpr TParser W = ParseWeight;
+constexpr TParser G = ParseGoodsValue;
+constexpr TParser F = ParseFlag;
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefectures, ValueParsing,
+    testing::Values(
+        TValueRow{"origin", O, "東京", 13, ""}, TValueRow{"origin", O, "東京都", 13, ""},
+        TValueRow{"origin", O, "大阪府", 27, ""}, TValueRow{"origin", O, "京都府", 26, ""},
+        TValueRow{"origin", O, "神奈川県", 14, ""}, TValueRow{"origin", O, "北海道", 1, ""},
+        TValueRow{"origin", O, "宮城県", 6, ""}, TValueRow{"origin", O, "沖縄", 47, ""},
+        TValueRow{"origin", O, "13", 13, ""}, TValueRow{"origin", O, "04", 6, ""},
+        TValueRow{"origin", O, "4", 6, ""}, TValueRow{"origin", O, "37", 36, ""},
+        TValueRow{"origin", O, "１３", 13, ""}, TValueRow{"origin", O, "０４", 6, ""},
+        TValueRow{"origin", O, "東京県", 0, R"(unknown prefecture "東京県")"},
+        TValueRow{"origin", O, "大阪県", 0, R"(unknown prefecture "大阪県")"},
+        TValueRow{"origin", O, "北海道道", 0, R"(unknown prefecture "北海道道")"},
+        TValueRow{"origin", O, "市内", 0, R"(unknown prefecture "市内")"},
+        TValueRow{"origin", O, "東京 ", 0, R"(unknown prefecture "東京 ")"},
+        TValueRow{"origin", O, "0", 0, R"(unknown JIS prefecture code "0")"},
+        TValueRow{"origin", O, "48", 0, R"(unknown JIS prefecture code "48")"},
+        TValueRow{"origin", O, "013", 0, R"(unknown prefecture "013")"},
+        TValueRow{"origin", O, "\xE6\x9D", 0, R"(unknown prefecture "\xE6\x9D")"},
+        TValueRow{"origin", O, "", 0, "missing"}, TValueRow{"destination", D, "市内", 1, ""},
+        TValueRow{"destination", D, "北海道", 2, ""}, TValueRow{"destination", D, "東京都", 14, ""},
+        TValueRow{"destination", D, "01", 2, ""}, TValueRow{"destination", D, "47", 48, ""},
+        TValueRow{"destination", D, "市内県", 0, R"(unknown prefecture "市内県")"},
+        TValueRow{"destination", D, "", 0, "missing"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Weights, ValueParsing,
+    testing::Values(TValueRow{"weight", W, " 2kg迄", 1, ""}, TValueRow{"weight", W, "2kg迄", 1, ""},
+                    TValueRow{"weight", W, "２kg迄", 1, ""},
+                    TValueRow{"weight", W, "10kg迄", 5, ""},
+                    TValueRow{"weight", W, "30kg迄", 12, ""}, TValueRow{"weight", W, "1.5", 1, ""},
+                    TValueRow{"weight", W, "1.5kg", 1, ""}, TValueRow{"weight", W, "0.3", 1, ""},
+                    TValueRow{"weight", W, "2", 1, ""}, TValueRow{"weight", W, "2.000", 1, ""},
+                    TValueRow{"weight", W, "2.01", 2, ""}, TValueRow{"weight", W, "20", 10, ""},
+                    TValueRow{"weight", W, "20.5", 11, ""}, TValueRow{"weight", W, "30", 12, ""},
+                    TValueRow{"weight", W, "030.0kg", 12, ""},
+                    TValueRow{"weight", W, "１．５", 1, ""},
+                    TValueRow{"weight", W, "２５kg", 11, ""},
+                    TValueRow{"weight", W, "0", 0, R"(weight "0" is not above 0 kg)"},
+                    TValueRow{"weight", W, "0.00kg", 0, R"(weight "0.00kg" is not above 0 kg)"},
+                    TValueRow{"weight", W, "-1", 0, R"(weight "-1" is not above 0 kg)"},
+                    TValueRow{"weight", W, "30.01", 0, R"(weight "30.01" is over 30 kg)"},
+                    TValueRow{"weight", W, "31kg", 0, R"(weight "31kg" is over 30 kg)"},
+                    TValueRow{"weight", W, "99999999999999999999", 0,
+                              R"(weight "99999999999999999999" is over 30 kg)"},
+                    TValueRow{"weight", W, "32kg迄", 0, R"(unknown weight "32kg迄")"},
+                    TValueRow{"weight", W, "abc", 0, R"(unknown weight "abc")"},
+                    TValueRow{"weight", W, "1.5g", 0, R"(unknown weight "1.5g")"},
+                    TValueRow{"weight", W, "1.", 0, R"(unknown weight "1.")"},
+                    TValueRow{"weight", W, ".5", 0, R"(unknown weight ".5")"},
+                    TValueRow{"weight", W, "1,5", 0, R"(unknown weight "1,5")"},
+                    TValueRow{"weight", W, "kg", 0, R"(unknown weight "kg")"},
+                    TValueRow{"weight", W, "", 0, "missing"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GoodsValues, ValueParsing,
+    testing::Values(
+        TValueRow{"goods", G, "1", 1, ""}, TValueRow{"goods", G, "10000", 1, ""},
+        TValueRow{"goods", G, "10001", 2, ""}, TValueRow{"goods", G, "35000", 2, ""},
+        TValueRow{"goods", G, "３５０００", 2, ""}, TValueRow{"goods", G, "450001", 11, ""},
+        TValueRow{"goods", G, "500000", 11, ""}, TValueRow{"goods", G, "5万円迄", 2, ""},
+        TValueRow{"goods", G, " 5万円迄", 2, ""}, TValueRow{"goods", G, "50万円迄", 11, ""},
+        TValueRow{"goods", G, "500001", 0, R"(goods value "500001" is over 500000 yen)"},
+        TValueRow{"goods", G, "12345678901234567890", 0,
+                  R"(goods value "12345678901234567890" is over 500000 yen)"},
+        TValueRow{"goods", G, "0", 0, R"(goods value "0" is not above 0 yen)"},
+        TValueRow{"goods", G, "-5", 0, R"(goods value "-5" is not above 0 yen)"},
+        TValueRow{"goods", G, "60万円迄", 0, R"(unknown goods value "60万円迄")"},
+        TValueRow{"goods", G, "35,000", 0, R"(unknown goods value "35,000")"},
+        TValueRow{"goods", G, "", 0, "missing"}, TValueRow{"flag", F, "1", 1, ""},
+        TValueRow{"flag", F, "0", 0, ""}, TValueRow{"flag", F, "", 0, ""},
+        TValueRow{"flag", F, "１", 1, ""}, TValueRow{"flag", F, "yes", 0, R"(unknown flag "yes")"},
+        TValueRow{"flag", F, "2", 0, R"(unknown flag "2")"}));
+
+struct TQuotedRow {
+    std::string_view Text;
+    std::string_view Quoted;
+};
+
+class Quoting : public testing::TestWithParam<TQuotedRow> {};
+
+TEST_P(Quoting, KeepsMessagesOnOneLine) {
+    EXPECT_EQ(QuotedValue(GetParam().Text), GetParam().Quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Quoting,
+    testing::Values(
+        TQuotedRow{"東京県", R"("東京県")"}, TQuotedRow{"", R"("")"},
+        TQuotedRow{"a\"b\\c", R"("a\"b\\c")"}, TQuotedRow{"a\nb\r\tc", R"("a\nb\r\tc")"},
+        TQuotedRow{"\x1B[31m", R"("\x1B[31m")"}, TQuotedRow{"\xFF\xC3(", R"("\xFF\xC3(")"},
+        TQuotedRow{"\xC2\x9B"
+                   "1",
+                   R"("\xC2\x9B1")"},
+        TQuotedRow{std::string_view("a\0b", 3), R"("a\x00b")"},
+        TQuotedRow{"0123456789012345678901234567890123456789012345678901234567890123456789",
+                   R"("0123456789012345678901234567890123456789012345678901234567890123...")"}));
+
+} // namespace
+} // namespace portena

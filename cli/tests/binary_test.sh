@@ -1,0 +1,29 @@
+#!/bin/sh
+# Runs the built portena-quote through its standard streams: its output, messages and exit
+# status, as scripts see them.
+set -u
+quote=$1
+failures=0
+
+check() { # check NAME EXPECTED_STATUS EXPECTED_OUTPUT ACTUAL_STATUS ACTUAL_OUTPUT
+    if [ "$2" != "$4" ] || [ "$3" != "$5" ]; then
+        printf 'FAIL %s\n  expected status %s, output:\n%s\n  got status %s, output:\n%s\n' \
+            "$1" "$2" "$3" "$4" "$5"
+        failures=$((failures + 1))
+    fi
+}
+
+out=$("$quote" 東京 大阪 2kg迄 2>&1); check one-quote 0 "$(printf '710\t第2地帯')" $? "$out"
+
+out=$("$quote" 東京県 大阪 2 2>&1)
+check bad-origin 2 'portena-quote: ORIGIN: unknown prefecture "東京県" (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)' $? "$out"
+
+out=$(printf '\357\273\277origin,destination,weight\r\n東京,大阪,2\r\nx,大阪,2\r\n13,市内,30\r\n' |
+      "$quote" --csv 2>/dev/null)
+check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)"\n13,市内,30,5,1470,')" $? "$out"
+
+out=$("$quote" --help); status=$?
+case $out in "Usage: portena-quote"*) ;; *) status=wrong-text ;; esac
+check help 0 "" "$status" ""
+
+[ "$failures" -eq 0 ]
