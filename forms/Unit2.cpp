@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/Cues.h"
 #include "app/FormKeyboard.h"
@@ -41,13 +42,16 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);
     setFont(font);
-    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. Where the
-    // window system draws a frame of its own, that frame comes around this.
-    move(307, 206);
-    resize(241, 129);
-
     createControls();
     connectHandlers();
+
+    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. The frame
+    // is taken off as far as the window system knows it before the window is first mapped; a
+    // frame that a window manager adds later comes around this.
+    create();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    resize(241 - frame.left() - frame.right(), 129 - frame.top() - frame.bottom());
+    move(307, 206);
 }
 
 void TForm2::createControls() {
