@@ -61,6 +61,8 @@ QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont f
         list->addItem(ToQString(item));
     list->setCurrentIndex(-1);
     list->setMaxVisibleItems(rows);
+    // A plain drop-down below the list, of that many rows (some styles would ignore the count).
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCursor(Qt::PointingHandCursor);
     return list;
 }
@@ -131,6 +133,10 @@ void TForm1::createControls() {
     GroupBox1 = Place(new QGroupBox(QStringLiteral("特殊取扱の料金等"), client), "GroupBox1", 8, 55,
                       227, 85);
     GroupBox1->setFont(group15);
+    // The caption sits in the frame's top line, so the first row of boxes clears the frame.
+    GroupBox1->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     Label4 = MakeLabel(GroupBox1, "Label4", QStringLiteral("品代"), group15, 90, 38, 30, 15);
     ComboBox6 = MakeList(GroupBox1, "ComboBox6", GoodsValueList, fixed16, 11, 124, 35, 90, 24);
     CheckBox1 = MakeBox(GroupBox1, "CheckBox1", QStringLiteral("速達"), 8, 38, 50, 19);
@@ -139,6 +145,9 @@ void TForm1::createControls() {
     CheckBox4 = MakeBox(GroupBox1, "CheckBox4", QStringLiteral("着払い"), 8, 15, 65, 17);
     CheckBox5 = MakeBox(GroupBox1, "CheckBox5", QStringLiteral("代金引換"), 124, 15, 85, 17);
     Button3 = MakeButton(client, "Button3", QStringLiteral("クリア"), list16, 242, 135, 95, 35);
+    // The boxes take the group's font; set on each, as the group's style sheet stops it spreading.
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        box->setFont(group15);
     Label4->hide();
     ComboBox6->hide();
 

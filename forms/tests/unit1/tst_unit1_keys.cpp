@@ -2,6 +2,7 @@
 // Escape, the check boxes' key-down rules as keys go down and up, the menus' access keys and the
 // hints under a resting mouse.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -69,6 +70,8 @@ private slots:
     void enterAndEscape_data();
     void enterAndEscape();
     void openDropDownTakesEnterAndEscape();
+    void dropDownRows_data();
+    void dropDownRows();
     void keyDownRules_data();
     void keyDownRules();
     void heldSpaceRepeatsTheRule();
@@ -235,6 +238,33 @@ void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
     // Closed again, the list hands Enter to the window.
     QTest::keyClick(form.ComboBox3, Qt::Key_Return);
     QCOMPARE(fixture.cues.events.size(), 2);
+}
+
+void TestUnit1Keys::dropDownRows_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("origin") << "ComboBox1" << 21;
+    QTest::newRow("destination") << "ComboBox2" << 21;
+    QTest::newRow("weight scrolls") << "ComboBox3" << 11;
+    QTest::newRow("goods value") << "ComboBox6" << 11;
+}
+
+void TestUnit1Keys::dropDownRows() {
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+
+    UiFixture fixture(this);
+    TForm1 form;
+    Activate(form);
+    form.CheckBox5->setChecked(true);
+    auto* combo = form.findChild<QComboBox*>(list);
+    combo->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QAbstractItemView* view = combo->view();
+    QCOMPARE(view->viewport()->height() / view->sizeHintForRow(0), rows);
+    combo->hidePopup();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
 // Keys: "+X" presses X, "-X" releases it, with X a letter, "Space", "Shift", "F5", "Tab" or
