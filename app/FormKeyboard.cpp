@@ -45,6 +45,12 @@ void FormKeyboard::setEnterPressesFocused(std::initializer_list<QAbstractButton*
 }
 
 void FormKeyboard::setKeyDownHandler(QCheckBox* box, std::function<void()> handler) {
+    for (KeyDownHandler& entry : keyDownHandlers_) {
+        if (entry.box == box) {
+            entry.handler = std::move(handler);
+            return;
+        }
+    }
     keyDownHandlers_.push_back({box, std::move(handler)});
 }
 
@@ -66,43 +72,49 @@ bool FormKeyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (takeKey(focus, key)) {
+    switch (takeKey(focus, key)) {
+    case KeyRoute::Taken:
         return true;
+    case KeyRoute::FocusChain:
+        return false;
+    case KeyRoute::Control:
+        runKeyDownHandler(focus);
+        return false;
     }
-    runKeyDownHandler(focus);
     return false;
 }
 
-bool FormKeyboard::takeKey(QWidget* focus, const QKeyEvent& key) {
+FormKeyboard::KeyRoute FormKeyboard::takeKey(QWidget* focus, const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if ((modifiers & kShiftCtrlAlt) != 0) {
-            return false;
+            return KeyRoute::Control;
         }
         for (const QPointer<QAbstractButton>& button : enterPressesFocused_) {
             if (button != nullptr && button == focus) {
-                return pressIfUsable(button);
+                return pressIfUsable(button) ? KeyRoute::Taken : KeyRoute::Control;
             }
         }
-        return pressIfUsable(defaultButton_);
+        return pressIfUsable(defaultButton_) ? KeyRoute::Taken : KeyRoute::Control;
     case Qt::Key_Escape:
         if ((modifiers & kShiftCtrlAlt) != 0) {
-            return false;
+            return KeyRoute::Control;
         }
-        return pressIfUsable(cancelButton_);
+        return pressIfUsable(cancelButton_) ? KeyRoute::Taken : KeyRoute::Control;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Qt's focus chain moves the focus; the form's only part is keeping the key from the
-        // check boxes' key-down handlers.
-        return false;
+        // Qt's focus chain moves the focus in the form's tab order; Ctrl+Tab and Alt+Tab are
+        // not the form's.
+        return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0 ? KeyRoute::Control
+                                                                          : KeyRoute::FocusChain;
     default:
         if (IsArrowKey(key.key()) && (modifiers & Qt::AltModifier) == 0 && IsArrowTarget(focus)) {
             moveAmongButtons(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
-            return true;
+            return KeyRoute::Taken;
         }
-        return false;
+        return KeyRoute::Control;
     }
 }
 

@@ -37,8 +37,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // True when the form took the key (it goes no further).
-    bool takeKey(QWidget* focus, const QKeyEvent& key);
+    enum class KeyRoute {
+        Taken,      // the form acted on the key; it goes no further
+        FocusChain, // Tab: Qt moves the focus; no key-down handler runs
+        Control,    // the focused control's: its key-down handler runs first
+    };
+    KeyRoute takeKey(QWidget* focus, const QKeyEvent& key);
     bool pressIfUsable(QAbstractButton* button);
     void moveAmongButtons(QWidget* from, bool forwards);
     void runKeyDownHandler(QWidget* focus);

@@ -1,0 +1,302 @@
+// The keyboard layer on a small form: default and cancel buttons, the focused button, an open
+// drop-down, the arrow keys among boxes and buttons, and the boxes' key-down handlers.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "app/FormKeyboard.h"
+#include "app/testing/UiTest.h"
+
+using namespace portena;
+using portena::testing::UiFixture;
+
+namespace {
+
+// Records, in order, the key-down handlers that ran and the keys that the boxes saw.
+class KeyLog : public QObject {
+public:
+    QStringList entries;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            entries << QStringLiteral("saw:") + watched->objectName() + QLatin1Char(':') +
+                           QKeySequence(key->key()).toString();
+        }
+        return false;
+    }
+};
+
+// A form like the calculator's, in miniature:
+//   group: box1, box2 (hidden), box3 (disabled), box4, list
+//   form:  okButton (default), quitButton (cancel, Enter presses it), plainButton, choice list
+class TestForm : public QWidget {
+public:
+    TestForm() {
+        setObjectName(QStringLiteral("form"));
+        setGeometry(100, 100, 400, 300);
+        group = new QGroupBox(this);
+        group->setGeometry(0, 0, 200, 200);
+        box1 = makeBox("box1", 10);
+        box2 = makeBox("box2", 40);
+        box3 = makeBox("box3", 70);
+        box4 = makeBox("box4", 100);
+        box2->hide();
+        box3->setEnabled(false);
+        list = new QComboBox(group);
+        list->setObjectName(QStringLiteral("list"));
+        list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+        list->setCurrentIndex(-1);
+        list->setGeometry(10, 130, 80, 24);
+        okButton = makeButton("okButton", 0);
+        quitButton = makeButton("quitButton", 40);
+        plainButton = makeButton("plainButton", 80);
+        choice = new QComboBox(this);
+        choice->setObjectName(QStringLiteral("choice"));
+        choice->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        choice->setGeometry(210, 160, 80, 24);
+
+        keyboard = new FormKeyboard(this);
+        keyboard->setDefaultButton(okButton);
+        keyboard->setCancelButton(quitButton);
+        keyboard->setEnterPressesFocused({quitButton});
+        for (QCheckBox* box : {box1, box2, box3, box4}) {
+            keyboard->setKeyDownHandler(
+                box, [this, box] { log.entries << QStringLiteral("down:") + box->objectName(); });
+            box->installEventFilter(&log);
+            connect(box, &QCheckBox::toggled, this,
+                    [this, box] { log.entries << QStringLiteral("toggled:") + box->objectName(); });
+        }
+    }
+
+    QCheckBox* makeBox(const char* name, int top) {
+        auto* box = new QCheckBox(QString::fromLatin1(name), group);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(10, top, 80, 20);
+        return box;
+    }
+
+    QPushButton* makeButton(const char* name, int top) {
+        auto* button = new QPushButton(QString::fromLatin1(name), this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(210, top, 100, 30);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { log.entries << QStringLiteral("click:") + button->objectName(); });
+        return button;
+    }
+
+    QGroupBox* group;
+    QCheckBox *box1, *box2, *box3, *box4;
+    QComboBox* list;
+    QPushButton *okButton, *quitButton, *plainButton;
+    QComboBox* choice;
+    FormKeyboard* keyboard;
+    KeyLog log;
+};
+
+// A key as the window system delivers it: to the focused control, through the application.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(focus, &event);
+}
+
+void Release(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent event(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(focus, &event);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void keys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("focusAfter");
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int alt = Qt::AltModifier;
+        // Enter and Escape, taken by the form
+        QTest::newRow("Enter on a box")
+            << "box1" << int(Qt::Key_Return) << none << QStringList{"click:okButton"} << "box1";
+        QTest::newRow("keypad Enter") << "box1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                      << QStringList{"click:okButton"} << "box1";
+        QTest::newRow("Enter in a closed list")
+            << "list" << int(Qt::Key_Return) << none << QStringList{"click:okButton"} << "list";
+        QTest::newRow("Enter on the focused quit button")
+            << "quitButton" << int(Qt::Key_Return) << none << QStringList{"click:quitButton"}
+            << "quitButton";
+        QTest::newRow("Enter on another button") << "plainButton" << int(Qt::Key_Return) << none
+                                                 << QStringList{"click:okButton"} << "plainButton";
+        QTest::newRow("Escape on a box")
+            << "box1" << int(Qt::Key_Escape) << none << QStringList{"click:quitButton"} << "box1";
+        QTest::newRow("Escape in a list")
+            << "list" << int(Qt::Key_Escape) << none << QStringList{"click:quitButton"} << "list";
+        // with Shift, Ctrl or Alt they are ordinary keys
+        QTest::newRow("Shift+Enter") << "box1" << int(Qt::Key_Return) << shift
+                                     << QStringList{"down:box1", "saw:box1:Return"} << "box1";
+        QTest::newRow("Ctrl+Enter") << "box1" << int(Qt::Key_Return) << ctrl
+                                    << QStringList{"down:box1", "saw:box1:Return"} << "box1";
+        QTest::newRow("Alt+Escape") << "box1" << int(Qt::Key_Escape) << alt
+                                    << QStringList{"down:box1", "saw:box1:Esc"} << "box1";
+        QTest::newRow("Shift+Enter on a button")
+            << "plainButton" << int(Qt::Key_Return) << shift << QStringList{} << "plainButton";
+        // arrows among the boxes and buttons of one parent
+        QTest::newRow("Right skips hidden and disabled")
+            << "box1" << int(Qt::Key_Right) << none << QStringList{} << "box4";
+        QTest::newRow("Down") << "box1" << int(Qt::Key_Down) << none << QStringList{} << "box4";
+        QTest::newRow("Right wraps")
+            << "box4" << int(Qt::Key_Right) << none << QStringList{} << "box1";
+        QTest::newRow("Left wraps")
+            << "box1" << int(Qt::Key_Left) << none << QStringList{} << "box4";
+        QTest::newRow("Up") << "box4" << int(Qt::Key_Up) << none << QStringList{} << "box1";
+        QTest::newRow("Shift+Right")
+            << "box1" << int(Qt::Key_Right) << shift << QStringList{} << "box4";
+        QTest::newRow("buttons, Right")
+            << "okButton" << int(Qt::Key_Right) << none << QStringList{} << "quitButton";
+        QTest::newRow("buttons, Left wraps")
+            << "okButton" << int(Qt::Key_Left) << none << QStringList{} << "plainButton";
+        QTest::newRow("Alt+Right is the box's") // which moves on by itself
+            << "box1" << int(Qt::Key_Right) << alt << QStringList{"down:box1", "saw:box1:Right"}
+            << "box4";
+        // Tab is Qt's and never reaches a handler
+        QTest::newRow("Tab") << "box1" << int(Qt::Key_Tab) << none << QStringList{"saw:box1:Tab"}
+                             << "box4";
+        QTest::newRow("Backtab") << "box4" << int(Qt::Key_Backtab) << shift
+                                 << QStringList{"saw:box4:Backtab"} << "box1";
+        QTest::newRow("Ctrl+Tab is the box's")
+            << "box1" << int(Qt::Key_Tab) << ctrl << QStringList{"down:box1", "saw:box1:Tab"}
+            << "box1";
+        // every other key runs the handler before the box sees it
+        QTest::newRow("Shift alone") << "box1" << int(Qt::Key_Shift) << shift
+                                     << QStringList{"down:box1", "saw:box1:Shift"} << "box1";
+        QTest::newRow("Ctrl alone") << "box4" << int(Qt::Key_Control) << ctrl
+                                    << QStringList{"down:box4", "saw:box4:Control"} << "box4";
+        QTest::newRow("Alt alone") << "box1" << int(Qt::Key_Alt) << alt
+                                   << QStringList{"down:box1", "saw:box1:Alt"} << "box1";
+        QTest::newRow("letter") << "box1" << int(Qt::Key_A) << none
+                                << QStringList{"down:box1", "saw:box1:A"} << "box1";
+        QTest::newRow("digit") << "box1" << int(Qt::Key_5) << none
+                               << QStringList{"down:box1", "saw:box1:5"} << "box1";
+        QTest::newRow("function key") << "box1" << int(Qt::Key_F5) << none
+                                      << QStringList{"down:box1", "saw:box1:F5"} << "box1";
+        QTest::newRow("space switches on release")
+            << "box1" << int(Qt::Key_Space) << none
+            << QStringList{"down:box1", "saw:box1:Space", "toggled:box1"} << "box1";
+        QTest::newRow("letter on a button")
+            << "plainButton" << int(Qt::Key_A) << none << QStringList{} << "plainButton";
+    }
+    void keys() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, log);
+        QFETCH(QString, focusAfter);
+        UiFixture fixture(this);
+        TestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* start = form.findChild<QWidget*>(focus);
+        start->setFocus();
+        QCOMPARE(QApplication::focusWidget(), start);
+        const auto mods = Qt::KeyboardModifiers::fromInt(modifiers);
+        Press(key, mods);
+        Release(key, mods);
+        QCOMPARE(form.log.entries, log);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    }
+
+    void heldSpaceRunsTheHandlerOnEveryRepeat() {
+        UiFixture fixture(this);
+        TestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.box1->setFocus();
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Space, Qt::NoModifier, true);
+        Press(Qt::Key_Space, Qt::NoModifier, true);
+        Release(Qt::Key_Space);
+        const QStringList down{"down:box1", "saw:box1:Space"};
+        QCOMPARE(form.log.entries, down + down + down + QStringList{"toggled:box1"});
+    }
+
+    void closedListArrowsChangeTheSelection() {
+        UiFixture fixture(this);
+        TestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.choice->setFocus();
+        Press(Qt::Key_Down);
+        QCOMPARE(form.choice->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), form.choice);
+    }
+
+    void openDropDownTakesEnterAndEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void openDropDownTakesEnterAndEscape() {
+        QFETCH(int, key);
+        UiFixture fixture(this);
+        TestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.list->setFocus();
+        form.list->showPopup();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key)); // to the drop-down
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        QCOMPARE(form.log.entries, QStringList{});
+    }
+
+    void failingHandlerIsReportedAndTheKeyGoesOn() {
+        UiFixture fixture(this);
+        TestForm form;
+        form.keyboard->setKeyDownHandler(
+            form.box4, [] { throw std::runtime_error("ﾌｧｲﾙへのｱｸｾｽが拒否されました"); });
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.box4->setFocus();
+        Press(Qt::Key_Space);
+        Release(Qt::Key_Space);
+        QCOMPARE(fixture.cues.events,
+                 QStringList{QStringLiteral("error:ﾌｧｲﾙへのｱｸｾｽが拒否されました.")});
+        QVERIFY(form.box4->isChecked());
+    }
+
+    void otherWindowsAreLeftAlone() {
+        UiFixture fixture(this);
+        TestForm form;
+        TestForm other;
+        form.keyboard->setDefaultButton(nullptr);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.box1->setFocus();
+        Press(Qt::Key_Return);
+        QCOMPARE(form.log.entries, QStringList{});
+        QCOMPARE(other.log.entries, QStringList{"click:okButton"});
+    }
+};
+
+PORTENA_UITEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
