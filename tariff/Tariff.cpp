@@ -5,11 +5,7 @@
 
 namespace portena {
 
-namespace {
-
-// Rows: the weight classes " 2kg迄" to "30kg迄". Columns as the tariff prints them: 市内 first,
-// then zones 1 to 4.
-constexpr std::array<std::array<TYen, 5>, 12> BaseChargeTable{{
+constinit const std::array<std::array<TYen, 5>, 12> BaseChargeTable{{
     // 市内, zone 1, zone 2, zone 3, zone 4
     {510, 610, 710, 820, 1020},     //  2kg
     {630, 770, 870, 980, 1180},     //  4kg
@@ -26,49 +22,15 @@ constexpr std::array<std::array<TYen, 5>, 12> BaseChargeTable{{
 }};
 
 // 代金引換, by goods-value band " 1万円迄" to "50万円迄".
-constexpr std::array<TYen, 11> CodFeeTable{350,  450,  810,  1030, 1050, 1070,
-                                           1090, 1110, 1130, 1150, 1170};
+constinit const std::array<TYen, 11> CodFeeTable{350,  450,  810,  1030, 1050, 1070,
+                                                 1090, 1110, 1130, 1150, 1170};
 
 // 速達, by weight class: up to 2 kg, up to 4 kg, then one amount up to 30 kg.
-constexpr std::array<TYen, 12> ExpressFeeTable{310, 460, 570, 570, 570, 570,
-                                               570, 570, 570, 570, 570, 570};
+constinit const std::array<TYen, 12> ExpressFeeTable{310, 460, 570, 570, 570, 570,
+                                                     570, 570, 570, 570, 570, 570};
 
 // 保冷郵便, by weight class: up to 4 kg, up to 8 kg, then one amount up to 30 kg.
-constexpr std::array<TYen, 12> ChilledFeeTable{190, 190, 340, 340, 640, 640,
-                                               640, 640, 640, 640, 640, 640};
-
-// The entry of code 1..n, or no amount.
-template <std::size_t N>
-std::optional<TYen> EntryOf(const std::array<TYen, N>& table, TSelectionCode code) {
-    if (code < 1 || static_cast<std::size_t>(code) > N) {
-        return std::nullopt;
-    }
-    return table[static_cast<std::size_t>(code) - 1];
-}
-
-} // namespace
-
-std::optional<TYen> BaseChargeOf(TZone zone, TSelectionCode weightClass) {
-    if (zone < 1 || zone > ZoneLocal) {
-        return std::nullopt;
-    }
-    const std::size_t column = zone == ZoneLocal ? 0 : static_cast<std::size_t>(zone);
-    if (weightClass < 1 || static_cast<std::size_t>(weightClass) > BaseChargeTable.size()) {
-        return std::nullopt;
-    }
-    return BaseChargeTable[static_cast<std::size_t>(weightClass) - 1][column];
-}
-
-std::optional<TYen> CodFeeOf(TSelectionCode goodsValueBand) {
-    return EntryOf(CodFeeTable, goodsValueBand);
-}
-
-std::optional<TYen> ExpressFeeOf(TSelectionCode weightClass) {
-    return EntryOf(ExpressFeeTable, weightClass);
-}
-
-std::optional<TYen> ChilledFeeOf(TSelectionCode weightClass) {
-    return EntryOf(ChilledFeeTable, weightClass);
-}
+constinit const std::array<TYen, 12> ChilledFeeTable{190, 190, 340, 340, 640, 640,
+                                                     640, 640, 640, 640, 640, 640};
 
 } // namespace portena

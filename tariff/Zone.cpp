@@ -87,19 +87,4 @@ consteval TZoneRows ParseZoneRows(const std::array<std::string_view, 47>& texts)
 
 constinit const TZoneRows ZoneMatrix = ParseZoneRows(ZoneRowTexts);
 
-std::optional<TZone> LookupZone(TSelectionCode origin, TSelectionCode destination) {
-    constexpr auto prefectures = static_cast<TSelectionCode>(PrefectureItems.size());
-    if (origin < 1 || origin > prefectures) {
-        return std::nullopt;
-    }
-    if (destination < 1 || destination > prefectures + 1) {
-        return std::nullopt;
-    }
-    if (destination == DestinationLocal) {
-        return ZoneLocal;
-    }
-    return ZoneMatrix[static_cast<std::size_t>(origin - 1)]
-                     [static_cast<std::size_t>(destination - 2)];
-}
-
 } // namespace portena

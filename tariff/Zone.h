@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +17,21 @@ inline constexpr TZone ZoneLocal = 5;
 // Row: origin code - 1; column: destination code - 2 (the prefectures in list order).
 extern const std::array<std::array<std::int8_t, 47>, 47> ZoneMatrix;
 
-// The zone of a route, or std::nullopt when no origin or no destination is picked.
-std::optional<TZone> LookupZone(TSelectionCode origin, TSelectionCode destination);
+// The zone of a route, or std::nullopt when no origin or no destination is picked. Codes
+// outside the lists are no zone as well. Inline so that quoting needs no call for it.
+inline std::optional<TZone> LookupZone(TSelectionCode origin, TSelectionCode destination) {
+    constexpr auto prefectures = static_cast<TSelectionCode>(PrefectureItems.size());
+    if (origin < 1 || origin > prefectures) {
+        return std::nullopt;
+    }
+    if (destination < 1 || destination > prefectures + 1) {
+        return std::nullopt;
+    }
+    if (destination == DestinationLocal) {
+        return ZoneLocal;
+    }
+    return ZoneMatrix[static_cast<std::size_t>(origin - 1)]
+                     [static_cast<std::size_t>(destination - 2)];
+}
 
 } // namespace portena
