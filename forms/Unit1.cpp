@@ -245,6 +245,7 @@ void TForm1::connectHandlers() {
     Keyboard = new FormKeyboard(this);
     Keyboard->setObjectName(QStringLiteral("Keyboard"));
     Keyboard->setDefaultButton(Button1);
+    Button1->setDefault(true); // drawn as the default button
     Keyboard->setCancelButton(Button2);
     Keyboard->setEnterPressesFocused({Button2, Button3});
     const std::pair<QCheckBox*, void (TForm1::*)()> keyDownRules[] = {

@@ -103,6 +103,7 @@ void TestUnit1::windowSettings() {
     QVERIFY(!(form.windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(form.font().family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(form.font().pixelSize(), 13);
+    QVERIFY(form.Button1->isDefault());
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
