@@ -161,7 +161,7 @@ void TestUnit2::controlsAsDesigned() {
     QVERIFY(control);
     QCOMPARE(control->geometry(), place);
     QCOMPARE(control->toolTip(), hint);
-    QCOMPARE(control->cursor().shape(), hand ? Qt::PointingHandCursor : control->cursor().shape());
+    QCOMPARE(control->cursor().shape() == Qt::PointingHandCursor, hand);
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->accessibleName(), caption);
