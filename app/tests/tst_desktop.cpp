@@ -1,0 +1,136 @@
+// The frame on a real X server: window titles as the desktop shows them, and keys typed through
+// the X server into a form with the keyboard layer.
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QtTest>
+
+#include "app/Cues.h"
+#include "app/Startup.h"
+#include "app/testing/UiTest.h"
+#include "app/tests/TestForm.h"
+
+using namespace portena;
+using portena::testing::CueMode;
+using portena::testing::HandleNextModal;
+using portena::testing::TestForm;
+using portena::testing::UiFixture;
+
+namespace {
+
+// The window's title as the X server holds it for the desktop.
+QString NetWmName(const QWidget* window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished()) {
+        return QStringLiteral("(xprop failed)");
+    }
+    const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = line.indexOf(QLatin1Char('"'));
+    return quote < 0 ? line : line.mid(quote + 1, line.size() - quote - 2);
+}
+
+bool Type(const QString& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+        }
+        PrepareApplication(*qApp);
+    }
+
+    void titles_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("box caption") << QStringLiteral("警告") << QStringLiteral("警告");
+        QTest::newRow("program") << QStringLiteral("ポルテナ") << QStringLiteral("ポルテナ");
+        QTest::newRow("untitled") << QString() << QStringLiteral("ポルテナ");
+    }
+    void titles() {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        QWidget window;
+        window.setWindowTitle(title);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(NetWmName(&window), shown);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("ポルテナ"));
+    }
+
+    void boxCaptionAsShown() {
+        UiFixture fixture(this, CueMode::Real);
+        QString shown;
+        HandleNextModal(this, [&](QWidget* box) {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            shown = NetWmName(box);
+            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+        });
+        ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("登録しました"));
+        QCOMPARE(shown, QStringLiteral("確認"));
+    }
+
+    void typedKeys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("keys"); // as xdotool names them
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("Enter") << "box1"
+                               << "Return" << QStringList{"click:okButton"} << "box1";
+        QTest::newRow("Escape") << "box1"
+                                << "Escape" << QStringList{"click:quitButton"} << "box1";
+        QTest::newRow("Shift alone")
+            << "box1"
+            << "shift" << QStringList{"down:box1", "saw:box1:Shift"} << "box1";
+        QTest::newRow("Shift+Tab leaves after the handler")
+            << "box4"
+            << "shift+Tab" << QStringList{"down:box4", "saw:box4:Shift", "saw:box4:Backtab"}
+            << "box1";
+        QTest::newRow("letter") << "box1"
+                                << "a" << QStringList{"down:box1", "saw:box1:A"} << "box1";
+        QTest::newRow("space") << "box1"
+                               << "space"
+                               << QStringList{"down:box1", "saw:box1:Space", "toggled:box1"}
+                               << "box1";
+        QTest::newRow("Right") << "box1"
+                               << "Right" << QStringList{} << "box4";
+        QTest::newRow("Tab") << "box1"
+                             << "Tab" << QStringList{"saw:box1:Tab"} << "box4";
+        QTest::newRow("Enter on the quit button")
+            << "quitButton"
+            << "Return" << QStringList{"click:quitButton"} << "quitButton";
+    }
+    void typedKeys() {
+        QFETCH(QString, focus);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, log);
+        QFETCH(QString, focusAfter);
+        UiFixture fixture(this);
+        TestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.findChild<QWidget*>(focus)->setFocus();
+        QVERIFY(Type(keys));
+        // F12 after the keys marks the end of what they did.
+        QVERIFY(Type(QStringLiteral("F12")));
+        QTRY_VERIFY(!form.log.entries.isEmpty() && form.log.entries.last().endsWith(":F12"));
+        QStringList got = form.log.entries;
+        got.removeLast();
+        if (!got.isEmpty() && got.last() == QStringLiteral("down:") + focusAfter) {
+            got.removeLast();
+        }
+        QCOMPARE(got, log);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    }
+};
+
+PORTENA_UITEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
