@@ -153,6 +153,7 @@ void TestUnit1Keys::arrowKeys_data() {
     QTest::newRow("round the group") << "CheckBox3" << int(Qt::Key_Right) << "CheckBox4";
     QTest::newRow("down the buttons") << "Button1" << int(Qt::Key_Down) << "Button2";
     QTest::newRow("up the buttons") << "Button2" << int(Qt::Key_Up) << "Button1";
+    QTest::newRow("down in a closed list picks") << "ComboBox3" << int(Qt::Key_Down) << "ComboBox3";
 }
 
 void TestUnit1Keys::arrowKeys() {
@@ -167,6 +168,8 @@ void TestUnit1Keys::arrowKeys() {
     form.findChild<QWidget*>(from)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
     QCOMPARE(FocusName(), to);
+    if (auto* list = qobject_cast<QComboBox*>(form.findChild<QWidget*>(from)))
+        QCOMPARE(list->currentIndex(), 0);
     // The window takes the arrows: no key-down rule runs, and no box switches.
     QCOMPARE(BoxStates(form), QStringLiteral("00100"));
     QVERIFY(fixture.cues.events.isEmpty());
