@@ -1,0 +1,75 @@
+// portena-quote's command line: the input's bytes, split at NUL bytes, are the arguments after
+// the program's name; standard input is empty. Every run must end in an exit status of 0, 1 or
+// 2 with a message for every refusal, and a printed quote must be CalculateQuote's for the
+// request the arguments made.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/QuoteCli.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+using namespace portena;
+
+std::vector<std::string> SplitAtNul(std::string_view bytes) {
+    std::vector<std::string> args;
+    if (bytes.empty()) {
+        return args;
+    }
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t nul = bytes.find('\0', begin);
+        args.emplace_back(bytes.substr(begin, nul - begin));
+        if (nul == std::string_view::npos) {
+            return args;
+        }
+        begin = nul + 1;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> args =
+        SplitAtNul(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunQuoteCli(args, in, out, err);
+    PORTENA_FUZZ_CHECK(status == 0 || status == 1 || status == 2, std::to_string(status));
+
+    const TParsedArguments parsed = ParseArguments(args);
+    const TCliArguments& arguments = parsed.Arguments;
+    if (arguments.Help) {
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
+        return 0;
+    }
+    if (!parsed.Errors.empty()) {
+        PORTENA_FUZZ_CHECK(status == 2 && out.str().empty(), out.str());
+        std::string messages;
+        for (const std::string& error : parsed.Errors) {
+            PORTENA_FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, error);
+            messages += "portena-quote: " + error + "\n";
+        }
+        PORTENA_FUZZ_CHECK(err.str() == messages, err.str());
+        return 0;
+    }
+    if (arguments.Csv) {
+        // No input at all: no header row.
+        PORTENA_FUZZ_CHECK(status == 2 && out.str().empty() && !err.str().empty(), err.str());
+        return 0;
+    }
+    PORTENA_FUZZ_CHECK(IsComplete(arguments.Request), out.str());
+    const TQuoteResult result = CalculateQuote(arguments.Request);
+    const std::string expected =
+        arguments.Json ? QuoteJson(result) : result.PriceText + "\t" + result.ZoneText + "\n";
+    PORTENA_FUZZ_CHECK(status == 0 && !result.PriceText.empty(), err.str());
+    PORTENA_FUZZ_CHECK(out.str() == expected && err.str().empty(), out.str() + " / " + expected);
+    return 0;
+}

@@ -1,0 +1,138 @@
+// portena-quote --csv on arbitrary bytes. The output is read back as CSV: its header is the
+// input's header with zone, total and error added, it has one row for every input row, and
+// every priced row carries the zone and total that CalculateQuote gives for the request its own
+// origin, destination, weight and option cells make.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/QuoteCli.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+using namespace portena;
+
+using TRecord = std::vector<std::string>;
+
+std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = nullptr) {
+    std::istringstream in(text);
+    TCsvReader reader(in);
+    TCsvRecord record;
+    std::vector<TRecord> records;
+    while (reader.Read(record)) {
+        TRecord& fields = records.emplace_back();
+        for (std::size_t i = 0; i < record.Size(); ++i) {
+            fields.emplace_back(record.Field(i));
+        }
+    }
+    if (byteOrderMark != nullptr) {
+        *byteOrderMark = reader.HadByteOrderMark();
+    }
+    return records;
+}
+
+constexpr std::size_t Absent = static_cast<std::size_t>(-1);
+
+std::size_t ColumnOf(const TRecord& header, std::size_t width, std::string_view name) {
+    for (std::size_t i = 0; i < width; ++i) {
+        if (header[i] == name) {
+            return i;
+        }
+    }
+    return Absent;
+}
+
+bool ParseInto(std::string_view text, TParsedCode (*parse)(std::string_view),
+               TSelectionCode& code) {
+    const TParsedCode parsed = parse(text);
+    code = parsed.Code;
+    return parsed.Ok();
+}
+
+// The request a priced row stands for, read from its cells by the value parsers.
+TQuoteRequest RequestOf(const TRecord& row, const TRecord& header, std::size_t width) {
+    TQuoteRequest request;
+    const auto cell = [&](std::string_view name) -> std::string_view {
+        const std::size_t column = ColumnOf(header, width, name);
+        return column == Absent ? std::string_view() : std::string_view(row[column]);
+    };
+    bool ok = ParseInto(cell("origin"), ParseOrigin, request.OriginCode) &&
+              ParseInto(cell("destination"), ParseDestination, request.DestinationCode) &&
+              ParseInto(cell("weight"), ParseWeight, request.WeightClass);
+    const std::array<std::pair<std::string_view, bool*>, 4> flags{
+        {{"express", &request.Options.Express},
+         {"chilled", &request.Options.Chilled},
+         {"date", &request.Options.DateDesignated},
+         {"collect", &request.Options.CollectOnDelivery}}};
+    for (const auto& [name, flag] : flags) {
+        TSelectionCode set = 0;
+        ok = ParseInto(cell(name), ParseFlag, set) && ok;
+        *flag = set != 0;
+    }
+    if (!cell("cod").empty()) {
+        request.Options.CashOnDelivery = true;
+        ok = ParseInto(cell("cod"), ParseGoodsValue, request.GoodsValueBand) && ok;
+    }
+    PORTENA_FUZZ_CHECK(ok, "a priced row holds a refused cell");
+    return request;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCsvBatch(in, out, err);
+    PORTENA_FUZZ_CHECK(status == 0 || status == 2, std::to_string(status));
+
+    bool inputMark = false;
+    const std::vector<TRecord> rows = ReadAll(input, &inputMark);
+    if (out.str().empty()) {
+        PORTENA_FUZZ_CHECK(status == 2 && !err.str().empty(), "refused without a message");
+        return 0;
+    }
+    bool outputMark = false;
+    const std::vector<TRecord> written = ReadAll(out.str(), &outputMark);
+    PORTENA_FUZZ_CHECK(outputMark == inputMark, out.str());
+    PORTENA_FUZZ_CHECK(!rows.empty() && written.size() == rows.size(), out.str());
+
+    const TRecord& header = written.front();
+    const std::size_t width = rows.front().size();
+    PORTENA_FUZZ_CHECK(header.size() == width + 3, out.str());
+    PORTENA_FUZZ_CHECK(std::equal(rows.front().begin(), rows.front().end(), header.begin()),
+                       out.str());
+    PORTENA_FUZZ_CHECK(header[width] == "zone" && header[width + 1] == "total" &&
+                           header[width + 2] == "error",
+                       out.str());
+
+    bool refused = false;
+    for (std::size_t r = 1; r < written.size(); ++r) {
+        const TRecord& row = written[r];
+        PORTENA_FUZZ_CHECK(row.size() >= width + 3, out.str());
+        const std::string& error = row.back();
+        if (!error.empty()) {
+            refused = true;
+            PORTENA_FUZZ_CHECK(row[row.size() - 3].empty() && row[row.size() - 2].empty(),
+                               out.str());
+            PORTENA_FUZZ_CHECK(err.str().find(": " + error + "\n") != std::string::npos, err.str());
+            continue;
+        }
+        PORTENA_FUZZ_CHECK(row.size() == width + 3 && rows[r].size() == width, out.str());
+        PORTENA_FUZZ_CHECK(std::equal(rows[r].begin(), rows[r].end(), row.begin()), out.str());
+        const TQuoteResult result = CalculateQuote(RequestOf(row, header, width));
+        PORTENA_FUZZ_CHECK(!result.PriceText.empty() && row[width + 1] == result.PriceText,
+                           row[width + 1] + " / " + result.PriceText);
+        PORTENA_FUZZ_CHECK(row[width] == std::to_string(result.Zone), row[width]);
+    }
+    PORTENA_FUZZ_CHECK(refused == (status == 2), out.str());
+    return 0;
+}
