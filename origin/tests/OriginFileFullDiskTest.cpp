@@ -1,0 +1,125 @@
+// Saving onto a full disk: a small tmpfs, mounted in a mount namespace of a child process and
+// filled before the save, so that writing the new file fails with ENOSPC as on a real disk.
+
+#include "origin/OriginFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace portena {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+constexpr std::string_view OldBytes = "13\0"sv;
+constexpr std::string_view Unmountable = "cannot mount a tmpfs here";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes until the disk refuses; true when it refused with ENOSPC.
+bool FillDisk(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string block(4096, 'x');
+    for (;;) {
+        if (::write(fd, block.data(), block.size()) < 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == ENOSPC;
+        }
+    }
+}
+
+// In the child: a private tmpfs of a few pages as working folder, with the old file and a
+// filler that takes the rest; then the save. Writes what happened to `channel`.
+[[noreturn]] void SaveOntoFullDisk(int channel, const std::string& folder) {
+    std::string answer;
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("portena-full", folder.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0 ||
+        ::chdir(folder.c_str()) != 0) {
+        answer = Unmountable;
+    } else {
+        {
+            std::ofstream old("portena.ini", std::ios::binary);
+            old.write(OldBytes.data(), static_cast<std::streamsize>(OldBytes.size()));
+        }
+        if (!FillDisk("filler")) {
+            answer = "the disk did not fill";
+        } else {
+            try {
+                SaveOriginCode(47);
+                answer = "saved";
+            } catch (const EOriginFileError& error) {
+                answer = error.what();
+            }
+            // What the folder holds afterwards, apart from the filler.
+            answer += "|" + ReadBytes("portena.ini") + "|";
+            for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+                const std::string name = entry.path().filename().string();
+                if (name != "filler") {
+                    answer += name + ";";
+                }
+            }
+        }
+    }
+    const bool written =
+        ::write(channel, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    ::_exit(written ? 0 : 1);
+}
+
+TEST(OriginFileFullDisk, FailsWithTheIoErrorAndKeepsTheOldFile) {
+    std::string folder = (fs::temp_directory_path() / "portena-full-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        SaveOntoFullDisk(channel[1], folder);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (answer == Unmountable) {
+        GTEST_SKIP() << Unmountable;
+    }
+    EXPECT_EQ(answer, "I/O ｴﾗｰ (28)|" + std::string(OldBytes) + "|portena.ini;");
+}
+
+} // namespace
+} // namespace portena
