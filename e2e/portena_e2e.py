@@ -2,7 +2,7 @@
 """Drives the built portena as a user would, through the keyboard, and reads the window back
 through the accessibility tree (AT-SPI).
 
-  portena_e2e.py --portena PATH --quote PATH --out FOLDER
+  portena_e2e.py --portena PATH --quote PATH --icon PNG --out FOLDER
 
 Runs on the X server and the D-Bus session bus of its environment (CTest starts it under
 dbus-run-session and xvfb-run). The program runs in a temporary working folder with a temporary
@@ -169,6 +169,26 @@ class Portena:
                 return node.get_state_set().contains(Atspi.StateType.SHOWING)
         return False
 
+    def icon_matches(self, png):
+        """Whether the window's icon (_NET_WM_ICON, ARGB) shows the pixels of the PNG file,
+        up to the rounding of premultiplied alpha."""
+        out = subprocess.run(["xprop", "-id", self.window, "-notype", "32c", "_NET_WM_ICON"],
+                             check=True, capture_output=True, text=True, timeout=30).stdout
+        if "=" not in out:
+            return False
+        values = [int(v) for v in out.split("=", 1)[1].replace("\n", " ").split(",") if v.strip()]
+        rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True,
+                              capture_output=True, timeout=30).stdout
+        width, height, pixels = values[0], values[1], values[2:]
+        if width * height * 4 != len(rgba) or len(pixels) < width * height:
+            return False
+        for i in range(width * height):
+            argb = pixels[i]
+            shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24)
+            if any(abs(a - b) > 2 for a, b in zip(shown, rgba[4 * i:4 * i + 4])):
+                return False
+        return True
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", self.window, path], check=True, timeout=30)
 
@@ -218,9 +238,12 @@ def answer_exit_question(portena, key):
     keys(key)
 
 
-def first_run(program, quote_program, folder, env, out):
+def first_run(program, quote_program, folder, env, out, icon):
     portena = Portena(program, folder, env)
     try:
+        if not portena.icon_matches(icon):
+            raise Failure(f"the main window's icon is not {icon}")
+        print("ok: the main window shows the program's icon")
         portena.focus(portena.window)
         # The focus starts in the origin list; Tab walks origin, destination, weight.
         for label, text in zip(("発送元", "お届先", "重さ"), FIRST[:3]):
@@ -286,6 +309,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portena", required=True)
     parser.add_argument("--quote", required=True)
+    parser.add_argument("--icon", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -307,7 +331,7 @@ def main():
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # Asking for the desktop starts the accessibility bus before the program looks for it.
         Atspi.get_desktop(0)
-        first_run(args.portena, args.quote, folder, env, args.out)
+        first_run(args.portena, args.quote, folder, env, args.out, args.icon)
         second_run(args.portena, args.quote, folder, env)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
