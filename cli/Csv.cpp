@@ -28,20 +28,26 @@ bool IsSpecial(char c) {
 
 } // namespace
 
-TCsvReader::TCsvReader(std::istream& in) : in_(in), buffer_(ChunkBytes) {}
+TCsvReader::TCsvReader(std::istream& in) : in_(&in), buffer_(ChunkBytes), data_(buffer_.data()) {}
+
+TCsvReader::TCsvReader(std::string_view bytes, bool atStreamStart)
+    : data_(bytes.data()), end_(bytes.size()), started_(!atStreamStart), eof_(true) {}
 
 bool TCsvReader::Refill() {
+    if (in_ == nullptr) {
+        return false; // memory holds all there is
+    }
     pos_ = 0;
     end_ = 0;
     if (eof_) {
         return false;
     }
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    end_ = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
+    in_->read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<std::size_t>(in_->gcount());
+    if (in_->bad()) {
         failed_ = true;
     }
-    if (!in_) {
+    if (!*in_) {
         eof_ = true;
     }
     return end_ > 0;
@@ -54,15 +60,59 @@ bool TCsvReader::Read(TCsvRecord& record) {
     record.unterminated_ = false;
     if (!started_) {
         started_ = true;
-        if (Refill() && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+        if (in_ != nullptr) {
+            Refill();
+        }
+        if (end_ - pos_ >= 3 && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) {
             byteOrderMark_ = true;
-            pos_ = 3;
+            pos_ += 3;
         }
     }
     if (pos_ == end_ && !Refill()) {
         return false;
     }
+    if (in_ == nullptr && ReadInPlace(record)) {
+        return true;
+    }
+    ReadCopied(record);
+    record.text_ = record.bytes_;
+    return true;
+}
 
+bool TCsvReader::ReadInPlace(TCsvRecord& record) {
+    // A record without quotes is its own text: its fields are found where they lie.
+    const char* const first = data_ + pos_;
+    const char* const last = data_ + end_;
+    for (const char* p = first; p != last; ++p) {
+        if (!IsSpecial(*p)) {
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(p - first);
+        switch (*p) {
+        case ',':
+            record.ends_.push_back(at);
+            continue;
+        case '"':
+            record.ends_.clear();
+            return false;
+        default: // '\r' or '\n'
+            record.ends_.push_back(at);
+            record.text_ = std::string_view(first, at);
+            pos_ += at + 1;
+            if (*p == '\r' && p + 1 != last && p[1] == '\n') {
+                ++pos_;
+            }
+            return true;
+        }
+    }
+    const auto size = static_cast<std::size_t>(last - first);
+    record.ends_.push_back(size);
+    record.text_ = std::string_view(first, size);
+    pos_ = end_;
+    return true;
+}
+
+void TCsvReader::ReadCopied(TCsvRecord& record) {
     std::string& bytes = record.bytes_;
     bool quoted = false;    // inside a quoted field
     bool fieldStart = true; // nothing of the current field read yet
@@ -70,9 +120,9 @@ bool TCsvReader::Read(TCsvRecord& record) {
         if (pos_ == end_ && !Refill()) {
             record.unterminated_ = quoted;
             record.ends_.push_back(bytes.size());
-            return true;
+            return;
         }
-        const char* const data = buffer_.data();
+        const char* const data = data_;
         const char* const first = data + pos_;
         const char* const last = data + end_;
         if (quoted) {
@@ -91,7 +141,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
                 quoted = false;
                 continue;
             }
-            if (buffer_[pos_] == '"') {
+            if (data_[pos_] == '"') {
                 bytes.push_back('"');
                 record.needsQuotes_ = true;
                 ++pos_;
@@ -122,16 +172,16 @@ bool TCsvReader::Read(TCsvRecord& record) {
             break;
         case '\n':
             record.ends_.push_back(bytes.size());
-            return true;
+            return;
         case '\r':
             record.ends_.push_back(bytes.size());
             if (pos_ == end_) {
                 Refill();
             }
-            if (pos_ < end_ && buffer_[pos_] == '\n') {
+            if (pos_ < end_ && data_[pos_] == '\n') {
                 ++pos_;
             }
-            return true;
+            return;
         default: // '"'
             if (fieldStart) {
                 quoted = true;
@@ -145,19 +195,25 @@ bool TCsvReader::Read(TCsvRecord& record) {
     }
 }
 
-TCsvWriter::TCsvWriter(std::ostream& out) : out_(out) {
+TCsvWriter::TCsvWriter(std::ostream& out) : out_(&out), buffer_(own_) {
     buffer_.reserve(ChunkBytes + 1024);
 }
+
+TCsvWriter::TCsvWriter(std::string& target) : buffer_(target) {}
 
 TCsvWriter::~TCsvWriter() {
     Flush();
 }
 
-void TCsvWriter::Raw(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= ChunkBytes) {
+void TCsvWriter::Written() {
+    if (out_ != nullptr && buffer_.size() >= ChunkBytes) {
         Flush();
     }
+}
+
+void TCsvWriter::Raw(std::string_view bytes) {
+    buffer_.append(bytes);
+    Written();
 }
 
 void TCsvWriter::Field(std::string_view field) {
@@ -165,7 +221,11 @@ void TCsvWriter::Field(std::string_view field) {
         buffer_.push_back(',');
     }
     firstField_ = false;
-    if (std::none_of(field.begin(), field.end(), IsSpecial)) {
+    bool plain = true;
+    for (const char c : field) {
+        plain = plain && !IsSpecial(c);
+    }
+    if (plain) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');
@@ -177,9 +237,7 @@ void TCsvWriter::Field(std::string_view field) {
         }
         buffer_.push_back('"');
     }
-    if (buffer_.size() >= ChunkBytes) {
-        Flush();
-    }
+    Written();
 }
 
 void TCsvWriter::Fields(const TCsvRecord& record) {
@@ -199,14 +257,12 @@ void TCsvWriter::Fields(const TCsvRecord& record) {
 void TCsvWriter::EndRecord() {
     buffer_.push_back('\n');
     firstField_ = true;
-    if (buffer_.size() >= ChunkBytes) {
-        Flush();
-    }
+    Written();
 }
 
 void TCsvWriter::Flush() {
-    if (!buffer_.empty()) {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (out_ != nullptr && !buffer_.empty()) {
+        out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();
     }
 }

@@ -102,10 +102,10 @@ public:
     std::size_t Size() const { return ends_.size(); }
     std::string_view Field(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        return text_.substr(begin, ends_[i] - begin);
     }
     // The fields joined by commas: the record as CSV when no field needs quotes.
-    std::string_view Joined() const { return bytes_; }
+    std::string_view Joined() const { return text_; }
     // A field holds a comma, a quote, CR or LF.
     bool NeedsQuotes() const { return needsQuotes_; }
     // The input ended inside a quoted field.
@@ -113,7 +113,8 @@ public:
 
 private:
     friend class TCsvReader;
-    std::string bytes_;
+    std::string bytes_;     // the fields, when they had to be unquoted
+    std::string_view text_; // bytes_, or the record in the reader's memory
     std::vector<std::size_t> ends_;
     bool needsQuotes_ = false;
     bool unterminated_ = false;
@@ -125,16 +126,24 @@ private:
 class TCsvReader {
 public:
     explicit TCsvReader(std::istream& in);
+    // Reads the records in `bytes`, which must outlive the reader; a byte-order mark at their
+    // start is taken as text unless `atStreamStart`.
+    TCsvReader(std::string_view bytes, bool atStreamStart);
     // Fills `record` with the next record; false at the end of the input.
     bool Read(TCsvRecord& record);
     bool HadByteOrderMark() const { return byteOrderMark_; }
+    // Bytes of memory read so far, when reading from memory.
+    std::size_t Position() const { return pos_; }
     // The stream failed for another reason than its end.
     bool Failed() const { return failed_; }
 
 private:
     bool Refill();
-    std::istream& in_;
+    bool ReadInPlace(TCsvRecord& record);
+    void ReadCopied(TCsvRecord& record);
+    std::istream* in_ = nullptr; // null when reading from memory
     std::vector<char> buffer_;
+    const char* data_ = nullptr;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool started_ = false;
@@ -148,6 +157,8 @@ private:
 class TCsvWriter {
 public:
     explicit TCsvWriter(std::ostream& out);
+    // Appends to `target` instead, which must outlive the writer.
+    explicit TCsvWriter(std::string& target);
     ~TCsvWriter();
     TCsvWriter(const TCsvWriter&) = delete;
     TCsvWriter& operator=(const TCsvWriter&) = delete;
@@ -159,13 +170,24 @@ public:
     void Flush();
 
 private:
-    std::ostream& out_;
-    std::string buffer_;
+    void Written();
+    std::ostream* out_ = nullptr; // null when writing to a string
+    std::string own_;
+    std::string& buffer_;
     bool firstField_ = true;
 };
 
+// How a CSV batch divides its work: the input goes to worker threads in blocks of whole
+// records of about BlockBytes; with no worker thread the calling thread prices the blocks.
+struct TBatchSettings {
+    static constexpr unsigned Automatic = ~0u; // one worker for each processor but the first
+    std::size_t BlockBytes = std::size_t{256} << 10;
+    unsigned Threads = Automatic;
+};
+
 // Prices the shipments of a CSV stream (see UsageText); 0 when every row was priced.
-int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err);
+int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                const TBatchSettings& settings = {});
 
 // ---- The whole program ----
 

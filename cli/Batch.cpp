@@ -1,0 +1,484 @@
+// The CSV batch. The input is cut into blocks of whole records, which worker threads price while
+// the blocks before them are written out in order; memory holds a few blocks however long the
+// input. The engine keeps nothing between calls, so the blocks share nothing but the header.
+
+#include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "cli/QuoteCli.h"
+
+namespace portena {
+
+namespace {
+
+constexpr std::string_view Prefix = "portena-quote: ";
+
+// A request that the command line or a row made complete still gets no price only if the
+// tariff has a gap; that is reported rather than printed as an empty total.
+constexpr std::string_view NoPrice = "the tariff gives no charge for this shipment";
+
+enum TColumn : std::size_t { Origin, Destination, Weight, Express, Chilled, Date, Collect, Cod };
+constexpr std::array<std::string_view, 8> ColumnNames{
+    "origin", "destination", "weight", "express", "chilled", "date", "collect", "cod"};
+constexpr std::size_t Absent = static_cast<std::size_t>(-1);
+constexpr std::string_view HeaderExpected =
+    "a header row naming the columns origin, destination and weight, and optionally express, "
+    "chilled, date, collect and cod";
+
+void AddProblem(std::string& error, std::string_view column, std::string_view problem,
+                std::string_view expected) {
+    if (!error.empty()) {
+        error += "; ";
+    }
+    error += FieldMessage(column, problem, expected);
+}
+
+// Prices one data row into `result`, or describes in `error` why it cannot be priced.
+void PriceRow(const TCsvRecord& row, const std::array<std::size_t, 8>& columns,
+              TQuoteResult& result, std::string& error) {
+    TQuoteRequest request;
+    const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
+                          std::string_view expected, TSelectionCode& target) {
+        const TParsedCode parsed = parse(row.Field(columns[column]));
+        if (parsed.Ok()) {
+            target = parsed.Code;
+        } else {
+            AddProblem(error, ColumnNames[column], parsed.Problem, expected);
+        }
+    };
+    code(Origin, ParseOrigin, OriginExpected, request.OriginCode);
+    code(Destination, ParseDestination, DestinationExpected, request.DestinationCode);
+    code(Weight, ParseWeight, WeightExpected, request.WeightClass);
+
+    TQuoteOptions& options = request.Options;
+    const std::array<std::pair<TColumn, bool*>, 4> flags{{{Express, &options.Express},
+                                                          {Chilled, &options.Chilled},
+                                                          {Date, &options.DateDesignated},
+                                                          {Collect, &options.CollectOnDelivery}}};
+    for (const auto& [column, flag] : flags) {
+        if (columns[column] == Absent) {
+            continue;
+        }
+        const TParsedCode parsed = ParseFlag(row.Field(columns[column]));
+        if (parsed.Ok()) {
+            *flag = parsed.Code != 0;
+        } else {
+            AddProblem(error, ColumnNames[column], parsed.Problem, FlagExpected);
+        }
+    }
+    if (columns[Cod] != Absent && !row.Field(columns[Cod]).empty()) {
+        options.CashOnDelivery = true;
+        code(Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+    }
+    if (!error.empty()) {
+        return;
+    }
+    if ((options.DateDesignated && (options.Express || options.Chilled)) ||
+        (options.CollectOnDelivery && options.CashOnDelivery)) {
+        for (const std::string& refused :
+             RefusedCombinations(options, {"express", "chilled", "date", "collect", "cod"})) {
+            if (!error.empty()) {
+                error += "; ";
+            }
+            error += refused;
+        }
+        return;
+    }
+    result = CalculateQuote(request);
+    if (result.PriceText.empty()) {
+        error = NoPrice;
+    }
+}
+
+struct TLayout {
+    std::array<std::size_t, 8> Columns;
+    std::size_t Width; // fields of the header
+};
+
+struct TBlockResult {
+    std::string Input; // the block, handed back for reuse
+    std::string Output;
+    std::size_t Records = 0;
+    std::vector<std::pair<std::size_t, std::string>> Errors; // 1-based record in the block
+};
+
+// Prices the records of one block and writes each back with zone, total and error.
+TBlockResult PriceBlock(std::string input, std::string output, const TLayout& layout) {
+    TBlockResult block;
+    block.Input = std::move(input);
+    block.Output = std::move(output);
+    block.Output.clear();
+    block.Output.reserve(block.Input.size() + block.Input.size() / 2 + 4096);
+    TCsvReader reader(block.Input, false);
+    TCsvRecord record;
+    TCsvWriter writer(block.Output);
+    TQuoteResult result;
+    std::string error;
+    char zone[8];
+    while (reader.Read(record)) {
+        ++block.Records;
+        error.clear();
+        if (record.Unterminated()) {
+            error = "unterminated quoted field (expected a closing quote before the end of the "
+                    "input)";
+        } else if (record.Size() != layout.Width) {
+            error = FieldMessage({},
+                                 "the row has " + std::to_string(record.Size()) +
+                                     (record.Size() == 1 ? " field" : " fields") +
+                                     " where the header has " + std::to_string(layout.Width),
+                                 "as many fields as the header");
+        } else {
+            PriceRow(record, layout.Columns, result, error);
+        }
+        writer.Fields(record);
+        for (std::size_t i = record.Size(); i < layout.Width; ++i) {
+            writer.Field({});
+        }
+        if (error.empty()) {
+            const auto written = std::to_chars(zone, zone + sizeof zone, result.Zone);
+            writer.Field(std::string_view(zone, static_cast<std::size_t>(written.ptr - zone)));
+            writer.Field(result.PriceText);
+            writer.Field({});
+        } else {
+            writer.Field({});
+            writer.Field({});
+            writer.Field(error);
+            block.Errors.emplace_back(block.Records, error);
+        }
+        writer.EndRecord();
+    }
+    return block;
+}
+
+// Cuts a stream into blocks of whole records. Whether a line end ends a record depends only on
+// the quotes before it, so the cut is found by jumping from quote to quote.
+class TRecordBlocks {
+public:
+    TRecordBlocks(std::istream& in, std::size_t blockBytes)
+        : in_(in), blockBytes_(std::max<std::size_t>(blockBytes, 1)) {}
+
+    // Fills `block` with the next whole records, about blockBytes of them or one record if that
+    // is longer; false at the end of the input.
+    bool Next(std::string& block) {
+        if (!started_) {
+            started_ = true;
+            Read(pending_, 3);
+            if (pending_ == "\xEF\xBB\xBF") {
+                byteOrderMark_ = true;
+                pending_.clear();
+            }
+        }
+        block.assign(pending_);
+        pending_.clear();
+        TScan scan;
+        for (;;) {
+            if (!eof_) {
+                Read(block, blockBytes_);
+            }
+            Scan(block, scan);
+            if (eof_) {
+                return !block.empty();
+            }
+            if (scan.Cut != 0) {
+                pending_.assign(block, scan.Cut);
+                block.resize(scan.Cut);
+                return true;
+            }
+        }
+    }
+
+    bool HadByteOrderMark() const { return byteOrderMark_; }
+    bool Failed() const { return failed_; }
+
+private:
+    struct TScan {
+        std::size_t Pos = 0;       // scanned up to here
+        std::size_t SpanStart = 0; // where the current stretch outside quotes began
+        bool Quoted = false;
+        std::size_t Cut = 0; // just after the last record end found; 0 for none
+    };
+
+    void Read(std::string& into, std::size_t bytes) {
+        const std::size_t old = into.size();
+        into.resize(old + bytes);
+        in_.read(into.data() + old, static_cast<std::streamsize>(bytes));
+        into.resize(old + static_cast<std::size_t>(in_.gcount()));
+        if (in_.bad()) {
+            failed_ = true;
+        }
+        if (!in_) {
+            eof_ = true;
+        }
+    }
+
+    static bool StartsField(const std::string& block, std::size_t quote) {
+        if (quote == 0) {
+            return true; // a block starts with a record
+        }
+        const char before = block[quote - 1];
+        return before == ',' || before == '\n' || before == '\r';
+    }
+
+    // Notes the last record end in [from, to), which lies outside quotes.
+    void NoteCut(const std::string& block, std::size_t from, std::size_t to, TScan& scan) const {
+        const char* const data = block.data();
+        if (const void* lf = memrchr(data + from, '\n', to - from); lf != nullptr) {
+            scan.Cut = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+            return;
+        }
+        // A lone CR ends a record too; one at the very end may still be followed by LF.
+        for (std::size_t end = to; end > from;) {
+            const void* cr = memrchr(data + from, '\r', end - from);
+            if (cr == nullptr) {
+                return;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+            if (at + 1 < block.size() || eof_) {
+                scan.Cut = at + 1;
+                return;
+            }
+            end = at;
+        }
+    }
+
+    void Scan(const std::string& block, TScan& scan) const {
+        const char* const data = block.data();
+        const std::size_t size = block.size();
+        while (scan.Pos < size) {
+            const void* found = std::memchr(data + scan.Pos, '"', size - scan.Pos);
+            const std::size_t quote =
+                found == nullptr ? size
+                                 : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            if (scan.Quoted) {
+                if (quote == size) {
+                    scan.Pos = size;
+                } else if (quote + 1 == size && !eof_) {
+                    scan.Pos = quote; // a doubled quote or the closing one: wait for the next byte
+                    return;
+                } else if (quote + 1 < size && data[quote + 1] == '"') {
+                    scan.Pos = quote + 2;
+                } else {
+                    scan.Quoted = false;
+                    scan.Pos = quote + 1;
+                    scan.SpanStart = quote + 1;
+                }
+                continue;
+            }
+            if (quote < size && !StartsField(block, quote)) {
+                scan.Pos = quote + 1; // a quote inside a field is text
+                continue;
+            }
+            if (quote > scan.SpanStart) {
+                NoteCut(block, scan.SpanStart, quote, scan);
+            }
+            if (quote == size) {
+                scan.Pos = size;
+                return;
+            }
+            scan.Quoted = true;
+            scan.Pos = quote + 1;
+        }
+    }
+
+    std::istream& in_;
+    std::size_t blockBytes_;
+    std::string pending_; // read past the last cut
+    bool started_ = false;
+    bool eof_ = false;
+    bool failed_ = false;
+    bool byteOrderMark_ = false;
+};
+
+// A fixed set of threads that price the blocks handed to them; with no thread at all, a block is
+// priced as it is handed in.
+class TWorkers {
+public:
+    using TTask = std::packaged_task<TBlockResult()>;
+
+    explicit TWorkers(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break; // as many as the system gives
+            }
+        }
+    }
+
+    ~TWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+
+    TWorkers(const TWorkers&) = delete;
+    TWorkers& operator=(const TWorkers&) = delete;
+
+    std::size_t Count() const { return threads_.size(); }
+
+    std::future<TBlockResult> Submit(TTask task) {
+        std::future<TBlockResult> result = task.get_future();
+        if (threads_.empty()) {
+            task();
+            return result;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            TTask task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+                if (tasks_.empty()) {
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<TTask> tasks_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                const TBatchSettings& settings) {
+    TRecordBlocks blocks(in, settings.BlockBytes);
+    std::string block;
+    if (!blocks.Next(block)) {
+        err << Prefix << FieldMessage("CSV", "no header row", HeaderExpected) << '\n';
+        return blocks.Failed() ? 1 : 2;
+    }
+
+    TCsvRecord header;
+    std::size_t headerBytes = 0;
+    {
+        TCsvReader reader(block, false);
+        reader.Read(header);
+        headerBytes = reader.Position();
+    }
+    TLayout layout{};
+    layout.Width = header.Size();
+    layout.Columns.fill(Absent);
+    std::string headerError;
+    for (std::size_t i = 0; i < layout.Width; ++i) {
+        for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
+            if (header.Field(i) != ColumnNames[c]) {
+                continue;
+            }
+            if (layout.Columns[c] != Absent) {
+                AddProblem(headerError, "CSV header",
+                           "column " + QuotedValue(ColumnNames[c]) + " named twice",
+                           "each column once");
+            }
+            layout.Columns[c] = i;
+        }
+    }
+    for (const TColumn required : {Origin, Destination, Weight}) {
+        if (layout.Columns[required] == Absent) {
+            AddProblem(headerError, "CSV header", "no column " + QuotedValue(ColumnNames[required]),
+                       HeaderExpected);
+        }
+    }
+    if (!headerError.empty()) {
+        err << Prefix << headerError << '\n';
+        return 2;
+    }
+    {
+        TCsvWriter writer(out);
+        if (blocks.HadByteOrderMark()) {
+            writer.Raw("\xEF\xBB\xBF");
+        }
+        writer.Fields(header);
+        writer.Field("zone");
+        writer.Field("total");
+        writer.Field("error");
+        writer.EndRecord();
+    }
+    block.erase(0, headerBytes);
+
+    const unsigned hardware = std::thread::hardware_concurrency();
+    const unsigned threads = settings.Threads != TBatchSettings::Automatic ? settings.Threads
+                             : hardware > 1                                ? hardware - 1
+                                                                           : 0;
+    TWorkers workers(threads);
+    const std::size_t inFlightMost = workers.Count() + 2;
+    std::deque<std::future<TBlockResult>> inFlight;
+    // Buffers of finished blocks, used again: fresh memory costs more than the copying.
+    std::vector<std::string> spareInputs;
+    std::vector<std::string> spareOutputs;
+    std::size_t rowsBefore = 1; // the header is row 1
+    int status = 0;
+
+    const auto writeOldest = [&] {
+        TBlockResult done = inFlight.front().get();
+        inFlight.pop_front();
+        out.write(done.Output.data(), static_cast<std::streamsize>(done.Output.size()));
+        for (const auto& [record, error] : done.Errors) {
+            err << Prefix << "row " << rowsBefore + record << ": " << error << '\n';
+            status = 2;
+        }
+        rowsBefore += done.Records;
+        spareInputs.push_back(std::move(done.Input));
+        spareOutputs.push_back(std::move(done.Output));
+    };
+    const auto take = [](std::vector<std::string>& spare) {
+        std::string buffer;
+        if (!spare.empty()) {
+            buffer = std::move(spare.back());
+            spare.pop_back();
+        }
+        return buffer;
+    };
+
+    do {
+        if (!block.empty()) {
+            inFlight.push_back(workers.Submit(std::packaged_task<TBlockResult()>(
+                [input = std::move(block), output = take(spareOutputs), &layout]() mutable {
+                    return PriceBlock(std::move(input), std::move(output), layout);
+                })));
+        }
+        while (inFlight.size() >= inFlightMost || (workers.Count() == 0 && !inFlight.empty())) {
+            writeOldest();
+        }
+        block = take(spareInputs);
+    } while (blocks.Next(block));
+    while (!inFlight.empty()) {
+        writeOldest();
+    }
+    if (blocks.Failed()) {
+        err << Prefix << "cannot read the input\n";
+        return 1;
+    }
+    return status;
+}
+
+} // namespace portena
