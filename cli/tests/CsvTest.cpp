@@ -107,6 +107,27 @@ TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     }
 }
 
+TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
+    std::string note = "\"";
+    for (int i = 0; i < 20000; ++i) {
+        note += "line \"\"x\"\", of a long note\n";
+    }
+    note += "\"";
+    const std::string input = "note,origin,destination,weight\n" + note +
+                              ",東京,大阪,2\n,x,大阪,2\n" + note + ",13,市内,30\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, out, err, {64u << 10, 3}), 2);
+    EXPECT_EQ(out.str(),
+              "note,origin,destination,weight,zone,total,error\n" + note +
+                  ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
+                  "(expected a prefecture such as 東京, 東京都 or a JIS code 1-47)\"\n" +
+                  note + ",13,市内,30,5,1470,\n");
+    EXPECT_EQ(err.str(), "portena-quote: row 3: origin: unknown prefecture \"x\" (expected a "
+                         "prefecture such as 東京, 東京都 or a JIS code 1-47)\n");
+}
+
 struct TWriteRow {
     std::vector<std::string> Fields;
     std::string Line;
@@ -157,6 +178,20 @@ TEST_P(CsvBatch, PricesEveryRowInOrder) {
     EXPECT_EQ(RunQuoteCli(args, in, out, err), row.Status);
     EXPECT_EQ(out.str(), row.Out);
     EXPECT_EQ(err.str(), row.Err);
+}
+
+TEST_P(CsvBatch, GivesTheSameWhateverTheBlocksAndThreads) {
+    const TBatchRow& row = GetParam();
+    for (const std::size_t blockBytes : {1u, 2u, 5u, 64u}) {
+        for (const unsigned threads : {0u, 1u, 3u}) {
+            std::istringstream in(row.Input);
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(RunCsvBatch(in, out, err, {blockBytes, threads}), row.Status);
+            EXPECT_EQ(out.str(), row.Out) << blockBytes << " bytes, " << threads << " threads";
+            EXPECT_EQ(err.str(), row.Err) << blockBytes << " bytes, " << threads << " threads";
+        }
+    }
 }
 
 const std::string Header = "origin,destination,weight\n";
@@ -252,6 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: row 2: unterminated quoted field (expected a closing quote "
                   "before the end of the input)\n",
                   2},
+        TBatchRow{"QuotesAndLineEndsEverywhere",
+                  "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
+                  "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
+                  "origin,note,destination,weight,zone,total,error\n"
+                  "東京,\"a\r\n\"\"b\"\"\r\",大阪,2,2,710,\n13,,市内,30,5,1470,\n"
+                  "東京,\"5\"\" box\",大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\n",
+                  "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
                   "portena-quote: CSV header: no column \"weight\"" + HeaderHelp, 2},
