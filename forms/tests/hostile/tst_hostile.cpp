@@ -1,0 +1,453 @@
+// The windows on the offscreen platform against what a user or a disk can throw at them: a
+// megabyte pasted into the tracking box, ill-formed text and control characters in every text
+// the program takes in, and saves of the origin or a launcher that the file system refuses.
+// Each case ends in a result or in a message; a refused save leaves every file as it was.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/testing/UiTest.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "shell/Launchers.h"
+
+using portena::TForm1;
+using portena::TForm2;
+using portena::TLauncherPlace;
+using portena::testing::UiFixture;
+
+namespace {
+
+const QString RequestPrefix =
+    QStringLiteral("http://trackings.post.japanpost.jp/cgi-bin/parcel-detail?tr_num=");
+const QString BadNumber = QStringLiteral("\n数値入力桁数が不正です。\nもう一度確認して下さい。");
+const QString WarningSound = QStringLiteral("sound:SystemQuestion");
+const QString AccessDenied = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+constexpr int Megabyte = 1 << 20;
+constexpr uid_t UnprivilegedId = 65534;
+
+// Catches the addresses handed to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    UrlCatcher(const UrlCatcher&) = delete;
+    UrlCatcher& operator=(const UrlCatcher&) = delete;
+
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toString(QUrl::FullyEncoded); }
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// Every entry under a folder, hidden ones included, with its type, permissions and the bytes
+// of a file or the target of a link; the filler of a full disk by its name only.
+QString Snapshot(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        struct stat status {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        QString entry = path.mid(folder.size()) + QStringLiteral(" %1").arg(status.st_mode, 0, 8);
+        if (info.isSymLink()) {
+            entry += QStringLiteral(" -> ") + info.symLinkTarget();
+        } else if (info.isFile() && info.fileName() != QStringLiteral("filler")) {
+            entry += QStringLiteral(": ") + QString::fromLatin1(ReadFile(path).toHex());
+        }
+        entries << entry;
+    }
+    entries.sort();
+    return entries.join(u'\n');
+}
+
+// How a child process is set up before it saves.
+enum class Place {
+    AsIs,         // nothing more
+    Unprivileged, // as a user without privileges, owning the working folder
+    FullDisk,     // the folder is a tmpfs of a few pages, filled up after `prepare`
+    ReadOnlyDisk, // the folder is a read-only bind mount of itself
+};
+
+constexpr const char* NoNamespace = "no mount namespace here";
+
+bool FillDisk(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == ENOSPC;
+}
+
+// Sets the child up as `place` says; an empty answer when it is ready, else why not.
+QString SetUpChild(Place place, const QString& folder, const std::function<void()>& prepare) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (place == Place::FullDisk || place == Place::ReadOnlyDisk) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return QString::fromLatin1(NoNamespace);
+        }
+    }
+    if (place == Place::FullDisk) {
+        if (::mount("portena-full", path.constData(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
+            return QString::fromLatin1(NoNamespace);
+        }
+        // The working folder may be the mount point: enter the new file system.
+        ::chdir(QFile::encodeName(QDir::currentPath()).constData());
+        prepare();
+        if (!FillDisk(folder)) {
+            return QStringLiteral("the disk did not fill");
+        }
+        return {};
+    }
+    prepare();
+    if (place == Place::ReadOnlyDisk) {
+        if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) != 0) {
+            return QString::fromLatin1(NoNamespace);
+        }
+    }
+    if (place == Place::Unprivileged && ::geteuid() == 0) {
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        ::lchown(path.constData(), UnprivilegedId, UnprivilegedId);
+        while (it.hasNext()) {
+            ::lchown(QFile::encodeName(it.next()).constData(), UnprivilegedId, UnprivilegedId);
+        }
+        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
+            ::setuid(UnprivilegedId) != 0) {
+            return QStringLiteral("cannot drop privileges");
+        }
+    }
+    return {};
+}
+
+// Runs `save` in a child process set up as `place` says and answers with the cues it gave and
+// whether `folder` changed: "<cues>\n--\nunchanged", or what the folder held before and after.
+// A child that cannot be set up answers "skip: <why>".
+QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
+                    const std::function<void()>& prepare, const std::function<void()>& save) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return QStringLiteral("no pipe");
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QString answer = SetUpChild(place, folder, prepare);
+        if (!answer.isEmpty()) {
+            answer = QStringLiteral("skip: ") + answer;
+        } else {
+            fixture.cues.clear();
+            const QString before = Snapshot(folder);
+            save();
+            const QString after = Snapshot(folder);
+            answer = fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
+                     (before == after ? QStringLiteral("unchanged")
+                                      : before + QStringLiteral("\n=> \n") + after);
+        }
+        const QByteArray bytes = answer.toUtf8();
+        const bool written = ::write(channel[1], bytes.constData(),
+                                     static_cast<size_t>(bytes.size())) == bytes.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        bytes.append(buffer, count);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return QStringLiteral("the child ended with status %1").arg(status);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// A text of about a megabyte: `unit` repeated, then `tail`.
+QString Repeated(const QString& unit, const QString& tail = {}) {
+    return unit.repeated(Megabyte / static_cast<int>(unit.toUtf8().size())) + tail;
+}
+
+} // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+private slots:
+    void trackingBox_data();
+    void trackingBox();
+    void originFileAtStart_data();
+    void originFileAtStart();
+    void originSaveRefused_data();
+    void originSaveRefused();
+    void launcherRefused_data();
+    void launcherRefused();
+};
+
+void TestHostile::trackingBox_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("number"); // the normalised number
+    QTest::addColumn<bool>("valid");     // handed over, else the warning
+
+    const QString digits = QStringLiteral("12345678901");
+    const auto row = [](const char* name, const QString& pasted, const QString& number,
+                        bool valid) { QTest::newRow(name) << pasted << number << valid; };
+    row("a megabyte of letters, the number at its end", Repeated(QStringLiteral("x"), digits),
+        digits, true);
+    row("a megabyte of letters, the number at its start", digits + Repeated(QStringLiteral("あ")),
+        digits, true);
+    row("a megabyte of digits", Repeated(QStringLiteral("1")), Repeated(QStringLiteral("1")),
+        false);
+    row("a megabyte of hyphens", Repeated(QStringLiteral("－")), QString(Megabyte / 3, u'-'),
+        false);
+    row("control characters among the digits",
+        QStringLiteral("\t1\r2\n3") + QChar(0) +
+            QStringLiteral("4\x1b[K5\x7f"
+                           "6\u0085"
+                           "7\u2028"
+                           "8\u200e9\u202e0\ufeff1\b"),
+        digits, true);
+    row("lone surrogates among the digits",
+        QStringLiteral("1234") + QChar(0xD800) + QStringLiteral("5678") + QChar(0xDC00) +
+            QStringLiteral("901") + QChar(0xDBFF),
+        digits, true);
+    row("replacement characters from ill-formed UTF-8",
+        QString::fromUtf8("\xE6\x97"
+                          "1234\xC0\xB1"
+                          "5678\xFF\xFE"
+                          "901\xF0\x9F"),
+        digits, true);
+    row("characters beyond the first plane", QStringLiteral("1😀2😀3😀4😀5😀6😀7😀8😀9😀0😀1"), digits, true);
+    row("only control characters", QStringLiteral("\t\r\n\x1b\x7f\u2028"), QString(), false);
+}
+
+void TestHostile::trackingBox() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, number);
+    QFETCH(bool, valid);
+    UiFixture fixture(this);
+    UrlCatcher urls;
+    TForm2 form;
+    form.show();
+
+    QGuiApplication::clipboard()->setText(pasted);
+    form.Edit1->paste();
+    form.Button1->click();
+
+    // Known fault: the box keeps the first 32767 characters of a paste (QLineEdit's default
+    // maximum length), so the rest of a longer text never reaches the normalisation.
+    for (const char* tag : {"a megabyte of letters, the number at its end", "a megabyte of digits",
+                            "a megabyte of hyphens"}) {
+        QEXPECT_FAIL(tag, "the box cuts a paste to 32767 characters", Abort);
+    }
+
+    if (valid) {
+        QCOMPARE(fixture.cues.events, QStringList());
+        QCOMPARE(urls.opened, QStringList({RequestPrefix + number}));
+        QCOMPARE(form.Edit1->text(), number);
+    } else {
+        QCOMPARE(fixture.cues.events,
+                 QStringList({WarningSound, QStringLiteral("warning:") + number + BadNumber}));
+        QCOMPARE(urls.opened, QStringList());
+    }
+}
+
+void TestHostile::originFileAtStart_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("origin"); // the prefecture selected
+    QTest::addColumn<QString>("error");  // the error box's text, or empty for none
+
+    const auto row = [](const char* name, const QByteArray& bytes, const QString& origin,
+                        const QString& error) { QTest::newRow(name) << bytes << origin << error; };
+    const auto notNumber = [](const QString& text) {
+        return text + QStringLiteral("' は整数ではありません.");
+    };
+    row("ill-formed UTF-8",
+        QByteArray("\xE6\x97"
+                   "7\xC0\xB7\xFF"),
+        QString(), notNumber(QStringLiteral("'\uFFFD7\uFFFD\uFFFD\uFFFD")));
+    row("control characters", QByteArray("\x01\x1b[2J\t7\x7f\n"), QString(),
+        notNumber(QStringLiteral("'\x01\x1b[2J\t7\x7f\n")));
+    row("a megabyte on the first line", QByteArray(Megabyte, 'x'), QString(),
+        notNumber(QStringLiteral("'") + QString(Megabyte, u'x')));
+    row("a megabyte after the number", QByteArray("13\0", 3) + QByteArray(Megabyte, '\xFF'),
+        QStringLiteral("東京"), QString());
+    row("a megabyte of spaces before the number", QByteArray(Megabyte, ' ') + "7",
+        QStringLiteral("福島"), QString());
+}
+
+void TestHostile::originFileAtStart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, origin);
+    QFETCH(QString, error);
+    UiFixture fixture(this);
+    WriteFile(fixture.workPath(QStringLiteral("portena.ini")), bytes);
+
+    TForm1 form;
+
+    QCOMPARE(fixture.cues.events,
+             error.isEmpty() ? QStringList() : QStringList({QStringLiteral("error:") + error}));
+    QCOMPARE(form.ComboBox1->currentText(), origin);
+}
+
+void TestHostile::originSaveRefused_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char* name, Place place, const QString& error) {
+        QTest::newRow(name) << static_cast<int>(place) << error;
+    };
+    row("read-only folder", Place::Unprivileged, AccessDenied + u'.');
+    row("read-only portena.ini", Place::Unprivileged, AccessDenied + u'.');
+    row("full disk", Place::FullDisk, QStringLiteral("I/O ｴﾗｰ (28)"));
+    row("portena.ini is a folder", Place::AsIs, QStringLiteral("I/O ｴﾗｰ (21)"));
+    row("portena.ini is a dangling link", Place::AsIs, QStringLiteral("I/O ｴﾗｰ (2)"));
+}
+
+void TestHostile::originSaveRefused() {
+    QFETCH(int, place);
+    QFETCH(QString, error);
+    UiFixture fixture(this);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString folder = fixture.workDir();
+    const QString file = fixture.workPath(QStringLiteral("portena.ini"));
+    TForm1 form;
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("沖縄")));
+
+    const auto prepare = [&] {
+        if (tag.contains(QStringLiteral("folder")) && !tag.startsWith(QStringLiteral("read"))) {
+            QDir().mkpath(file + QStringLiteral("/kept"));
+        } else if (tag.contains(QStringLiteral("link"))) {
+            QFile::link(QStringLiteral("gone.ini"), file);
+        } else {
+            WriteFile(file, QByteArray("13\0", 3));
+        }
+        if (tag == QStringLiteral("read-only folder")) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else if (tag == QStringLiteral("read-only portena.ini")) {
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+        }
+    };
+    const QString answer = SaveInChild(fixture, static_cast<Place>(place), folder, prepare,
+                                       [&] { form.New1->trigger(); });
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (answer.startsWith(QStringLiteral("skip: "))) {
+        QSKIP(qPrintable(answer));
+    }
+    QCOMPARE(answer, QStringLiteral("error:") + error + QStringLiteral("\n--\nunchanged"));
+}
+
+void TestHostile::launcherRefused_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("earlier"); // an earlier launcher lies there
+    QTest::addColumn<QString>("reason");
+
+    const auto row = [](const char* name, TLauncherPlace where, Place place, bool earlier,
+                        const QString& reason) {
+        QTest::newRow(name) << static_cast<int>(where) << static_cast<int>(place) << earlier
+                            << reason;
+    };
+    const QString noSpace = QString::fromLocal8Bit(strerror(ENOSPC));
+    row("full desktop, earlier launcher", TLauncherPlace::Desktop, Place::FullDisk, true, noSpace);
+    row("full desktop", TLauncherPlace::Desktop, Place::FullDisk, false, noSpace);
+    row("full applications folder", TLauncherPlace::Applications, Place::FullDisk, true, noSpace);
+    row("read-only desktop, earlier launcher", TLauncherPlace::Desktop, Place::ReadOnlyDisk, true,
+        QString());
+    row("read-only applications folder", TLauncherPlace::Applications, Place::ReadOnlyDisk, false,
+        QString());
+}
+
+void TestHostile::launcherRefused() {
+    QFETCH(int, where);
+    QFETCH(int, place);
+    QFETCH(bool, earlier);
+    QFETCH(QString, reason);
+    UiFixture fixture(this);
+    TForm1 form;
+    const auto launcherPlace = static_cast<TLauncherPlace>(where);
+    const QString file = portena::LauncherPath(launcherPlace);
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+
+    const auto prepare = [&] {
+        if (earlier) {
+            WriteFile(file, "[Desktop Entry]\nType=Application\nName=old\nExec=/bin/true\n");
+        }
+    };
+    const QString answer = SaveInChild(fixture, static_cast<Place>(place), folder, prepare, [&] {
+        (launcherPlace == TLauncherPlace::Desktop ? form.N1 : form.N2)->trigger();
+    });
+    if (answer.startsWith(QStringLiteral("skip: "))) {
+        QSKIP(qPrintable(answer));
+    }
+    // Known fault: on a full disk the buffered bytes fail to reach the temporary file only when
+    // QSaveFile::commit() flushes them, and commit() still renames the empty file over the old
+    // launcher and reports success, so the confirmation shows.
+    for (const char* tag :
+         {"full desktop, earlier launcher", "full desktop", "full applications folder"}) {
+        QEXPECT_FAIL(tag, "a full disk empties the launcher and is confirmed", Abort);
+    }
+    const QString refused =
+        QStringLiteral("error:「") + file + QStringLiteral("」を書き込めません: ");
+    QVERIFY2(answer.startsWith(refused), qPrintable(answer));
+    QVERIFY2(answer.endsWith(QStringLiteral("\n--\nunchanged")), qPrintable(answer));
+    QVERIFY2(answer.count(u'\n') == 2, qPrintable(answer)); // one cue, no confirmation
+    if (!reason.isEmpty()) {
+        QVERIFY2(answer.contains(reason), qPrintable(answer));
+    }
+}
+
+PORTENA_UITEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
