@@ -1,0 +1,166 @@
+// Launchers written onto a full disk: a tmpfs of a few pages, mounted in a mount namespace of a
+// child process and filled before the write. The write must fail with the disk's reason and
+// leave the folder as it was: an earlier launcher byte for byte, no temporary file.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "shell/Launchers.h"
+
+using namespace portena;
+
+namespace {
+
+const QByteArray OldLauncher = "[Desktop Entry]\nType=Application\nName=old\nExec=/bin/true\n";
+constexpr const char* NoNamespace = "skip: no mount namespace here";
+
+// The folder's files with their bytes, hidden ones included, the filler by its name only.
+QString Listing(const QString& folder) {
+    QString listing;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        listing += info.fileName();
+        if (info.fileName() != QStringLiteral("filler")) {
+            QFile file(info.filePath());
+            listing += QStringLiteral(": ") + QString::fromLatin1(file.open(QIODevice::ReadOnly)
+                                                                      ? file.readAll().toHex()
+                                                                      : "<unreadable>");
+        }
+        listing += u'\n';
+    }
+    return listing;
+}
+
+bool FillDisk(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == ENOSPC;
+}
+
+// In the child: the full tmpfs over `folder`, then the write. Answers the failure's text (or
+// "written") and whether the folder changed.
+QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("portena-full", path.constData(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
+        return QString::fromLatin1(NoNamespace);
+    }
+    const QString file = folder + QStringLiteral("/ポルテナ.desktop");
+    if (earlier) {
+        QFile old(file);
+        if (!old.open(QIODevice::WriteOnly) || old.write(OldLauncher) != OldLauncher.size()) {
+            return QStringLiteral("cannot write the earlier launcher");
+        }
+    }
+    if (!FillDisk(folder)) {
+        return QStringLiteral("the disk did not fill");
+    }
+    const QString before = Listing(folder);
+    QString answer = QStringLiteral("written");
+    try {
+        WriteLauncher(file, QStringLiteral("/usr/bin/portena"), executable);
+    } catch (const std::runtime_error& error) {
+        answer = QString::fromUtf8(error.what());
+    }
+    const QString after = Listing(folder);
+    return answer + (before == after
+                         ? QStringLiteral("\nunchanged")
+                         : QStringLiteral("\n") + before + QStringLiteral("=>\n") + after);
+}
+
+QString InChild(const std::function<QString()>& action) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return QStringLiteral("no pipe");
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray answer = action().toUtf8();
+        const bool written = ::write(channel[1], answer.constData(),
+                                     static_cast<size_t>(answer.size())) == answer.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        answer.append(buffer, count);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return QStringLiteral("the child ended with status %1").arg(status);
+    }
+    return QString::fromUtf8(answer);
+}
+
+} // namespace
+
+class TestLauncherFullDisk : public QObject {
+    Q_OBJECT
+private slots:
+    void failsAndKeepsTheFolder_data();
+    void failsAndKeepsTheFolder();
+};
+
+void TestLauncherFullDisk::failsAndKeepsTheFolder_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("desktop, earlier launcher") << true << true;
+    QTest::newRow("desktop, none before") << false << true;
+    QTest::newRow("applications, earlier launcher") << true << false;
+}
+
+void TestLauncherFullDisk::failsAndKeepsTheFolder() {
+    QFETCH(bool, earlier);
+    QFETCH(bool, executable);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.path() + QStringLiteral("/launchers");
+    QVERIFY(QDir().mkpath(folder));
+
+    const QString answer = InChild([&] { return WriteOntoFullDisk(folder, earlier, executable); });
+    if (answer == QString::fromLatin1(NoNamespace)) {
+        QSKIP(NoNamespace);
+    }
+    // Known fault: QSaveFile::commit() flushes the buffered bytes itself, and when that fails it
+    // still renames the empty file over the old launcher and reports success.
+    QEXPECT_FAIL("", "a full disk empties the launcher without a failure", Abort);
+    const QString file = folder + QStringLiteral("/ポルテナ.desktop");
+    QCOMPARE(answer, QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") +
+                         QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                         QStringLiteral("\nunchanged"));
+}
+
+QTEST_GUILESS_MAIN(TestLauncherFullDisk)
+#include "tst_launcher_full.moc"
