@@ -67,7 +67,12 @@ void PriceRow(const TCsvRecord& row, const std::array<std::size_t, 8>& columns,
         if (columns[column] == Absent) {
             continue;
         }
-        const TParsedCode parsed = ParseFlag(row.Field(columns[column]));
+        const std::string_view cell = row.Field(columns[column]);
+        if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) {
+            *flag = cell[0] == '1'; // the usual cells, without a call
+            continue;
+        }
+        const TParsedCode parsed = ParseFlag(cell);
         if (parsed.Ok()) {
             *flag = parsed.Code != 0;
         } else {
@@ -142,7 +147,15 @@ TBlockResult PriceBlock(std::string input, std::string output, const TLayout& la
         for (std::size_t i = record.Size(); i < layout.Width; ++i) {
             writer.Field({});
         }
-        if (error.empty()) {
+        if (error.empty() && result.PriceText.size() <= 8) {
+            // ",zone,total," in one piece: both are plain digits.
+            char tail[24] = {','};
+            char* end = std::to_chars(tail + 1, tail + 8, result.Zone).ptr;
+            *end++ = ',';
+            end = std::copy(result.PriceText.begin(), result.PriceText.end(), end);
+            *end++ = ',';
+            writer.Raw(std::string_view(tail, static_cast<std::size_t>(end - tail)));
+        } else if (error.empty()) {
             const auto written = std::to_chars(zone, zone + sizeof zone, result.Zone);
             writer.Field(std::string_view(zone, static_cast<std::size_t>(written.ptr - zone)));
             writer.Field(result.PriceText);
@@ -197,6 +210,8 @@ public:
 
     bool HadByteOrderMark() const { return byteOrderMark_; }
     bool Failed() const { return failed_; }
+    // Every record has been handed out.
+    bool AtEnd() const { return eof_ && pending_.empty(); }
 
 private:
     struct TScan {
@@ -429,7 +444,8 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     const unsigned threads = settings.Threads != TBatchSettings::Automatic ? settings.Threads
                              : hardware > 1                                ? hardware - 1
                                                                            : 0;
-    TWorkers workers(threads);
+    // An input that fits one block is priced here, without starting threads.
+    TWorkers workers(blocks.AtEnd() ? 0 : threads);
     const std::size_t inFlightMost = workers.Count() + 2;
     std::deque<std::future<TBlockResult>> inFlight;
     // Buffers of finished blocks, used again: fresh memory costs more than the copying.

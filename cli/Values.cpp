@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,31 @@ constexpr std::array<std::string_view, 47> JisNames{
 const std::array<std::string_view, 47> JisPrefectureNames = JisNames;
 
 namespace {
+
+// Equal texts; quicker than memcmp for the short names and items compared here.
+bool Same(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    if (size >= 8 && size <= 16) {
+        std::uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+        std::memcpy(&a0, a.data(), 8);
+        std::memcpy(&b0, b.data(), 8);
+        std::memcpy(&a1, a.data() + size - 8, 8);
+        std::memcpy(&b1, b.data() + size - 8, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    if (size >= 4 && size < 8) {
+        std::uint32_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+        std::memcpy(&a0, a.data(), 4);
+        std::memcpy(&b0, b.data(), 4);
+        std::memcpy(&a1, a.data() + size - 4, 4);
+        std::memcpy(&b1, b.data() + size - 4, 4);
+        return a0 == b0 && a1 == b1;
+    }
+    return a == b;
+}
 
 // The suffix that the full name of a prefecture adds to its short form.
 std::string_view SuffixOf(std::string_view name) {
@@ -62,7 +88,7 @@ public:
             if (codes_[slot] == 0) {
                 return 0;
             }
-            if (keys_[slot] == key) {
+            if (Same(keys_[slot], key)) {
                 return codes_[slot];
             }
         }
@@ -71,12 +97,22 @@ public:
 private:
     static constexpr std::size_t Slots = 256; // more than twice the 94 names
 
+    // From the first and last bytes and the length: the names differ in their first two
+    // characters or in their length, and every row looks up two of them.
     static std::size_t Hash(std::string_view key) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : key) {
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (key.size() >= 8) {
+            std::memcpy(&head, key.data(), 8);
+            std::memcpy(&tail, key.data() + key.size() - 8, 8);
+        } else {
+            std::memcpy(&head, key.data(), key.size());
         }
-        return h % Slots;
+        std::uint64_t h =
+            (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h >> 56) % Slots;
     }
 
     void Add(std::string_view key, TSelectionCode code) {
@@ -101,7 +137,11 @@ const TPrefectureNames& PrefectureNames() {
 // `text` with full-width digits and full stops in ASCII; `scratch` holds the copy if one is
 // needed (all three bytes of those characters start with 0xEF 0xBC).
 std::string_view AsciiDigits(std::string_view text, std::string& scratch) {
-    if (text.find('\xEF') == std::string_view::npos) {
+    bool ascii = true;
+    for (const char c : text) {
+        ascii = ascii && c != '\xEF';
+    }
+    if (ascii) {
         return text;
     }
     scratch.clear();
@@ -135,7 +175,11 @@ bool IsDigit(char c) {
 }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    bool digits = !text.empty();
+    for (const char c : text) {
+        digits = digits && IsDigit(c);
+    }
+    return digits;
 }
 
 // The digits without leading zeros ("0" for all zeros).
@@ -152,13 +196,29 @@ int SmallNumber(std::string_view digits) { // at most six significant digits
     return value;
 }
 
-// An item of a list whose one-digit items start with a space, given with or without it.
-TSelectionCode PaddedItemCode(TCatalogue catalogue, std::string_view text) {
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        std::string_view item = catalogue[i];
-        if (item == text || (item.front() == ' ' && item.substr(1) == text)) {
-            return static_cast<TSelectionCode>(i + 1);
+// An item of a list whose one-digit items start with a space, given with or without it:
+// `text` ends with the list's `unit` ("kg迄", "万円迄") and its number is the bound of the item.
+template <std::size_t N, typename TBound>
+TSelectionCode PaddedItemCode(TCatalogue catalogue, const std::array<TBound, N>& bounds,
+                              TBound scale, std::string_view unit, std::string_view text) {
+    if (!EndsWith(text, unit)) {
+        return 0;
+    }
+    std::string_view number = text.substr(0, text.size() - unit.size());
+    if (!number.empty() && number.front() == ' ') {
+        number.remove_prefix(1);
+    }
+    if (number.empty() || number.size() > 2 || !AllDigits(number)) {
+        return 0;
+    }
+    const auto value = static_cast<TBound>(SmallNumber(number) * scale);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (bounds[i] != value) {
+            continue;
         }
+        const std::string_view item = catalogue[i];
+        const bool match = Same(item, text) || (item.front() == ' ' && Same(item.substr(1), text));
+        return match ? static_cast<TSelectionCode>(i + 1) : TSelectionCode{0};
     }
     return 0;
 }
@@ -172,18 +232,19 @@ TParsedCode Refused(std::string_view what, std::string_view text, std::string_vi
     return TParsedCode{0, std::move(problem)};
 }
 
+// `text` is `given` with ASCII digits; no prefecture's name starts with a digit.
 TParsedCode Prefecture(std::string_view given, std::string_view text) {
     if (given.empty()) {
         return TParsedCode{0, "missing"};
-    }
-    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
-        return TParsedCode{code, {}};
     }
     if (AllDigits(text) && text.size() <= 2) {
         if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(text)); code != 0) {
             return TParsedCode{code, {}};
         }
         return Refused("unknown JIS prefecture code", given);
+    }
+    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
+        return TParsedCode{code, {}};
     }
     return Refused("unknown prefecture", given);
 }
@@ -211,15 +272,17 @@ TSelectionCode OriginCodeOfJis(int jisCode) {
 }
 
 TParsedCode ParseOrigin(std::string_view text) {
-    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
-        return TParsedCode{code, {}};
+    if (!text.empty() && !IsDigit(text.front())) {
+        if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
+            return TParsedCode{code, {}};
+        }
     }
     std::string scratch;
     return Prefecture(text, AsciiDigits(text, scratch));
 }
 
 TParsedCode ParseDestination(std::string_view text) {
-    if (text == DestinationItems[0]) {
+    if (Same(text, DestinationItems[0])) {
         return TParsedCode{DestinationLocal, {}};
     }
     TParsedCode parsed = ParseOrigin(text);
@@ -236,7 +299,9 @@ TParsedCode ParseWeight(std::string_view given) {
     std::string scratch;
     std::string_view text = AsciiDigits(given, scratch);
     if (EndsWith(text, Upto)) {
-        if (const TSelectionCode code = PaddedItemCode(WeightClassList, text); code != 0) {
+        if (const TSelectionCode code =
+                PaddedItemCode(WeightClassList, WeightClassBoundKg, 1, "kg迄", text);
+            code != 0) {
             return TParsedCode{code, {}};
         }
         return Refused("unknown weight", given);
@@ -277,7 +342,9 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     std::string scratch;
     const std::string_view text = AsciiDigits(given, scratch);
     if (EndsWith(text, Upto)) {
-        if (const TSelectionCode code = PaddedItemCode(GoodsValueList, text); code != 0) {
+        if (const TSelectionCode code =
+                PaddedItemCode(GoodsValueList, GoodsValueBoundYen, 10000, "万円迄", text);
+            code != 0) {
             return TParsedCode{code, {}};
         }
         return Refused("unknown goods value", given);
