@@ -1,11 +1,15 @@
 // The frame on a real X server: window titles as the desktop shows them, and keys typed through
 // the X server into a form with the keyboard layer.
 
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/Cues.h"
+#include "app/ExitQuestion.h"
+#include "app/Hints.h"
 #include "app/Startup.h"
 #include "app/testing/UiTest.h"
 #include "app/tests/TestForm.h"
@@ -75,6 +79,56 @@ private slots:
         });
         ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("登録しました"));
         QCOMPARE(shown, QStringLiteral("確認"));
+    }
+
+    void exitQuestionTyped_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("mayEnd");
+        QTest::newRow("Enter right away") << "Return" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("n") << "n" << false;
+        QTest::newRow("y") << "y" << true;
+        QTest::newRow("Alt+N") << "alt+n" << false;
+        QTest::newRow("Alt+Y") << "alt+y" << true;
+        QTest::newRow("Tab to Yes, Enter") << "Tab Return" << true;
+    }
+    void exitQuestionTyped() {
+        QFETCH(QString, keys);
+        QFETCH(bool, mayEnd);
+        UiFixture fixture(this, CueMode::Real);
+        ResetSessionEndAgreement();
+        HandleNextModal(this, [&](QWidget* box) {
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                      QStringList{QStringLiteral("key")} +
+                                          keys.split(QLatin1Char(' '))) == 0);
+        });
+        QCOMPARE(AskExitQuestion(), mayEnd);
+    }
+
+    void hintsShowOnlyWhereSet_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("two lines") << QStringLiteral("お届先を\n選んでください") << true;
+        QTest::newRow("none") << QString() << false;
+    }
+    void hintsShowOnlyWhereSet() {
+        QFETCH(QString, hint);
+        QFETCH(bool, shown);
+        QToolTip::hideText();
+        QWidget control;
+        control.resize(100, 30);
+        SetHint(&control, hint);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        QHelpEvent rest(QEvent::ToolTip, QPoint(10, 10), control.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&control, &rest);
+        QCOMPARE(QToolTip::isVisible(), shown);
+        if (shown) {
+            QCOMPARE(QToolTip::text(), hint);
+        }
+        QToolTip::hideText();
     }
 
     void typedKeys_data() {

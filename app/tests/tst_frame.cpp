@@ -170,6 +170,27 @@ Q_DECLARE_METATYPE(Ending)
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    // First, so that the canberra context and ALSA's configuration are made here.
+    void realSoundOnTheNullDevice() {
+        UiFixture fixture(this, CueMode::Real); // HOME's .asoundrc: ALSA's null device
+        QElapsedTimer took;
+        took.start();
+        const QByteArray errors = CaptureStderr([] {
+            PlayCueSound("SystemQuestion");
+            PlayCueSound("SystemDefault"); // cuts off the first
+            PlayCueSound("NoSuchAlias");
+        });
+        qInfo("three cue sounds requested in %lld ms", static_cast<long long>(took.elapsed()));
+        QCOMPARE(errors, QByteArray());
+        SeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, Ending::Enter);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("音のあとの箱"));
+        QCOMPARE(seen.caption, QStringLiteral("警告"));
+    }
+
     void errorBoxText_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("shown");
@@ -514,24 +535,22 @@ private slots:
                  playsFile ? QFileInfo(fixture.workPath(alias)).absoluteFilePath() : QString());
     }
 
-    void realSoundOnTheNullDevice() {
-        UiFixture fixture(this, CueMode::Real); // HOME's .asoundrc: ALSA's null device
-        QElapsedTimer took;
-        took.start();
-        const QByteArray errors = CaptureStderr([] {
-            PlayCueSound("SystemQuestion");
-            PlayCueSound("SystemDefault"); // cuts off the first
-            PlayCueSound("NoSuchAlias");
-        });
-        qInfo("three cue sounds requested in %lld ms", static_cast<long long>(took.elapsed()));
-        QCOMPARE(errors, QByteArray());
-        SeenBox seen;
-        HandleNextModal(this, [&](QWidget* box) {
-            seen = Inspect(box);
-            End(box, Ending::Enter);
-        });
-        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("音のあとの箱"));
-        QCOMPARE(seen.caption, QStringLiteral("警告"));
+    void fixtureGivesEachTestItsOwnFolders() {
+        const QString before = QDir::currentPath();
+        QStringList desktops;
+        for (int i = 0; i < 2; ++i) {
+            UiFixture fixture(this);
+            QCOMPARE(QDir::currentPath(), fixture.workDir());
+            QCOMPARE(QDir::homePath(), fixture.homeDir());
+            QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                     fixture.desktopDir());
+            QVERIFY(QDir(fixture.desktopDir()).exists());
+            QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation),
+                     fixture.homeDir() + QStringLiteral("/.local/share/applications"));
+            desktops << fixture.desktopDir();
+        }
+        QVERIFY(desktops.at(0) != desktops.at(1));
+        QCOMPARE(QDir::currentPath(), before);
     }
 
     void watchdogClosesUnexpectedBox() {
