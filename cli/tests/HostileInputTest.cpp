@@ -1,0 +1,168 @@
+// portena-quote against input of any size and any bytes: megabyte arguments, a megabyte CSV
+// line, ill-formed UTF-8 and control characters in arguments and cells. Each run ends in a
+// result or in messages that stay short, one line each, valid UTF-8 without control bytes.
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/QuoteCli.h"
+
+namespace portena {
+namespace {
+
+constexpr std::size_t Megabyte = std::size_t{1} << 20;
+// Far more than any message needs, far less than the input it names.
+constexpr std::size_t LongestMessageLine = 1000;
+
+std::string Big(std::string_view unit) {
+    std::string text;
+    text.reserve(Megabyte + unit.size());
+    while (text.size() < Megabyte) {
+        text += unit;
+    }
+    return text;
+}
+
+// Why a message line is no fit message, or empty.
+std::string LineFault(std::string_view line) {
+    if (line.size() > LongestMessageLine) {
+        return "longer than " + std::to_string(LongestMessageLine) + " bytes";
+    }
+    for (std::size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7F) {
+            return "a control byte at " + std::to_string(i);
+        }
+        std::size_t length = c < 0x80                 ? 1
+                             : c >= 0xC2 && c <= 0xDF ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
+        if (length == 0 || i + length > line.size()) {
+            return "not UTF-8 at " + std::to_string(i);
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) {
+                return "not UTF-8 at " + std::to_string(i);
+            }
+        }
+        i += length;
+    }
+    return {};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct THostileRow {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Input; // standard input
+    int Status;
+    std::string Out;                    // all of it, or its start when OutIsPrefix
+    std::vector<std::string> ErrStarts; // the start of each message line, in order
+    bool OutIsPrefix = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const THostileRow& row) {
+    return os << row.Name;
+}
+
+class HostileInput : public testing::TestWithParam<THostileRow> {};
+
+TEST_P(HostileInput, EndsInAResultOrShortMessages) {
+    const THostileRow& row = GetParam();
+    std::istringstream in(row.Input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunQuoteCli(row.Args, in, out, err), row.Status);
+    if (row.OutIsPrefix) {
+        EXPECT_EQ(out.str().substr(0, row.Out.size()), row.Out);
+    } else {
+        EXPECT_EQ(out.str(), row.Out);
+    }
+    const std::vector<std::string> lines = Lines(err.str());
+    ASSERT_EQ(lines.size(), row.ErrStarts.size()) << err.str().substr(0, 2000);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, row.ErrStarts[i].size()), row.ErrStarts[i]);
+        EXPECT_EQ(LineFault(lines[i]), "") << lines[i].substr(0, 2000);
+    }
+}
+
+const std::string Header = "origin,destination,weight\n";
+const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
+const std::string BigNote = Big("a note, \"quoted\"; ");
+const std::string BigPlainNote = Big("a note; ");
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileInput,
+    testing::Values(
+        THostileRow{"MegabyteOrigin", {Big("x"), "大阪", "2"}, "", 2, "",
+                    {"portena-quote: ORIGIN: unknown prefecture \"xxxx"}},
+        THostileRow{"MegabyteOfPrefectureNames", {Big("東京"), "大阪", "2"}, "", 2, "",
+                    {"portena-quote: ORIGIN: "}},
+        THostileRow{"MegabyteWeight", {"東京", "大阪", Big("9")}, "", 2, "",
+                    {"portena-quote: WEIGHT: "}},
+        THostileRow{"MegabyteOfZerosBeforeTheWeight", {"東京", "大阪", Big("0") + "2"}, "", 0,
+                    "710\t第2地帯\n", {}},
+        THostileRow{"MegabyteGoodsValue", {"--cod", Big("5"), "東京", "大阪", "2"}, "", 2, "",
+                    {"portena-quote: --cod: "}},
+        THostileRow{"MegabyteOption", {"--" + Big("express"), "東京", "大阪", "2"}, "", 2, "",
+                    {"portena-quote: unknown option \"--express"}},
+        THostileRow{"MegabyteOptionValue", {"--json=" + Big("1"), "東京", "大阪", "2"}, "", 2, "",
+                    {"portena-quote: --json: takes no value, got \"1111"}},
+        THostileRow{"MegabyteExtraArgument", {"東京", "大阪", "2", Big("z")}, "", 2, "",
+                    {"portena-quote: unexpected argument \"zzzz"}},
+        THostileRow{"IllFormedUtf8", {"\xE6\x9D\xB1\xE4", "\xFF\xFE", "\xC0\xB2"}, "", 2, "",
+                    {"portena-quote: ORIGIN: ", "portena-quote: DESTINATION: ",
+                     "portena-quote: WEIGHT: "}},
+        THostileRow{"ControlCharacters", {"東京\n大阪", "\x1B[2J大阪", "2\r\t\b\x7F"}, "", 2, "",
+                    {"portena-quote: ORIGIN: ", "portena-quote: DESTINATION: ",
+                     "portena-quote: WEIGHT: "}},
+        THostileRow{"NulInsideAnArgument", {std::string("東京\0大阪", 10), "大阪", "2"}, "", 2, "",
+                    {"portena-quote: ORIGIN: "}},
+        THostileRow{"MegabyteCsvLineThatIsPriced", {"--csv"},
+                    "note," + Header + BigPlainNote + ",東京,大阪,2\n", 0,
+                    "note," + PricedHeader + BigPlainNote + ",東京,大阪,2,2,710,\n", {}},
+        THostileRow{"MegabyteCsvCell", {"--csv"}, Header + Big("x") + ",大阪,2\n13,市内,30\n", 2,
+                    PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
+        THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
+                    {"portena-quote: CSV header: no column \"origin\""}},
+        THostileRow{"MegabyteOfFields", {"--csv"}, Header + Big(","), 2, PricedHeader,
+                    {"portena-quote: row 2: the row has "}, true},
+        THostileRow{"IllFormedAndControlCells", {"--csv"},
+                    Header + "\xFF\x1B[31m,\"\xE5\xA4\r\n\",2\x07\n", 2, PricedHeader,
+                    {"portena-quote: row 2: origin: "}, true}));
+// clang-format on
+
+// The megabyte line comes back whole, quoted as it came, with its price.
+TEST(HostileCsv, AMegabyteLinePassesThroughWhole) {
+    std::string quoted;
+    for (const char c : BigNote) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    std::istringstream in("note,origin,destination,weight\n\"" + quoted + "\",東京,大阪,2\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, out, err), 0);
+    EXPECT_EQ(out.str(), "note,origin,destination,weight,zone,total,error\n\"" + quoted +
+                             "\",東京,大阪,2,2,710,\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
+} // namespace portena
