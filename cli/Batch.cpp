@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
-#include <future>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -210,8 +212,10 @@ public:
 
     bool HadByteOrderMark() const { return byteOrderMark_; }
     bool Failed() const { return failed_; }
-    // Every record has been handed out.
-    bool AtEnd() const { return eof_ && pending_.empty(); }
+    // The whole input has been read (not all of it necessarily handed out).
+    bool InputEnded() const { return eof_; }
+    // Hands `bytes`, whole records, out again before anything not yet handed out.
+    void PutBack(std::string_view bytes) { pending_.insert(0, bytes); }
 
 private:
     struct TScan {
@@ -312,74 +316,111 @@ private:
     bool byteOrderMark_ = false;
 };
 
-// A fixed set of threads that price the blocks handed to them; with no thread at all, a block is
-// priced as it is handed in.
-class TWorkers {
+// The batch after its header: every thread, the caller's included, takes the next block from
+// the input, prices it and hands the result in; whichever thread hands in the oldest result
+// still missing writes out all results that are then complete, in input order. A thread waits
+// only when the results not yet written would exceed the window.
+class TBatch {
 public:
-    using TTask = std::packaged_task<TBlockResult()>;
+    TBatch(TRecordBlocks& blocks, const TLayout& layout, std::ostream& out, std::ostream& err,
+           std::size_t window)
+        : blocks_(blocks), layout_(layout), out_(out), err_(err), window_(window) {}
 
-    explicit TWorkers(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) {
-            try {
-                threads_.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {
-                break; // as many as the system gives
+    void Work() {
+        try {
+            WorkOn();
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_) {
+                failure_ = std::current_exception();
             }
+            room_.notify_all();
         }
     }
 
-    ~TWorkers() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
+    // After every Work() has returned: the exit status, or the failure of a thread rethrown.
+    int Finish() {
+        if (failure_) {
+            std::rethrow_exception(failure_);
         }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) {
-            thread.join();
+        if (blocks_.Failed()) {
+            err_ << Prefix << "cannot read the input\n";
+            return 1;
         }
-    }
-
-    TWorkers(const TWorkers&) = delete;
-    TWorkers& operator=(const TWorkers&) = delete;
-
-    std::size_t Count() const { return threads_.size(); }
-
-    std::future<TBlockResult> Submit(TTask task) {
-        std::future<TBlockResult> result = task.get_future();
-        if (threads_.empty()) {
-            task();
-            return result;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        wake_.notify_one();
-        return result;
+        return status_;
     }
 
 private:
-    void Work() {
+    void WorkOn() {
+        std::string input;
         for (;;) {
-            TTask task;
+            std::uint64_t sequence = 0;
+            std::string output;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-                if (tasks_.empty()) {
+                room_.wait(lock, [this] {
+                    return failure_ || inputDone_ || nextSequence_ - nextToWrite_ < window_;
+                });
+                if (failure_ || inputDone_) {
                     return;
                 }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
+                if (!blocks_.Next(input)) {
+                    inputDone_ = true;
+                    room_.notify_all();
+                    return;
+                }
+                sequence = nextSequence_++;
+                if (!spareOutputs_.empty()) {
+                    output = std::move(spareOutputs_.back());
+                    spareOutputs_.pop_back();
+                }
             }
-            task();
+            TBlockResult result = PriceBlock(std::move(input), std::move(output), layout_);
+            input = std::move(result.Input);
+            const std::lock_guard lock(mutex_);
+            const auto slot = static_cast<std::size_t>(sequence - nextToWrite_);
+            if (ready_.size() <= slot) {
+                ready_.resize(slot + 1);
+            }
+            ready_[slot] = std::move(result);
+            if (slot == 0) {
+                WriteReady();
+                room_.notify_all();
+            }
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<TTask> tasks_;
-    bool stop_ = false;
-    std::vector<std::thread> threads_;
+    void WriteReady() { // under mutex_
+        while (!ready_.empty() && ready_.front().has_value()) {
+            TBlockResult& done = *ready_.front();
+            out_.write(done.Output.data(), static_cast<std::streamsize>(done.Output.size()));
+            for (const auto& [record, error] : done.Errors) {
+                err_ << Prefix << "row " << rowsBefore_ + record << ": " << error << '\n';
+                status_ = 2;
+            }
+            rowsBefore_ += done.Records;
+            spareOutputs_.push_back(std::move(done.Output));
+            ready_.pop_front();
+            ++nextToWrite_;
+        }
+    }
+
+    TRecordBlocks& blocks_;
+    const TLayout& layout_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const std::size_t window_;
+
+    std::mutex mutex_; // guards all below, the input and both output streams
+    std::condition_variable room_;
+    std::uint64_t nextSequence_ = 0;                // of the next block taken from the input
+    std::uint64_t nextToWrite_ = 0;                 // of the oldest block not yet written
+    std::deque<std::optional<TBlockResult>> ready_; // from nextToWrite_ on
+    std::vector<std::string> spareOutputs_;         // fresh memory costs more than reuse
+    std::size_t rowsBefore_ = 1;                    // the header is row 1
+    bool inputDone_ = false;
+    int status_ = 0;
+    std::exception_ptr failure_;
 };
 
 } // namespace
@@ -438,63 +479,27 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
         writer.Field("error");
         writer.EndRecord();
     }
-    block.erase(0, headerBytes);
+    blocks.PutBack(std::string_view(block).substr(headerBytes));
 
-    const unsigned hardware = std::thread::hardware_concurrency();
-    const unsigned threads = settings.Threads != TBatchSettings::Automatic ? settings.Threads
-                             : hardware > 1                                ? hardware - 1
-                                                                           : 0;
-    // An input that fits one block is priced here, without starting threads.
-    TWorkers workers(blocks.AtEnd() ? 0 : threads);
-    const std::size_t inFlightMost = workers.Count() + 2;
-    std::deque<std::future<TBlockResult>> inFlight;
-    // Buffers of finished blocks, used again: fresh memory costs more than the copying.
-    std::vector<std::string> spareInputs;
-    std::vector<std::string> spareOutputs;
-    std::size_t rowsBefore = 1; // the header is row 1
-    int status = 0;
-
-    const auto writeOldest = [&] {
-        TBlockResult done = inFlight.front().get();
-        inFlight.pop_front();
-        out.write(done.Output.data(), static_cast<std::streamsize>(done.Output.size()));
-        for (const auto& [record, error] : done.Errors) {
-            err << Prefix << "row " << rowsBefore + record << ": " << error << '\n';
-            status = 2;
+    const unsigned threads = settings.Threads != TBatchSettings::Automatic
+                                 ? settings.Threads
+                                 : std::thread::hardware_concurrency();
+    // An input that fitted the first read is priced here, without starting threads.
+    const unsigned helpers = blocks.InputEnded() || threads <= 1 ? 0 : threads - 1;
+    TBatch batch(blocks, layout, out, err, 2 * std::size_t{helpers + 1});
+    std::vector<std::thread> started;
+    for (unsigned i = 0; i < helpers; ++i) {
+        try {
+            started.emplace_back([&batch] { batch.Work(); });
+        } catch (const std::system_error&) {
+            break; // as many as the system gives
         }
-        rowsBefore += done.Records;
-        spareInputs.push_back(std::move(done.Input));
-        spareOutputs.push_back(std::move(done.Output));
-    };
-    const auto take = [](std::vector<std::string>& spare) {
-        std::string buffer;
-        if (!spare.empty()) {
-            buffer = std::move(spare.back());
-            spare.pop_back();
-        }
-        return buffer;
-    };
-
-    do {
-        if (!block.empty()) {
-            inFlight.push_back(workers.Submit(std::packaged_task<TBlockResult()>(
-                [input = std::move(block), output = take(spareOutputs), &layout]() mutable {
-                    return PriceBlock(std::move(input), std::move(output), layout);
-                })));
-        }
-        while (inFlight.size() >= inFlightMost || (workers.Count() == 0 && !inFlight.empty())) {
-            writeOldest();
-        }
-        block = take(spareInputs);
-    } while (blocks.Next(block));
-    while (!inFlight.empty()) {
-        writeOldest();
     }
-    if (blocks.Failed()) {
-        err << Prefix << "cannot read the input\n";
-        return 1;
+    batch.Work();
+    for (std::thread& thread : started) {
+        thread.join();
     }
-    return status;
+    return batch.Finish();
 }
 
 } // namespace portena

@@ -177,11 +177,12 @@ private:
     bool firstField_ = true;
 };
 
-// How a CSV batch divides its work: the input goes to worker threads in blocks of whole
-// records of about BlockBytes; with no worker thread the calling thread prices the blocks.
+// How a CSV batch divides its work: threads take blocks of whole records of about BlockBytes
+// from the input in turn and price them; Threads counts the calling thread, so 0 and 1 both
+// price everything in the calling thread.
 struct TBatchSettings {
-    static constexpr unsigned Automatic = ~0u; // one worker for each processor but the first
-    std::size_t BlockBytes = std::size_t{256} << 10;
+    static constexpr unsigned Automatic = ~0u; // one thread for each processor
+    std::size_t BlockBytes = std::size_t{64} << 10;
     unsigned Threads = Automatic;
 };
 
