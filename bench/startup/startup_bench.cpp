@@ -74,7 +74,8 @@ public:
             free(event);
     }
 
-    // Waits until a window of the process pid is mapped; false on timeout.
+    // Waits until a window of the process pid is mapped; false on timeout or when the process
+    // ends first.
     bool WaitForMap(pid_t pid, std::chrono::milliseconds timeout) {
         const auto deadline = Clock::now() + timeout;
         for (;;) {
@@ -87,16 +88,23 @@ public:
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
+            if (left.count() <= 0 || HasEnded(pid))
                 return false;
             pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(left.count()));
+            poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 50)));
             if (xcb_connection_has_error(connection_))
                 throw std::runtime_error("lost the X server");
         }
     }
 
 private:
+    static bool HasEnded(pid_t pid) {
+        siginfo_t info{};
+        // WNOWAIT leaves the ended process to be reaped by the caller.
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid;
+    }
+
     bool IsWindowOf(const xcb_map_notify_event_t* map, pid_t pid) {
         if (map->override_redirect)
             return false; // menus and tool tips
