@@ -60,6 +60,7 @@ wc=$(median < "$work/wc")
 
 peak=$( { /usr/bin/time -f %M "$binary" --csv < "$input" > /dev/null; } 2>&1 || true)
 
+echo "machine:         $(nproc) processors"
 echo "rows:            $rows ($bytes bytes)"
 echo "runs:            $runs, alternately"
 echo "portena-quote:   median $tool s, $(echo "$rows / $tool" | bc) rows/s"

@@ -40,7 +40,8 @@ chilled, date, collect (1 or 0; empty is 0) and cod (the goods value; empty is n
 order; other columns pass through. Every row is written back in the same order with the columns
 zone (1 to 5, 5 for 市内), total and error; a row that cannot be priced gets its reason in error.
 
-Exit status: 0 when everything was priced, 2 when an argument or a row was refused.
+Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
+1 when the input could not be read or the output could not be written.
 
 Examples:
   portena-quote 東京 大阪 2kg迄              prints 710	第2地帯
