@@ -15,9 +15,12 @@ void PrepareApplication(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("ポルテナ"));
     QGuiApplication::setDesktopFileName(QStringLiteral("portena"));
     InstallHintTimings(app);
+    InstallSessionExitQuestion(app);
+}
+
+void InstallWindowIcon() {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("portena"),
                                                  QIcon(QStringLiteral(":/portena/portena.png"))));
-    InstallSessionExitQuestion(app);
 }
 
 } // namespace portena

@@ -5,8 +5,13 @@ class QApplication;
 namespace portena {
 
 // The application's settings, made once right after the QApplication exists: its name
-// "ポルテナ" (without adding it to every window title), the hint timing, the window icon and
-// the exit question at the end of the desktop session.
+// "ポルテナ" (without adding it to every window title), the hint timing and the exit question
+// at the end of the desktop session.
 void PrepareApplication(QApplication& app);
+
+// The windows' icon: the icon theme's "portena", else the program's own picture. Looking it up
+// in the icon theme takes several milliseconds, so the program does it once its main window is
+// on the screen.
+void InstallWindowIcon();
 
 } // namespace portena

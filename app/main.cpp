@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/Startup.h"
 #include "forms/Unit1.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // Closing the main window ends the program even while the tracking window is shown.
     portena::Form2->setAttribute(Qt::WA_QuitOnClose, false);
     portena::Form1->show();
+    QTimer::singleShot(0, &app, portena::InstallWindowIcon);
     QApplication::exec();
 
     delete portena::Form2;
