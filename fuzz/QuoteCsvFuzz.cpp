@@ -1,7 +1,8 @@
-// portena-quote --csv on arbitrary bytes. The output is read back as CSV: its header is the
-// input's header with zone, total and error added, it has one row for every input row, and
-// every priced row carries the zone and total that CalculateQuote gives for the request its own
-// origin, destination, weight and option cells make.
+// portena-quote --csv on arbitrary bytes, as one block and again cut into small blocks, which
+// must give the same. The output is read back as CSV: its header is the input's header with
+// zone, total and error added, it has one row for every input row, and every priced row carries
+// the zone and total that CalculateQuote gives for the request its own origin, destination,
+// weight and option cells make.
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,8 @@ std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = null
 }
 
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
+// Larger than any input the fuzzer makes (fuzz/run caps them at 8 KiB).
+constexpr std::size_t OneBlock = std::size_t{1} << 16;
 
 std::size_t ColumnOf(const TRecord& header, std::size_t width, std::string_view name) {
     for (std::size_t i = 0; i < width; ++i) {
@@ -91,8 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCsvBatch(in, out, err);
+    const int status = RunCsvBatch(in, out, err, {OneBlock, 0});
     PORTENA_FUZZ_CHECK(status == 0 || status == 2, std::to_string(status));
+
+    // Cut into small blocks, priced on the calling thread or on a few workers, the batch must
+    // give the same. The last byte picks the cut and the threads.
+    const unsigned pick = size == 0 ? 0 : data[size - 1];
+    const TBatchSettings small{1 + pick % 61, (pick / 61) % 3};
+    std::istringstream inAgain(input);
+    std::ostringstream outAgain;
+    std::ostringstream errAgain;
+    PORTENA_FUZZ_CHECK(RunCsvBatch(inAgain, outAgain, errAgain, small) == status &&
+                           outAgain.str() == out.str() && errAgain.str() == err.str(),
+                       outAgain.str() + " / " + out.str());
 
     bool inputMark = false;
     const std::vector<TRecord> rows = ReadAll(input, &inputMark);
