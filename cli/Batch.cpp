@@ -1,5 +1,5 @@
-// The CSV batch. The input is cut into blocks of whole records, which worker threads price while
-// the blocks before them are written out in order; memory holds a few blocks however long the
+// The CSV batch. The input is cut into blocks of whole records; threads take them in turn, price
+// them and write the results out in input order. Memory holds a few blocks however long the
 // input. The engine keeps nothing between calls, so the blocks share nothing but the header.
 
 #include <algorithm>
@@ -22,10 +22,6 @@ namespace portena {
 namespace {
 
 constexpr std::string_view Prefix = "portena-quote: ";
-
-// A request that the command line or a row made complete still gets no price only if the
-// tariff has a gap; that is reported rather than printed as an empty total.
-constexpr std::string_view NoPrice = "the tariff gives no charge for this shipment";
 
 enum TColumn : std::size_t { Origin, Destination, Weight, Express, Chilled, Date, Collect, Cod };
 constexpr std::array<std::string_view, 8> ColumnNames{
@@ -101,7 +97,7 @@ void PriceRow(const TCsvRecord& row, const std::array<std::size_t, 8>& columns,
     }
     result = CalculateQuote(request);
     if (result.PriceText.empty()) {
-        error = NoPrice;
+        error = NoPriceText;
     }
 }
 

@@ -1,6 +1,5 @@
 // portena-quote: one quote from the command line, or a CSV batch of them.
 
-#include <charconv>
 #include <string>
 
 #include "cli/QuoteCli.h"
@@ -43,10 +42,6 @@ void AppendJsonString(std::string& json, std::string_view text) {
     }
     json.push_back('"');
 }
-
-// A complete request still gets no price only if the tariff has a gap; that is reported rather
-// than printed as an empty total.
-constexpr std::string_view NoPrice = "the tariff gives no charge for this shipment";
 
 } // namespace
 
@@ -99,7 +94,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     } else {
         const TQuoteResult result = CalculateQuote(parsed.Arguments.Request);
         if (result.PriceText.empty()) {
-            err << Prefix << NoPrice << '\n';
+            err << Prefix << NoPriceText << '\n';
             return 1;
         }
         if (parsed.Arguments.Json) {

@@ -44,6 +44,10 @@ inline constexpr std::string_view GoodsValueExpected =
     "the goods value in yen from 1 to 500000, or a band such as 5万円迄";
 inline constexpr std::string_view FlagExpected = "1, 0 or empty";
 
+// A complete request still gets no price only if the tariff has a gap; that is reported rather
+// than printed as an empty total.
+inline constexpr std::string_view NoPriceText = "the tariff gives no charge for this shipment";
+
 // Full-width digits (０..９) and the full-width full stop (．) count as their ASCII forms.
 // A prefecture as PrefectureList writes it (東京), with its suffix (東京都, 大阪府, 京都府,
 // 神奈川県, 北海道), or its JIS X 0401 code 1..47 with or without a leading zero.

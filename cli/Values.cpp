@@ -1,10 +1,10 @@
 // The values of the command line and of CSV cells: prefectures, weights, goods values, flags.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/QuoteCli.h"
 #include "tariff/Catalogues.h"
@@ -97,11 +97,14 @@ public:
 private:
     static constexpr std::size_t Slots = 256; // more than twice the 94 names
 
-    // From the first and last bytes and the length: the names differ in their first two
-    // characters or in their length, and every row looks up two of them.
+    // From the first and last eight bytes and the length, which is quick and tells the 94
+    // names apart well; collisions only cost a further probe.
     static std::size_t Hash(std::string_view key) {
         std::uint64_t head = 0;
         std::uint64_t tail = 0;
+        if (key.empty()) {
+            return 0;
+        }
         if (key.size() >= 8) {
             std::memcpy(&head, key.data(), 8);
             std::memcpy(&tail, key.data() + key.size() - 8, 8);
@@ -135,7 +138,7 @@ const TPrefectureNames& PrefectureNames() {
 }
 
 // `text` with full-width digits and full stops in ASCII; `scratch` holds the copy if one is
-// needed (all three bytes of those characters start with 0xEF 0xBC).
+// needed. Those characters are three bytes each in UTF-8, starting 0xEF 0xBC.
 std::string_view AsciiDigits(std::string_view text, std::string& scratch) {
     bool ascii = true;
     for (const char c : text) {
@@ -252,8 +255,8 @@ TParsedCode Prefecture(std::string_view given, std::string_view text) {
 } // namespace
 
 TSelectionCode OriginCodeOfJis(int jisCode) {
-    // Worked out once from the names, so that a misspelt name cannot slip through as code 0
-    // silently: the tests check that every JIS code has a different origin.
+    // Worked out at compile time from the names; a misspelt name would give code 0, which the
+    // tests look for.
     static constexpr std::array<TSelectionCode, 47> Origins = [] {
         std::array<TSelectionCode, 47> origins{};
         for (std::size_t jis = 0; jis < JisNames.size(); ++jis) {
