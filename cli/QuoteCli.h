@@ -103,6 +103,11 @@ extern const std::string_view UsageText;
 // One record: the texts of its fields joined by commas, and where each field ends.
 class TCsvRecord {
 public:
+    TCsvRecord() = default;
+    // Its fields may point into its own bytes: a copy would point into the original's.
+    TCsvRecord(const TCsvRecord&) = delete;
+    TCsvRecord& operator=(const TCsvRecord&) = delete;
+
     std::size_t Size() const { return ends_.size(); }
     std::string_view Field(std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
@@ -124,9 +129,10 @@ private:
     bool unterminated_ = false;
 };
 
-// Reads RFC 4180 records from a stream in large chunks, one record at a time. Accepts CRLF, LF
-// and lone CR line ends and a UTF-8 byte-order mark before the first record. Quotes inside an
-// unquoted field, and text after the closing quote of a quoted one, are taken literally.
+// Reads RFC 4180 records one at a time, from a stream in large chunks or from memory, where
+// records without quotes are read in place. Accepts CRLF, LF and lone CR line ends and a UTF-8
+// byte-order mark before the first record. Quotes inside an unquoted field, and text after the
+// closing quote of a quoted one, are taken literally.
 class TCsvReader {
 public:
     explicit TCsvReader(std::istream& in);
