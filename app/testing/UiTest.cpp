@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include "app/ExitQuestion.h"
+
 #include <cstdlib>
 
 namespace portena::testing {
@@ -84,6 +86,7 @@ void PrepareUiTestEnvironment() {
 }
 
 UiFixture::UiFixture(QObject* test, CueMode mode) : previousDir_(QDir::currentPath()) {
+    ResetSessionEndAgreement();
     if (mode == CueMode::Real) {
         SetCueBackend(nullptr);
     }
@@ -107,6 +110,7 @@ UiFixture::UiFixture(QObject* test, CueMode mode) : previousDir_(QDir::currentPa
 
 UiFixture::~UiFixture() {
     watchdog_.stop();
+    ResetSessionEndAgreement();
     QDir::setCurrent(previousDir_);
     for (const auto& [name, value] : savedEnv_) {
         if (value) {

@@ -35,7 +35,8 @@
 //     $HOME/.config/user-dirs.dirs naming XDG_DESKTOP_DIR="$HOME/Desktop" (the folder exists);
 //     QStandardPaths reads these anew on every call; $HOME/.asoundrc sends ALSA's default
 //     sound output to its null device;
-//   - a RecordingCues backend (CueMode::Recording) or the real cue backend (CueMode::Real);
+//   - a RecordingCues backend (CueMode::Recording) or the real cue backend (CueMode::Real),
+//     and no agreement to end the desktop session left over from another test;
 //   - a watchdog: a modal widget that comes up while no HandleNextModal is waiting for it is
 //     closed at once and fails the test.
 // Close a modal box that the test expects with HandleNextModal, armed before the call that

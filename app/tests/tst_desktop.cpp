@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "app/Cues.h"
-#include "app/ExitQuestion.h"
 #include "app/Hints.h"
 #include "app/Startup.h"
 #include "app/testing/UiTest.h"
@@ -96,7 +95,6 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, mayEnd);
         UiFixture fixture(this, CueMode::Real);
-        ResetSessionEndAgreement();
         HandleNextModal(this, [&](QWidget* box) {
             box->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(box));

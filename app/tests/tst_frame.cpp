@@ -365,7 +365,6 @@ private slots:
         QFETCH(Ending, ending);
         QFETCH(bool, mayEnd);
         UiFixture fixture(this, CueMode::Real);
-        ResetSessionEndAgreement();
         CallingWindow caller;
         SeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
@@ -379,6 +378,7 @@ private slots:
         QCOMPARE(seen.buttons,
                  QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
         QCOMPARE(seen.focused, QStringLiteral("いいえ(&N)"));
+        QCOMPARE(seen.defaultButton, QStringLiteral("はい(&Y)"));
         QVERIFY(seen.centred);
     }
 
@@ -393,7 +393,6 @@ private slots:
     void exitQuestionButtonOrderOnEveryDesktop() {
         QFETCH(int, layout);
         UiFixture fixture(this, CueMode::Real);
-        ResetSessionEndAgreement();
         const QString before = QApplication::style()->name();
         QApplication::setStyle(new ButtonLayoutStyle(layout));
         SeenBox seen;
@@ -409,7 +408,6 @@ private slots:
 
     void exitQuestionSoundsFirst() {
         UiFixture fixture(this);
-        ResetSessionEndAgreement();
         fixture.cues.exitAnswer = false;
         QCOMPARE(AskExitQuestion(), false);
         QCOMPARE(AskExitQuestion(), false);
@@ -433,7 +431,6 @@ private slots:
         QFETCH(bool, letsEnd);
         QFETCH(QStringList, events);
         UiFixture fixture(this);
-        ResetSessionEndAgreement();
         fixture.cues.exitAnswer = answer;
         QCOMPARE(AnswerSessionEnd(interaction), letsEnd);
         QCOMPARE(fixture.cues.events, events);
@@ -441,7 +438,6 @@ private slots:
 
     void sessionAsksOncePerLogOut() {
         UiFixture fixture(this);
-        ResetSessionEndAgreement();
         fixture.cues.exitAnswer = true;
         QVERIFY(AnswerSessionEnd(true));
         fixture.cues.clear();
@@ -449,7 +445,6 @@ private slots:
         QVERIFY(AnswerSessionEnd(true));
         QVERIFY(AskExitQuestion());
         QCOMPARE(fixture.cues.events, QStringList{});
-        ResetSessionEndAgreement();
     }
 
     void hints_data() {
