@@ -61,6 +61,14 @@ def walk(node):
             yield from walk(child)
 
 
+def accessibility_registry_up():
+    try:
+        Atspi.get_desktop(0).get_child_count()
+        return True
+    except gi.repository.GLib.Error:
+        return False
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
                           timeout=30).stdout
@@ -329,8 +337,9 @@ def main():
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        # Asking for the desktop starts the accessibility bus before the program looks for it.
-        Atspi.get_desktop(0)
+        # A first question to the registry starts the accessibility bus and its registry, so that
+        # both are up before the program looks for them and registers.
+        wait_for("the accessibility registry", accessibility_registry_up)
         first_run(args.portena, args.quote, folder, env, args.out, args.icon)
         second_run(args.portena, args.quote, folder, env)
     except Failure as failure:
