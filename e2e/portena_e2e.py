@@ -253,10 +253,12 @@ def first_run(program, quote_program, folder, env, out, icon):
             raise Failure(f"the main window's icon is not {icon}")
         print("ok: the main window shows the program's icon")
         portena.focus(portena.window)
-        # The focus starts in the origin list; Tab walks origin, destination, weight.
-        for label, text in zip(("発送元", "お届先", "重さ"), FIRST[:3]):
+        # The focus starts in the origin list; Tab walks origin, destination, weight, and Enter
+        # in the closed weight list calculates.
+        for i, (label, text) in enumerate(zip(("発送元", "お届先", "重さ"), FIRST[:3])):
+            if i:
+                keys("Tab")
             pick(portena, label, text)
-            keys("Tab")
         shown = calculate_and_compare(portena, FIRST, quote_program)
         portena.screenshot(os.path.join(out, "portena-main-window.png"))
 
@@ -302,10 +304,9 @@ def second_run(program, quote_program, folder, env):
                  lambda: origin.get_name() == REGISTERED_ORIGIN, timeout=5)
         print(f"ok: {REGISTERED_ORIGIN} selected after the restart")
         portena.focus(portena.window)
-        keys("Tab")
         for label, text in zip(("お届先", "重さ"), SECOND[1:3]):
-            pick(portena, label, text)
             keys("Tab")
+            pick(portena, label, text)
         calculate_and_compare(portena, SECOND, quote_program)
         answer_exit_question(portena, "y")
         portena.process.wait(timeout=15)
@@ -321,6 +322,9 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    for old in ("failure.png", "portena-main-window.png"):
+        if os.path.exists(os.path.join(args.out, old)):
+            os.remove(os.path.join(args.out, old))
 
     temp = tempfile.mkdtemp(prefix="portena-e2e-")
     try:
