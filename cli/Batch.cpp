@@ -3,6 +3,7 @@
 // input. The engine keeps nothing between calls, so the blocks share nothing but the header.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
@@ -315,7 +316,8 @@ private:
 // The batch after its header: every thread, the caller's included, takes the next block from
 // the input, prices it and hands the result in; whichever thread hands in the oldest result
 // still missing writes out all results that are then complete, in input order. A thread waits
-// only when the results not yet written would exceed the window.
+// only when the results not yet written would exceed the window. Reading and writing have a
+// lock each, so that a thread handing in a result does not wait for one reading.
 class TBatch {
 public:
     TBatch(TRecordBlocks& blocks, const TLayout& layout, std::ostream& out, std::ostream& err,
@@ -326,7 +328,7 @@ public:
         try {
             WorkOn();
         } catch (...) {
-            const std::lock_guard lock(mutex_);
+            const std::lock_guard lock(outputMutex_);
             if (!failure_) {
                 failure_ = std::current_exception();
             }
@@ -350,30 +352,39 @@ private:
     void WorkOn() {
         std::string input;
         for (;;) {
-            std::uint64_t sequence = 0;
             std::string output;
             {
-                std::unique_lock lock(mutex_);
+                std::unique_lock lock(outputMutex_);
                 room_.wait(lock, [this] {
                     return failure_ || inputDone_ || nextSequence_ - nextToWrite_ < window_;
                 });
                 if (failure_ || inputDone_) {
                     return;
                 }
-                if (!blocks_.Next(input)) {
-                    inputDone_ = true;
-                    room_.notify_all();
-                    return;
-                }
-                sequence = nextSequence_++;
                 if (!spareOutputs_.empty()) {
                     output = std::move(spareOutputs_.back());
                     spareOutputs_.pop_back();
                 }
             }
+            std::uint64_t sequence = 0;
+            bool taken = false;
+            {
+                const std::lock_guard lock(inputMutex_);
+                taken = !inputDone_ && blocks_.Next(input);
+                if (taken) {
+                    sequence = nextSequence_++;
+                } else {
+                    inputDone_ = true;
+                }
+            }
+            if (!taken) {
+                const std::lock_guard lock(outputMutex_);
+                room_.notify_all();
+                return;
+            }
             TBlockResult result = PriceBlock(std::move(input), std::move(output), layout_);
             input = std::move(result.Input);
-            const std::lock_guard lock(mutex_);
+            const std::lock_guard lock(outputMutex_);
             const auto slot = static_cast<std::size_t>(sequence - nextToWrite_);
             if (ready_.size() <= slot) {
                 ready_.resize(slot + 1);
@@ -386,7 +397,7 @@ private:
         }
     }
 
-    void WriteReady() { // under mutex_
+    void WriteReady() { // under outputMutex_
         while (!ready_.empty() && ready_.front().has_value()) {
             TBlockResult& done = *ready_.front();
             out_.write(done.Output.data(), static_cast<std::streamsize>(done.Output.size()));
@@ -407,14 +418,16 @@ private:
     std::ostream& err_;
     const std::size_t window_;
 
-    std::mutex mutex_; // guards all below, the input and both output streams
+    std::mutex inputMutex_;                      // guards blocks_
+    std::atomic<std::uint64_t> nextSequence_{0}; // of the next block taken from the input
+    std::atomic<bool> inputDone_{false};
+
+    std::mutex outputMutex_; // guards all below and both output streams
     std::condition_variable room_;
-    std::uint64_t nextSequence_ = 0;                // of the next block taken from the input
     std::uint64_t nextToWrite_ = 0;                 // of the oldest block not yet written
     std::deque<std::optional<TBlockResult>> ready_; // from nextToWrite_ on
     std::vector<std::string> spareOutputs_;         // fresh memory costs more than reuse
     std::size_t rowsBefore_ = 1;                    // the header is row 1
-    bool inputDone_ = false;
     int status_ = 0;
     std::exception_ptr failure_;
 };
