@@ -180,13 +180,17 @@ QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
         if (!answer.isEmpty()) {
             answer = QStringLiteral("skip: ") + answer;
         } else {
+            // A user without privileges may not pass the folders above the working folder.
+            const QString seen = folder == QDir::currentPath() ? QStringLiteral(".") : folder;
             fixture.cues.clear();
-            const QString before = Snapshot(folder);
+            const QString before = Snapshot(seen);
             save();
-            const QString after = Snapshot(folder);
-            answer = fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
-                     (before == after ? QStringLiteral("unchanged")
-                                      : before + QStringLiteral("\n=> \n") + after);
+            const QString after = Snapshot(seen);
+            answer = !QDir(seen).isReadable()
+                         ? QStringLiteral("the folder cannot be seen")
+                         : fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
+                               (before == after ? QStringLiteral("unchanged")
+                                                : before + QStringLiteral("\n=> \n") + after);
         }
         const QByteArray bytes = answer.toUtf8();
         const bool written = ::write(channel[1], bytes.constData(),
