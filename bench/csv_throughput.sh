@@ -46,7 +46,7 @@ seconds() { # runs "$@" once and prints its wall time in seconds
     start=$(date +%s%N)
     "$@"
     end=$(date +%s%N)
-    echo "scale=6; ($end - $start) / 1000000000" | bc
+    awk -v d=$((end - start)) 'BEGIN { printf "%.6f\n", d / 1e9 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -58,12 +58,19 @@ done
 tool=$(median < "$work/tool")
 wc=$(median < "$work/wc")
 
-peak=$( { /usr/bin/time -f %M "$binary" --csv < "$input" > /dev/null; } 2>&1 || true)
+# Peak resident memory, where GNU time is installed.
+peak="n/a"
+if [ -x /usr/bin/time ]; then
+    peak="$( { /usr/bin/time -f %M "$binary" --csv < "$input" > /dev/null; } 2>&1 ) KiB"
+fi
 
-echo "machine:         $(nproc) processors"
-echo "rows:            $rows ($bytes bytes)"
-echo "runs:            $runs, alternately"
-echo "portena-quote:   median $tool s, $(echo "$rows / $tool" | bc) rows/s"
-echo "wc -l:           median $wc s, $(echo "$rows / $wc" | bc) rows/s"
-echo "ratio:           $(echo "scale=2; $tool / $wc" | bc) (goal: 3 or less)"
-echo "peak memory:     ${peak} KiB (portena-quote --csv)"
+awk -v rows="$rows" -v bytes="$bytes" -v runs="$runs" -v tool="$tool" -v wc="$wc" \
+    -v peak="$peak" -v cpus="$(nproc)" 'BEGIN {
+    printf "machine:         %d processors\n", cpus
+    printf "rows:            %d (%d bytes)\n", rows, bytes
+    printf "runs:            %d, alternately\n", runs
+    printf "portena-quote:   median %.4f s, %.0f rows/s\n", tool, rows / tool
+    printf "wc -l:           median %.4f s, %.0f rows/s\n", wc, rows / wc
+    printf "ratio:           %.2f (goal: 3 or less)\n", tool / wc
+    printf "peak memory:     %s (portena-quote --csv)\n", peak
+}'
