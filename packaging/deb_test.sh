@@ -50,6 +50,13 @@ usr/share/man/man1/portena-quote.1.gz                 gzip
 usr/share/doc/portena/readme.txt                      utf8
 EOF
 
+# Installed programs find the system's libraries without a search path of their own.
+for program in usr/bin/portena usr/bin/portena-quote; do
+    if [ -f "$root/$program" ] && readelf -d "$root/$program" | grep -q -E 'RPATH|RUNPATH'; then
+        fail "$program carries a library search path"
+    fi
+done
+
 # The program opens the readme.txt of <its folder>/../share/doc/portena when none lies beside it.
 [ -f "$root/usr/bin/../share/doc/portena/readme.txt" ] || fail "readme.txt not where the program looks"
 
