@@ -21,7 +21,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 CAPTION = "ポルテナVer.1.82(2003/10)"
 BOX_CAPTION = "確認"  # the confirmation cue and the exit question
@@ -65,7 +65,7 @@ def accessibility_registry_up():
     try:
         Atspi.get_desktop(0).get_child_count()
         return True
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return False
 
 
@@ -91,6 +91,9 @@ class Portena:
     def find_window(self, name):
         """The X window of the program's top-level window called name (mapped, visible)."""
         def probe():
+            if self.process.poll() is not None:
+                raise Failure(f"the program ended ({self.process.returncode}) before showing "
+                              f"'{name}'")
             out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                   str(self.process.pid), "--name", f"^{re.escape(name)}$"],
                                  capture_output=True, text=True).stdout.split()
