@@ -164,6 +164,8 @@ void RemoveWorkFolder() {
 
 } // namespace
 
+// The fuzzer works in a folder of its own, removed at the end of a run; give it an absolute
+// -artifact_prefix (fuzz/run does), or a crashing input is written there too.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     WorkFolder = (std::filesystem::temp_directory_path() / "portena-fuzz-XXXXXX").string();
     if (::mkdtemp(WorkFolder.data()) == nullptr || ::chdir(WorkFolder.c_str()) != 0) {
