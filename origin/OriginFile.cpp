@@ -271,8 +271,9 @@ std::int32_t ParseOriginFile(std::string_view bytes) {
 std::optional<std::int32_t> LoadOriginCode() {
     std::string content;
     {
+        // Without O_NONBLOCK, opening a pipe of that name would wait for a writer forever.
         const TFileDescriptor file(
-            ::open(std::string(OriginFileName).c_str(), O_RDONLY | O_CLOEXEC));
+            ::open(std::string(OriginFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (!file.IsOpen()) {
             if (errno == ENOENT) {
                 return std::nullopt;
@@ -285,6 +286,9 @@ std::optional<std::int32_t> LoadOriginCode() {
         }
         if (S_ISDIR(status.st_mode)) {
             return std::nullopt;
+        }
+        if (S_ISFIFO(status.st_mode)) {
+            ThrowIoError(EINVAL);
         }
         // Reads only as far as the number can reach.
         char buffer[4096];

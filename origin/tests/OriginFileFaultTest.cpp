@@ -1,21 +1,31 @@
-// Saving onto a full disk: a small tmpfs, mounted in a mount namespace of a child process and
-// filled before the save, so that writing the new file fails with ENOSPC as on a real disk.
+// The origin file against a hostile file system: saving onto a full disk (a small tmpfs,
+// mounted in a mount namespace of a child process and filled before the save, so that writing
+// the new file fails with ENOSPC as on a real disk), and loading from a pipe, a socket or a
+// device in the file's place, which must end in an answer and never wait for a writer.
 
 #include "origin/OriginFile.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +130,109 @@ TEST(OriginFileFullDisk, FailsWithTheIoErrorAndKeepsTheOldFile) {
     }
     EXPECT_EQ(answer, "I/O ｴﾗｰ (28)|" + std::string(OldBytes) + "|portena.ini;");
 }
+
+// What loading gives in a child process that an alarm ends if it waits for half a minute: the
+// number, "no file", the failure's text, or "hung".
+std::string LoadInChild() {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(30);
+        std::string answer;
+        try {
+            const std::optional<std::int32_t> code = LoadOriginCode();
+            answer = code ? std::to_string(*code) : "no file";
+        } catch (const EOriginFileError& error) {
+            answer = error.what();
+        }
+        const bool written = ::write(channel[1], answer.data(), answer.size()) ==
+                             static_cast<ssize_t>(answer.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return "hung";
+    }
+    return answer;
+}
+
+struct TSpecialRow {
+    std::string_view Note;
+    void (*Prepare)();
+    std::string_view Outcome;
+};
+
+void PrintTo(const TSpecialRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+void MakeSocket(const char* path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+class OriginFileSpecialFile : public testing::TestWithParam<TSpecialRow> {
+protected:
+    void SetUp() override {
+        OldFolder = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "portena-special-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        WorkFolder = pattern;
+        fs::current_path(WorkFolder);
+    }
+    void TearDown() override {
+        fs::current_path(OldFolder);
+        fs::remove_all(WorkFolder);
+    }
+
+    fs::path OldFolder;
+    fs::path WorkFolder;
+};
+
+// clang-format off
+const TSpecialRow SpecialRows[] = {
+    {"a pipe of that name", [] { ASSERT_EQ(::mkfifo("portena.ini", 0644), 0); }, "I/O ｴﾗｰ (22)"},
+    {"a link to a pipe", [] {
+        ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+        fs::create_symlink("pipe", "portena.ini");
+    }, "I/O ｴﾗｰ (22)"},
+    {"a socket of that name", [] { MakeSocket("portena.ini"); }, "I/O ｴﾗｰ (6)"},
+    {"a link to the null device", [] { fs::create_symlink("/dev/null", "portena.ini"); },
+     "'' は整数ではありません"},
+    {"a link to the zero device", [] { fs::create_symlink("/dev/zero", "portena.ini"); },
+     "'' は整数ではありません"},
+};
+// clang-format on
+
+TEST_P(OriginFileSpecialFile, AnswersWithoutWaiting) {
+    GetParam().Prepare();
+    EXPECT_EQ(LoadInChild(), GetParam().Outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OriginFileSpecialFile, testing::ValuesIn(SpecialRows));
 
 } // namespace
 } // namespace portena
