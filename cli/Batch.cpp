@@ -454,12 +454,14 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     layout.Width = header.Size();
     layout.Columns.fill(Absent);
     std::string headerError;
+    // A column named again and again is named in the message once.
+    std::array<bool, ColumnNames.size()> namedTwice{};
     for (std::size_t i = 0; i < layout.Width; ++i) {
         for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
             if (header.Field(i) != ColumnNames[c]) {
                 continue;
             }
-            if (layout.Columns[c] != Absent) {
+            if (layout.Columns[c] != Absent && !std::exchange(namedTwice[c], true)) {
                 AddProblem(headerError, "CSV header",
                            "column " + QuotedValue(ColumnNames[c]) + " named twice",
                            "each column once");

@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
         THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
                     {"portena-quote: CSV header: no column \"origin\""}},
+        THostileRow{"MegabyteOfRepeatedColumns", {"--csv"}, Big("origin,") + "destination,weight\n",
+                    2, "", {"portena-quote: CSV header: column \"origin\" named twice"}},
         THostileRow{"MegabyteOfFields", {"--csv"}, Header + Big(","), 2, PricedHeader,
                     {"portena-quote: row 2: the row has "}, true},
         THostileRow{"IllFormedAndControlCells", {"--csv"},
