@@ -72,55 +72,6 @@ std::optional<std::int32_t> ExpectedNumber(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
-// Well-formed UTF-8 by the table of Unicode 3.9: each lead byte with the range its second byte
-// may take.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (b <= 0x7F) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b == 0xE0) {
-            length = 3;
-            low = 0xA0;
-        } else if (b == 0xED) {
-            length = 3;
-            high = 0x9F;
-        } else if (b >= 0xE1 && b <= 0xEF) {
-            length = 3;
-        } else if (b == 0xF0) {
-            length = 4;
-            low = 0x90;
-        } else if (b == 0xF4) {
-            length = 4;
-            high = 0x8F;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            length = 4;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            const unsigned lo = k == 1 ? low : 0x80;
-            const unsigned hi = k == 1 ? high : 0xBF;
-            if (c < lo || c > hi) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 void WriteFile(std::string_view bytes) {
     const int fd = ::open("portena.ini", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -185,11 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PORTENA_FUZZ_CHECK(loaded.Number == expected, std::string(text));
 
     if (!expected) {
-        PORTENA_FUZZ_CHECK(IsUtf8(loaded.Message), loaded.Message);
+        PORTENA_FUZZ_CHECK(fuzz::IsUtf8(loaded.Message), loaded.Message);
         PORTENA_FUZZ_CHECK(loaded.Message.starts_with('\'') &&
                                loaded.Message.ends_with(ConvertSuffix),
                            loaded.Message);
-        if (IsUtf8(text)) {
+        if (fuzz::IsUtf8(text)) {
             PORTENA_FUZZ_CHECK(loaded.Message ==
                                    "'" + std::string(text) + std::string(ConvertSuffix),
                                loaded.Message);

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PORTENA_FUZZ_CHECK(status == 2 && out.str().empty(), out.str());
         std::string messages;
         for (const std::string& error : parsed.Errors) {
-            PORTENA_FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, error);
+            // One short line each, whatever the arguments held.
+            PORTENA_FUZZ_CHECK(!error.empty() && fuzz::MessageFault(error, 1000) == nullptr, error);
             messages += "portena-quote: " + error + "\n";
         }
         PORTENA_FUZZ_CHECK(err.str() == messages, err.str());

@@ -40,6 +40,8 @@ std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = null
 }
 
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
+// The problems of one row or of the header, each naming its value cut short, on one line.
+constexpr std::size_t LongestMessage = 4096;
 // Larger than any input the fuzzer makes (fuzz/run caps them at 8 KiB).
 constexpr std::size_t OneBlock = std::size_t{1} << 16;
 
@@ -108,6 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            outAgain.str() == out.str() && errAgain.str() == err.str(),
                        outAgain.str() + " / " + out.str());
 
+    std::istringstream messages(err.str());
+    for (std::string line; std::getline(messages, line);) {
+        PORTENA_FUZZ_CHECK(fuzz::MessageFault(line, LongestMessage) == nullptr, line);
+    }
+
     bool inputMark = false;
     const std::vector<TRecord> rows = ReadAll(input, &inputMark);
     if (out.str().empty()) {
@@ -135,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& error = row.back();
         if (!error.empty()) {
             refused = true;
+            PORTENA_FUZZ_CHECK(fuzz::MessageFault(error, LongestMessage) == nullptr, error);
             PORTENA_FUZZ_CHECK(row[row.size() - 3].empty() && row[row.size() - 2].empty(),
                                out.str());
             PORTENA_FUZZ_CHECK(err.str().find(": " + error + "\n") != std::string::npos, err.str());
