@@ -2,6 +2,7 @@
 
 #include "forms/Unit1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include "app/FormKeyboard.h"
@@ -38,6 +40,19 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
     return font;
 }
 
+// The lists drop down below themselves with the number of rows that each one asks for, whatever
+// the desktop's style prefers (some open the list over the box and show every item). Drawing is the
+// desktop style's; every other hint is the application style's, such as the hint timing.
+class DropDownStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QApplication::style()->styleHint(hint, option, widget, returnData);
+    }
+};
+
 template <class Control>
 Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
     control->setObjectName(QString::fromLatin1(name));
@@ -53,16 +68,21 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QFo
 }
 
 QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont font, int rows,
-                    int left, int top, int width, int height) {
+                    QStyle* style, int left, int top, int width, int height) {
     auto* list = Place(new QComboBox(parent), name, left, top, width, height);
+    // Setting the font makes the drop-down part, under the desktop's style, so it shows no scroll
+    // bar (the wheel and the arrow keys scroll it); the style comes before the items, whose
+    // sizes are then measured once, when the list first drops down.
     list->setFont(font);
+    list->setStyle(style);
     list->setEditable(false);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
     for (const std::string_view item : items)
-        list->addItem(ToQString(item));
+        texts.append(ToQString(item));
+    list->addItems(texts);
     list->setCurrentIndex(-1);
     list->setMaxVisibleItems(rows);
-    // A plain drop-down below the list, of that many rows (some styles would ignore the count).
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCursor(Qt::PointingHandCursor);
     return list;
 }
@@ -112,6 +132,10 @@ void TForm1::createControls() {
     client->setFixedSize(343, 174);
     setCentralWidget(client);
 
+    // Owned by the window and made after the client area, so it outlives the lists.
+    auto* dropDown = new DropDownStyle;
+    dropDown->setParent(this);
+
     const QFont caption19 = FontOf(PGothic, 19);
     const QFont list16 = FontOf(PGothic, 16);
     const QFont fixed16 = FontOf(Gothic, 16);
@@ -125,9 +149,11 @@ void TForm1::createControls() {
     Label5 = MakeLabel(client, "Label5", QStringLiteral("お届先"), caption19, 95, 3, 56, 19);
     Label6 = MakeLabel(client, "Label6", QStringLiteral("重さ"), caption19, 180, 3, 34, 19);
     Label7 = MakeLabel(client, "Label7", QString(), FontOf(Gothic, 21), 154, 147, 11, 21);
-    ComboBox1 = MakeList(client, "ComboBox1", PrefectureList, list16, 21, 8, 24, 72, 24);
-    ComboBox2 = MakeList(client, "ComboBox2", DestinationList, list16, 21, 85, 24, 72, 24);
-    ComboBox3 = MakeList(client, "ComboBox3", WeightClassList, fixed16, 11, 162, 24, 72, 24);
+    ComboBox1 = MakeList(client, "ComboBox1", PrefectureList, list16, 21, dropDown, 8, 24, 72, 24);
+    ComboBox2 =
+        MakeList(client, "ComboBox2", DestinationList, list16, 21, dropDown, 85, 24, 72, 24);
+    ComboBox3 =
+        MakeList(client, "ComboBox3", WeightClassList, fixed16, 11, dropDown, 162, 24, 72, 24);
     Button1 = MakeButton(client, "Button1", QStringLiteral("計算"), caption19, 242, 5, 95, 85);
     Button2 = MakeButton(client, "Button2", QStringLiteral("終了"), list16, 242, 95, 95, 35);
     GroupBox1 = Place(new QGroupBox(QStringLiteral("特殊取扱の料金等"), client), "GroupBox1", 8, 55,
@@ -138,7 +164,8 @@ void TForm1::createControls() {
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     Label4 = MakeLabel(GroupBox1, "Label4", QStringLiteral("品代"), group15, 90, 38, 30, 15);
-    ComboBox6 = MakeList(GroupBox1, "ComboBox6", GoodsValueList, fixed16, 11, 124, 35, 90, 24);
+    ComboBox6 =
+        MakeList(GroupBox1, "ComboBox6", GoodsValueList, fixed16, 11, dropDown, 124, 35, 90, 24);
     CheckBox1 = MakeBox(GroupBox1, "CheckBox1", QStringLiteral("速達"), 8, 38, 50, 19);
     CheckBox2 = MakeBox(GroupBox1, "CheckBox2", QStringLiteral("保冷郵便"), 8, 64, 80, 17);
     CheckBox3 = MakeBox(GroupBox1, "CheckBox3", QStringLiteral("配達日指定"), 124, 64, 97, 17);
