@@ -1,7 +1,13 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
+
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
 
 #include "app/ExitQuestion.h"
 #include "app/Hints.h"
@@ -21,6 +27,34 @@ void PrepareApplication(QApplication& app) {
 void InstallWindowIcon() {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("portena"),
                                                  QIcon(QStringLiteral(":/portena/portena.png"))));
+}
+
+StartupTask::StartupTask(void (*work)()) {
+    try {
+        thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+        work();
+    }
+}
+
+StartupTask::~StartupTask() {
+    Wait();
+}
+
+void StartupTask::Wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ReadFontConfiguration() {
+    FcInit();
+}
+
+void PrepareFontsAndPictures() {
+    // Both are safe off the GUI thread: Qt's font database locks itself, and image readers and
+    // their plugin loader are made for use from any thread.
+    QFontDatabase::families();
+    QImageReader(QStringLiteral(":/portena/portena.png")).format();
 }
 
 } // namespace portena

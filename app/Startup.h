@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 class QApplication;
 
 namespace portena {
@@ -13,5 +15,30 @@ void PrepareApplication(QApplication& app);
 // in the icon theme takes several milliseconds, so the program does it once its main window is
 // on the screen.
 void InstallWindowIcon();
+
+// A piece of start-up work run on a helper thread while the GUI thread goes on with its own.
+// Wait() returns once the work is done, and the destructor waits too. When no thread can be
+// started, the work runs at once on the calling thread.
+class StartupTask {
+public:
+    explicit StartupTask(void (*work)());
+    ~StartupTask();
+    StartupTask(const StartupTask&) = delete;
+    StartupTask& operator=(const StartupTask&) = delete;
+
+    void Wait();
+
+private:
+    std::thread thread_;
+};
+
+// Reads the desktop's font configuration, fontconfig's files and caches. It takes about as long
+// as making the QApplication, and needs none: the two can overlap.
+void ReadFontConfiguration();
+
+// Fills Qt's list of the installed fonts and loads its image-format plugins, which the first
+// window would otherwise do on the GUI thread (the menu bar reads a picture as it is made). Needs
+// the QApplication; touches nothing of the program's.
+void PrepareFontsAndPictures();
 
 } // namespace portena

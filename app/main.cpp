@@ -6,6 +6,8 @@
 #include "forms/Unit2.h"
 
 int main(int argc, char** argv) {
+    portena::StartupTask fontConfiguration(portena::ReadFontConfiguration);
+
     // The program reads no command-line argument, and Qt gets none either: the one that the
     // launchers pass is ignored, and options such as -style, -reverse or -platformpluginpath
     // cannot change the program. The platform is still chosen as usual (QT_QPA_PLATFORM).
@@ -13,12 +15,17 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication app(qtArgc, qtArgv);
     portena::PrepareApplication(app);
+    fontConfiguration.Wait();
 
+    portena::StartupTask fontsAndPictures(portena::PrepareFontsAndPictures);
     portena::Form1 = new portena::TForm1; // runs FormCreate under the guard
-    portena::Form2 = new portena::TForm2; // hidden
+    portena::Form1->show();
+    fontsAndPictures.Wait();
+    // The hidden tracking window is made once the main window is on the screen, before any
+    // event is handled.
+    portena::Form2 = new portena::TForm2;
     // Closing the main window ends the program even while the tracking window is shown.
     portena::Form2->setAttribute(Qt::WA_QuitOnClose, false);
-    portena::Form1->show();
     QTimer::singleShot(0, &app, portena::InstallWindowIcon);
     QApplication::exec();
 
