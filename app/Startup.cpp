@@ -5,8 +5,6 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include <fontconfig/fontconfig.h>
-
 #include <system_error>
 
 #include "app/ExitQuestion.h"
@@ -44,10 +42,6 @@ StartupTask::~StartupTask() {
 void StartupTask::Wait() {
     if (thread_.joinable())
         thread_.join();
-}
-
-void ReadFontConfiguration() {
-    FcInit();
 }
 
 void PrepareFontsAndPictures() {

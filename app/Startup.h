@@ -32,13 +32,10 @@ private:
     std::thread thread_;
 };
 
-// Reads the desktop's font configuration, fontconfig's files and caches. It takes about as long
-// as making the QApplication, and needs none: the two can overlap.
-void ReadFontConfiguration();
-
-// Fills Qt's list of the installed fonts and loads its image-format plugins, which the first
-// window would otherwise do on the GUI thread (the menu bar reads a picture as it is made). Needs
-// the QApplication; touches nothing of the program's.
+// Reads the desktop's font configuration and fills Qt's list of the installed fonts, and loads
+// Qt's image-format plugins: the main window would otherwise do both on the GUI thread as it is
+// made (its first text measured, the menu bar's picture read). Needs the QApplication; touches
+// nothing of the program's.
 void PrepareFontsAndPictures();
 
 } // namespace portena

@@ -6,8 +6,6 @@
 #include "forms/Unit2.h"
 
 int main(int argc, char** argv) {
-    portena::StartupTask fontConfiguration(portena::ReadFontConfiguration);
-
     // The program reads no command-line argument, and Qt gets none either: the one that the
     // launchers pass is ignored, and options such as -style, -reverse or -platformpluginpath
     // cannot change the program. The platform is still chosen as usual (QT_QPA_PLATFORM).
@@ -15,8 +13,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication app(qtArgc, qtArgv);
     portena::PrepareApplication(app);
-    fontConfiguration.Wait();
 
+    // Beside the making of the main window; Qt's own locks make it wait where it needs them.
     portena::StartupTask fontsAndPictures(portena::PrepareFontsAndPictures);
     portena::Form1 = new portena::TForm1; // runs FormCreate under the guard
     portena::Form1->show();
