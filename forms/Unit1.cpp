@@ -2,6 +2,7 @@
 
 #include "forms/Unit1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -70,11 +71,13 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QFo
 QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont font, int rows,
                     QStyle* style, int left, int top, int width, int height) {
     auto* list = Place(new QComboBox(parent), name, left, top, width, height);
-    // Setting the font makes the drop-down part, under the desktop's style, so it shows no scroll
-    // bar (the wheel and the arrow keys scroll it); the style comes before the items, whose
-    // sizes are then measured once, when the list first drops down.
-    list->setFont(font);
+    // The style first, then the font and the items: the drop-down part is made once, with the
+    // style that it keeps, and the items' sizes are measured when the list first drops down. As
+    // the lists have always been, the drop-down shows no scroll bar; the wheel and the arrow keys
+    // scroll it.
     list->setStyle(style);
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFont(font);
     list->setEditable(false);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(items.size()));
