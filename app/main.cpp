@@ -17,13 +17,12 @@ int main(int argc, char** argv) {
     // Beside the making of the main window; Qt's own locks make it wait where it needs them.
     portena::StartupTask fontsAndPictures(portena::PrepareFontsAndPictures);
     portena::Form1 = new portena::TForm1; // runs FormCreate under the guard
-    portena::Form1->show();
-    fontsAndPictures.Wait();
-    // The hidden tracking window is made once the main window is on the screen, before any
-    // event is handled.
+    // The tracking window is made right after the main window, hidden.
     portena::Form2 = new portena::TForm2;
     // Closing the main window ends the program even while the tracking window is shown.
     portena::Form2->setAttribute(Qt::WA_QuitOnClose, false);
+    portena::Form1->show();
+    fontsAndPictures.Wait();
     QTimer::singleShot(0, &app, portena::InstallWindowIcon);
     QApplication::exec();
 
