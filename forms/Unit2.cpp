@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <limits>
+
 #include "app/Cues.h"
 #include "app/FormKeyboard.h"
 #include "app/Guard.h"
@@ -62,6 +64,7 @@ void TForm2::createControls() {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(16, 32, 201, 20);
+    Edit1->setMaxLength(std::numeric_limits<int>::max()); // no length limit of its own
     Label1->setBuddy(Edit1);
 
     Button1 = MakeButton(this, "Button1", QStringLiteral("追跡"), QRect(16, 64, 75, 25));

@@ -102,7 +102,9 @@ void WriteLauncher(const QString& filePath, const QString& programPath, bool exe
     if (!file.open(QIODevice::WriteOnly)) {
         ThrowWriteFailure(filePath, file.errorString());
     }
-    if (file.write(text) != text.size()) {
+    // QSaveFile::commit() would rename a file whose buffered bytes never reached the disk, so
+    // the bytes are flushed, and a full disk is seen, before the file can take its place.
+    if (file.write(text) != text.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         ThrowWriteFailure(filePath, reason);

@@ -153,9 +153,6 @@ void TestLauncherFullDisk::failsAndKeepsTheFolder() {
     if (answer == QString::fromLatin1(NoNamespace)) {
         QSKIP(NoNamespace);
     }
-    // Known fault: QSaveFile::commit() flushes the buffered bytes itself, and when that fails it
-    // still renames the empty file over the old launcher and reports success.
-    QEXPECT_FAIL("", "a full disk empties the launcher without a failure", Abort);
     const QString file = folder + QStringLiteral("/ポルテナ.desktop");
     QCOMPARE(answer, QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") +
                          QString::fromLocal8Bit(std::strerror(ENOSPC)) +

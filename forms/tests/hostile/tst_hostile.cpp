@@ -288,13 +288,6 @@ void TestHostile::trackingBox() {
     form.Edit1->paste();
     form.Button1->click();
 
-    // Known fault: the box keeps the first 32767 characters of a paste (QLineEdit's default
-    // maximum length), so the rest of a longer text never reaches the normalisation.
-    for (const char* tag : {"a megabyte of letters, the number at its end", "a megabyte of digits",
-                            "a megabyte of hyphens"}) {
-        QEXPECT_FAIL(tag, "the box cuts a paste to 32767 characters", Abort);
-    }
-
     if (valid) {
         QCOMPARE(fixture.cues.events, QStringList());
         QCOMPARE(urls.opened, QStringList({RequestPrefix + number}));
@@ -435,13 +428,6 @@ void TestHostile::launcherRefused() {
     });
     if (answer.startsWith(QStringLiteral("skip: "))) {
         QSKIP(qPrintable(answer));
-    }
-    // Known fault: on a full disk the buffered bytes fail to reach the temporary file only when
-    // QSaveFile::commit() flushes them, and commit() still renames the empty file over the old
-    // launcher and reports success, so the confirmation shows.
-    for (const char* tag :
-         {"full desktop, earlier launcher", "full desktop", "full applications folder"}) {
-        QEXPECT_FAIL(tag, "a full disk empties the launcher and is confirmed", Abort);
     }
     const QString refused =
         QStringLiteral("error:「") + file + QStringLiteral("」を書き込めません: ");
