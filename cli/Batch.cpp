@@ -439,8 +439,12 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     TRecordBlocks blocks(in, settings.BlockBytes);
     std::string block;
     if (!blocks.Next(block)) {
+        if (blocks.Failed()) {
+            err << Prefix << "cannot read the input\n";
+            return 1;
+        }
         err << Prefix << FieldMessage("CSV", "no header row", HeaderExpected) << '\n';
-        return blocks.Failed() ? 1 : 2;
+        return 2;
     }
 
     TCsvRecord header;

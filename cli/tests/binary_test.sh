@@ -22,6 +22,8 @@ out=$(printf '\357\273\277origin,destination,weight\r\n東京,大阪,2\r\nx,大�
       "$quote" --csv 2>/dev/null)
 check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)"\n13,市内,30,5,1470,')" $? "$out"
 
+out=$("$quote" --csv 2>&1 < /); check unreadable-input 1 'portena-quote: cannot read the input' $? "$out"
+
 out=$("$quote" --help); status=$?
 case $out in "Usage: portena-quote"*) ;; *) status=wrong-text ;; esac
 check help 0 "" "$status" ""
