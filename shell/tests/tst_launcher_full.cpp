@@ -18,9 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/testing/ChildAnswer.h"
 #include "shell/Launchers.h"
 
 using namespace portena;
+using portena::testing::AnswerFromChild;
 
 namespace {
 
@@ -90,40 +92,6 @@ QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) 
                          : QStringLiteral("\n") + before + QStringLiteral("=>\n") + after);
 }
 
-QString InChild(const std::function<QString()>& action) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return QStringLiteral("no pipe");
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const QByteArray answer = action().toUtf8();
-        const bool written = ::write(channel[1], answer.constData(),
-                                     static_cast<size_t>(answer.size())) == answer.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        answer.append(buffer, count);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return QStringLiteral("the child ended with status %1").arg(status);
-    }
-    return QString::fromUtf8(answer);
-}
-
 } // namespace
 
 class TestLauncherFullDisk : public QObject {
@@ -149,7 +117,8 @@ void TestLauncherFullDisk::failsAndKeepsTheFolder() {
     const QString folder = root.path() + QStringLiteral("/launchers");
     QVERIFY(QDir().mkpath(folder));
 
-    const QString answer = InChild([&] { return WriteOntoFullDisk(folder, earlier, executable); });
+    const QString answer =
+        AnswerFromChild([&] { return WriteOntoFullDisk(folder, earlier, executable); });
     if (answer == QString::fromLatin1(NoNamespace)) {
         QSKIP(NoNamespace);
     }

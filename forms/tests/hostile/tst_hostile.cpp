@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/testing/ChildAnswer.h"
 #include "app/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -34,6 +35,7 @@
 using portena::TForm1;
 using portena::TForm2;
 using portena::TLauncherPlace;
+using portena::testing::AnswerFromChild;
 using portena::testing::UiFixture;
 
 namespace {
@@ -169,53 +171,23 @@ QString SetUpChild(Place place, const QString& folder, const std::function<void(
 // A child that cannot be set up answers "skip: <why>".
 QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
                     const std::function<void()>& prepare, const std::function<void()>& save) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return QStringLiteral("no pipe");
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    return AnswerFromChild([&]() -> QString {
         QString answer = SetUpChild(place, folder, prepare);
         if (!answer.isEmpty()) {
-            answer = QStringLiteral("skip: ") + answer;
-        } else {
-            // A user without privileges may not pass the folders above the working folder.
-            const QString seen = folder == QDir::currentPath() ? QStringLiteral(".") : folder;
-            fixture.cues.clear();
-            const QString before = Snapshot(seen);
-            save();
-            const QString after = Snapshot(seen);
-            answer = !QDir(seen).isReadable()
-                         ? QStringLiteral("the folder cannot be seen")
-                         : fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
-                               (before == after ? QStringLiteral("unchanged")
-                                                : before + QStringLiteral("\n=> \n") + after);
+            return QStringLiteral("skip: ") + answer;
         }
-        const QByteArray bytes = answer.toUtf8();
-        const bool written = ::write(channel[1], bytes.constData(),
-                                     static_cast<size_t>(bytes.size())) == bytes.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        bytes.append(buffer, count);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return QStringLiteral("the child ended with status %1").arg(status);
-    }
-    return QString::fromUtf8(bytes);
+        // A user without privileges may not pass the folders above the working folder.
+        const QString seen = folder == QDir::currentPath() ? QStringLiteral(".") : folder;
+        fixture.cues.clear();
+        const QString before = Snapshot(seen);
+        save();
+        const QString after = Snapshot(seen);
+        return !QDir(seen).isReadable()
+                   ? QStringLiteral("the folder cannot be seen")
+                   : fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
+                         (before == after ? QStringLiteral("unchanged")
+                                          : before + QStringLiteral("\n=> \n") + after);
+    });
 }
 
 // A text of about a megabyte: `unit` repeated, then `tail`.
