@@ -4,6 +4,7 @@
 // device in the file's place, which must end in an answer and never wait for a writer.
 
 #include "origin/OriginFile.h"
+#include "origin/tests/ChildAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ namespace portena {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::AnswerFromChild;
+using testsupport::TChildAnswer;
 using namespace std::string_view_literals;
 
 constexpr std::string_view OldBytes = "13\0"sv;
@@ -60,8 +63,8 @@ bool FillDisk(const char* path) {
 }
 
 // In the child: a private tmpfs of a few pages as working folder, with the old file and a
-// filler that takes the rest; then the save. Writes what happened to `channel`.
-[[noreturn]] void SaveOntoFullDisk(int channel, const std::string& folder) {
+// filler that takes the rest; then the save. Answers what happened.
+std::string SaveOntoFullDisk(const std::string& folder) {
     std::string answer;
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -92,39 +95,16 @@ bool FillDisk(const char* path) {
             }
         }
     }
-    const bool written =
-        ::write(channel, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-    ::_exit(written ? 0 : 1);
+    return answer;
 }
 
 TEST(OriginFileFullDisk, FailsWithTheIoErrorAndKeepsTheOldFile) {
     std::string folder = (fs::temp_directory_path() / "portena-full-XXXXXX").string();
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        SaveOntoFullDisk(channel[1], folder);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const TChildAnswer child = AnswerFromChild([&] { return SaveOntoFullDisk(folder); });
+    const std::string& answer = child.Text;
     fs::remove_all(folder);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(child.ExitedCleanly()) << answer;
     if (answer == Unmountable) {
         GTEST_SKIP() << Unmountable;
     }
@@ -134,44 +114,19 @@ TEST(OriginFileFullDisk, FailsWithTheIoErrorAndKeepsTheOldFile) {
 // What loading gives in a child process that an alarm ends if it waits for half a minute: the
 // number, "no file", the failure's text, or "hung".
 std::string LoadInChild() {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    const TChildAnswer child = AnswerFromChild([] {
         ::alarm(30);
-        std::string answer;
         try {
             const std::optional<std::int32_t> code = LoadOriginCode();
-            answer = code ? std::to_string(*code) : "no file";
+            return code ? std::to_string(*code) : std::string("no file");
         } catch (const EOriginFileError& error) {
-            answer = error.what();
+            return std::string(error.what());
         }
-        const bool written = ::write(channel[1], answer.data(), answer.size()) ==
-                             static_cast<ssize_t>(answer.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    });
+    if (child.Status != -1 && WIFSIGNALED(child.Status) && WTERMSIG(child.Status) == SIGALRM) {
         return "hung";
     }
-    return answer;
+    return child.Text;
 }
 
 struct TSpecialRow {

@@ -1,4 +1,5 @@
 #include "origin/OriginFile.h"
+#include "origin/tests/ChildAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ namespace portena {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::AnswerFromChild;
+using testsupport::TChildAnswer;
 using namespace std::string_view_literals;
 
 constexpr std::string_view AccessDenied = "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
@@ -122,48 +125,28 @@ protected:
                 ::lchown(entry.path().c_str(), UnprivilegedId, UnprivilegedId);
             }
         }
-        int channel[2];
-        EXPECT_EQ(::pipe(channel), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(channel[0]);
-            std::string answer;
+        const TChildAnswer child = AnswerFromChild([&] {
             if (root && (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
                          ::setuid(UnprivilegedId) != 0)) {
-                answer = "\x01";
-            } else {
-                if (inChild) {
-                    inChild();
-                }
-                const int descriptors = OpenDescriptorCount();
-                try {
-                    answer = action();
-                } catch (const std::exception& error) {
-                    answer = error.what();
-                }
-                if (OpenDescriptorCount() != descriptors) {
-                    answer += " (a descriptor was left open)";
-                }
+                return std::string("\x01");
             }
-            const ssize_t written = ::write(channel[1], answer.data(), answer.size());
-            ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-        }
-        ::close(channel[1]);
-        std::string answer;
-        char buffer[256];
-        for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-            if (count < 0 && errno == EINTR) {
-                continue;
+            if (inChild) {
+                inChild();
             }
-            if (count < 0) {
-                break;
+            const int descriptors = OpenDescriptorCount();
+            std::string answer;
+            try {
+                answer = action();
+            } catch (const std::exception& error) {
+                answer = error.what();
             }
-            answer.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (OpenDescriptorCount() != descriptors) {
+                answer += " (a descriptor was left open)";
+            }
+            return answer;
+        });
+        EXPECT_TRUE(child.ExitedCleanly()) << child.Text;
+        const std::string& answer = child.Text;
         if (answer == "\x01") {
             return std::nullopt;
         }
