@@ -19,10 +19,12 @@
 #include <unistd.h>
 
 #include "app/testing/ChildAnswer.h"
+#include "app/testing/FillDisk.h"
 #include "shell/Launchers.h"
 
 using namespace portena;
 using portena::testing::AnswerFromChild;
+using portena::testing::FillDisk;
 
 namespace {
 
@@ -44,20 +46,6 @@ QString Listing(const QString& folder) {
         listing += u'\n';
     }
     return listing;
-}
-
-bool FillDisk(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const QByteArray block(4096, 'x');
-    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
-    }
-    const int error = errno;
-    ::close(fd);
-    return error == ENOSPC;
 }
 
 // In the child: the full tmpfs over `folder`, then the write. Answers the failure's text (or

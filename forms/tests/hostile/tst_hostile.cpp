@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "app/testing/ChildAnswer.h"
+#include "app/testing/FillDisk.h"
 #include "app/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -36,6 +37,7 @@ using portena::TForm1;
 using portena::TForm2;
 using portena::TLauncherPlace;
 using portena::testing::AnswerFromChild;
+using portena::testing::FillDisk;
 using portena::testing::UiFixture;
 
 namespace {
@@ -106,20 +108,6 @@ enum class Place {
 };
 
 constexpr const char* NoNamespace = "no mount namespace here";
-
-bool FillDisk(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    const QByteArray block(4096, 'x');
-    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
-    }
-    const int error = errno;
-    ::close(fd);
-    return error == ENOSPC;
-}
 
 // Sets the child up as `place` says; an empty answer when it is ready, else why not.
 QString SetUpChild(Place place, const QString& folder, const std::function<void()>& prepare) {
