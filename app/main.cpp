@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/Startup.h"
+#include "frame/Startup.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 

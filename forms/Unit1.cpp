@@ -16,10 +16,10 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
-#include "app/FormKeyboard.h"
-#include "app/Guard.h"
-#include "app/Hints.h"
-#include "app/Text.h"
+#include "frame/FormKeyboard.h"
+#include "frame/Guard.h"
+#include "frame/Hints.h"
+#include "frame/Text.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {

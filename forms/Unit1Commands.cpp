@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Cues.h"
-#include "app/Text.h"
+#include "frame/Cues.h"
+#include "frame/Text.h"
 #include "forms/Unit1.h"
 #include "origin/OriginFile.h"
 #include "tariff/Quote.h"

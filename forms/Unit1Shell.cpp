@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/Cues.h"
+#include "frame/Cues.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "shell/Launchers.h"

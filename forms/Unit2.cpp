@@ -9,11 +9,11 @@
 
 #include <limits>
 
-#include "app/Cues.h"
-#include "app/FormKeyboard.h"
-#include "app/Guard.h"
-#include "app/Hints.h"
-#include "app/Text.h"
+#include "frame/Cues.h"
+#include "frame/FormKeyboard.h"
+#include "frame/Guard.h"
+#include "frame/Hints.h"
+#include "frame/Text.h"
 #include "shell/Shell.h"
 #include "tracking/Tracking.h"
 

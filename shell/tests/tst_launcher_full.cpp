@@ -18,8 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/testing/ChildAnswer.h"
-#include "app/testing/FillDisk.h"
+#include "frame/testing/ChildAnswer.h"
+#include "frame/testing/FillDisk.h"
 #include "shell/Launchers.h"
 
 using namespace portena;

@@ -26,9 +26,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/testing/ChildAnswer.h"
-#include "app/testing/FillDisk.h"
-#include "app/testing/UiTest.h"
+#include "frame/testing/ChildAnswer.h"
+#include "frame/testing/FillDisk.h"
+#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "shell/Launchers.h"

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/testing/UiTest.h"
+#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 
 using portena::TForm1;

@@ -12,8 +12,8 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/Hints.h"
-#include "app/testing/UiTest.h"
+#include "frame/Hints.h"
+#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 
 using portena::TForm1;

@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "app/Guard.h"
-#include "app/testing/UiTest.h"
+#include "frame/Guard.h"
+#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/testing/UiTest.h"
+#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 

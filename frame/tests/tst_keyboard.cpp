@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "app/testing/UiTest.h"
-#include "app/tests/TestForm.h"
+#include "frame/testing/UiTest.h"
+#include "frame/tests/TestForm.h"
 
 using namespace portena;
 using portena::testing::TestForm;

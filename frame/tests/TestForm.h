@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/FormKeyboard.h"
+#include "frame/FormKeyboard.h"
 
 namespace portena::testing {
 

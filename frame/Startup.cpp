@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "frame/Startup.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -7,8 +7,8 @@
 
 #include <system_error>
 
-#include "app/ExitQuestion.h"
-#include "app/Hints.h"
+#include "frame/ExitQuestion.h"
+#include "frame/Hints.h"
 
 namespace portena {
 

@@ -1,9 +1,9 @@
-#include "app/ExitQuestion.h"
+#include "frame/ExitQuestion.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 
-#include "app/Cues.h"
+#include "frame/Cues.h"
 
 namespace portena {
 

@@ -1,4 +1,4 @@
-#include "app/FormKeyboard.h"
+#include "frame/FormKeyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/Guard.h"
+#include "frame/Guard.h"
 
 namespace portena {
 

@@ -1,4 +1,4 @@
-#include "app/testing/UiTest.h"
+#include "frame/testing/UiTest.h"
 
 #include <QDialog>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 
-#include "app/ExitQuestion.h"
+#include "frame/ExitQuestion.h"
 
 #include <cstdlib>
 

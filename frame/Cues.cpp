@@ -1,7 +1,7 @@
-#include "app/Cues.h"
+#include "frame/Cues.h"
 
-#include "app/CueBox.h"
-#include "app/CueSound.h"
+#include "frame/CueBox.h"
+#include "frame/CueSound.h"
 
 namespace portena {
 

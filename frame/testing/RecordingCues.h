@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Cues.h"
+#include "frame/Cues.h"
 
 namespace portena::testing {
 

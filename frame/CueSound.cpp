@@ -1,4 +1,4 @@
-#include "app/CueSound.h"
+#include "frame/CueSound.h"
 
 #include <QDir>
 #include <QFileInfo>

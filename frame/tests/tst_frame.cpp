@@ -14,12 +14,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/CueSound.h"
-#include "app/Cues.h"
-#include "app/ExitQuestion.h"
-#include "app/Guard.h"
-#include "app/Hints.h"
-#include "app/testing/UiTest.h"
+#include "frame/CueSound.h"
+#include "frame/Cues.h"
+#include "frame/ExitQuestion.h"
+#include "frame/Guard.h"
+#include "frame/Hints.h"
+#include "frame/testing/UiTest.h"
 
 using namespace portena;
 using portena::testing::CueMode;

@@ -1,4 +1,4 @@
-#include "app/CueBox.h"
+#include "frame/CueBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>

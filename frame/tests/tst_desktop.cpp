@@ -7,11 +7,11 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "app/Cues.h"
-#include "app/Hints.h"
-#include "app/Startup.h"
-#include "app/testing/UiTest.h"
-#include "app/tests/TestForm.h"
+#include "frame/Cues.h"
+#include "frame/Hints.h"
+#include "frame/Startup.h"
+#include "frame/testing/UiTest.h"
+#include "frame/tests/TestForm.h"
 
 using namespace portena;
 using portena::testing::CueMode;

@@ -1,4 +1,4 @@
-#include "app/Hints.h"
+#include "frame/Hints.h"
 
 #include <QApplication>
 #include <QProxyStyle>

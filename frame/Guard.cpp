@@ -1,6 +1,6 @@
-#include "app/Guard.h"
+#include "frame/Guard.h"
 
-#include "app/Cues.h"
+#include "frame/Cues.h"
 
 namespace portena {
 

@@ -2,7 +2,7 @@
 
 // The fixture for the window tests.
 //
-//   #include "app/testing/UiTest.h"
+//   #include "frame/testing/UiTest.h"
 //
 //   class TestMyWindow : public QObject {
 //       Q_OBJECT
@@ -56,7 +56,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/testing/RecordingCues.h"
+#include "frame/testing/RecordingCues.h"
 
 namespace portena::testing {
 
