@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QTimer>
 
 #include "frame/Startup.h"
 #include "forms/Unit1.h"
@@ -14,16 +13,13 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv);
     portena::PrepareApplication(app);
 
-    // Beside the making of the main window; Qt's own locks make it wait where it needs them.
-    portena::StartupTask fontsAndPictures(portena::PrepareFontsAndPictures);
+    portena::InstallWindowIcon();
     portena::Form1 = new portena::TForm1; // runs FormCreate under the guard
     // The tracking window is made right after the main window, hidden.
     portena::Form2 = new portena::TForm2;
     // Closing the main window ends the program even while the tracking window is shown.
     portena::Form2->setAttribute(Qt::WA_QuitOnClose, false);
     portena::Form1->show();
-    fontsAndPictures.Wait();
-    QTimer::singleShot(0, &app, portena::InstallWindowIcon);
     QApplication::exec();
 
     delete portena::Form2;
