@@ -1,8 +1,6 @@
 #include "tariff/Quote.h"
 
-#include <array>
-#include <charconv>
-#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace portena {
@@ -17,53 +15,30 @@ constexpr std::string_view MissingWeight = "｢重さ｣";
 constexpr std::string_view MissingGoodsValue = "｢品代｣";
 constexpr std::string_view NotSelected = "が選択されていません";
 
-// "第", the zone as one ASCII digit, "地帯". All four have one length, so that copying one into a
-// short string is a copy of known size.
-constexpr std::size_t ZoneTextSize = 10;
-constexpr std::array<std::string_view, 4> ZoneTexts{"第1地帯", "第2地帯", "第3地帯", "第4地帯"};
-static_assert(ZoneTexts[0].size() == ZoneTextSize && ZoneTexts[1].size() == ZoneTextSize &&
-              ZoneTexts[2].size() == ZoneTextSize && ZoneTexts[3].size() == ZoneTextSize);
+// The zone label reads "第", the zone as one ASCII digit (not the full-width digit of the
+// label's hint "１～４"), then "地帯".
+constexpr std::string_view ZoneTextBefore = "第";
+constexpr std::string_view ZoneTextAfter = "地帯";
 
-// "00" to "99", two characters each.
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// `total` in plain decimal digits. Every total of the tariff has three or four places; those are
-// built from two digit pairs into a string of known length, anything else goes through
-// std::to_chars.
+// The price label shows the total as plain decimal digits: no separator, sign, currency sign or
+// unit (1890 gives "1890"); the label beside it already says "料金￥".
 std::string PriceTextOf(std::int32_t total) {
-    if (total >= 100 && total <= 9999) {
-        const auto high = static_cast<std::size_t>(total / 100);
-        const auto low = static_cast<std::size_t>(total % 100);
-        const char digits[4] = {DigitPairs[2 * high], DigitPairs[2 * high + 1], DigitPairs[2 * low],
-                                DigitPairs[2 * low + 1]};
-        return total >= 1000 ? std::string(digits, 4) : std::string(digits + 1, 3);
-    }
-    char digits[11]; // any 32-bit value, sign included
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, total);
-    (void)ec; // eleven places always suffice
-    return std::string(digits, end);
+    return std::to_string(total);
 }
 
 std::string ZoneTextOf(TZone zone) {
     if (zone < 1 || zone > 4) {
-        return {}; // 市内 and no zone show no zone text
+        return {}; // 市内 is the same town, not a zone; without a pair there is none
     }
-    return std::string(ZoneTexts[static_cast<std::size_t>(zone - 1)].data(), ZoneTextSize);
+    return std::string(ZoneTextBefore) + std::to_string(zone) + std::string(ZoneTextAfter);
 }
 
 bool GoodsValueMissing(const TQuoteRequest& request) {
     return request.Options.CashOnDelivery && request.GoodsValueBand == 0;
 }
 
-// Names the missing selections and words the warning; only incomplete requests come here.
-[[gnu::noinline]] void NameMissing(const TQuoteRequest& request, TQuoteResult& result) {
+// Names the missing selections, in the order of the window's lists, and words the warning.
+void NameMissing(const TQuoteRequest& request, TQuoteResult& result) {
     std::string& missing = result.MissingText;
     if (request.OriginCode == 0) {
         missing.append(MissingOrigin);
@@ -77,11 +52,8 @@ bool GoodsValueMissing(const TQuoteRequest& request) {
     if (GoodsValueMissing(request)) {
         missing.append(MissingGoodsValue);
     }
-    std::string& warning = result.WarningText;
-    warning.reserve(missing.size() + 1 + NotSelected.size());
-    warning.append(missing);
-    warning.push_back('\n');
-    warning.append(NotSelected);
+    // The warning box shows two lines: the bracketed names, then the sentence.
+    result.WarningText = missing + '\n' + std::string(NotSelected);
 }
 
 } // namespace
@@ -121,7 +93,6 @@ TQuoteResult CalculateQuote(const TQuoteRequest& request) {
         total += date;
     }
 
-    // Built in one piece, so that each text is made in its place in the result.
     TQuoteResult result{
         .Zone = zone,
         .BaseCharge = base,
