@@ -1,5 +1,6 @@
 #include "tracking/Tracking.h"
 
+#include "text/Utf8.h"
 #include "tracking/WebAddresses.h"
 
 #include <cstddef>
@@ -7,73 +8,11 @@
 
 namespace portena {
 
-constinit const std::string_view TrackingHost = TrackingHostName;
-
 namespace {
 
 constexpr std::string_view RequestScheme = "http://";
 constexpr std::string_view RequestPath = "/cgi-bin/parcel-detail";
 constexpr std::string_view RequestQuery = "?tr_num=";
-
-// One step of a UTF-8 reader: the code point at the front of the text, or none for bytes that
-// are no well-formed sequence. Length is never 0, so the reader always moves on; an ill-formed
-// sequence gives up at the first byte that cannot continue it, so that byte starts the next step
-// (a truncated sequence never swallows the digit after it).
-struct TUtf8Step {
-    char32_t CodePoint = 0;
-    std::size_t Length = 1;
-    bool WellFormed = false;
-};
-
-constexpr bool IsContinuation(std::uint8_t byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
-TUtf8Step ReadUtf8(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<std::uint8_t>(text[pos]);
-    if (lead < 0x80U) {
-        return {lead, 1, true};
-    }
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    // The range of the second byte excludes overlong forms, surrogates and values past U+10FFFF.
-    std::uint8_t low = 0x80U;
-    std::uint8_t high = 0xBFU;
-    if (lead >= 0xC2U && lead <= 0xDFU) {
-        length = 2;
-        codePoint = lead & 0x1FU;
-    } else if (lead >= 0xE0U && lead <= 0xEFU) {
-        length = 3;
-        codePoint = lead & 0x0FU;
-        if (lead == 0xE0U) {
-            low = 0xA0U;
-        } else if (lead == 0xEDU) {
-            high = 0x9FU;
-        }
-    } else if (lead >= 0xF0U && lead <= 0xF4U) {
-        length = 4;
-        codePoint = lead & 0x07U;
-        if (lead == 0xF0U) {
-            low = 0x90U;
-        } else if (lead == 0xF4U) {
-            high = 0x8FU;
-        }
-    } else {
-        return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (pos + i >= text.size()) {
-            return {0, i, false};
-        }
-        const auto byte = static_cast<std::uint8_t>(text[pos + i]);
-        const bool fits = i == 1 ? byte >= low && byte <= high : IsContinuation(byte);
-        if (!fits) {
-            return {0, i, false};
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3FU);
-    }
-    return {codePoint, length, true};
-}
 
 constexpr char32_t FullWidthHyphen = U'\uFF0D';
 // The same key of a Japanese keyboard, as other mappings of the Shift-JIS hyphen give it.

@@ -12,9 +12,6 @@ struct TTrackingNumber {
 
 inline constexpr int TrackingDigitCount = 11;
 
-// Host of the carrier's parcel-tracking server.
-extern const std::string_view TrackingHost;
-
 // Keeps ASCII and full-width digits (as ASCII) and hyphens, drops everything else, invalid
 // UTF-8 included. Never throws.
 TTrackingNumber NormalizeTrackingNumber(std::string_view utf8Text);

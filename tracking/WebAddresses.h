@@ -11,7 +11,7 @@ inline constexpr std::string_view CarrierWebServer = "http://www.post.japanpost.
 inline constexpr std::string_view CarrierHomePagePath = "/index.html";
 inline constexpr std::string_view CarrierTrackingPagePath = "/tsuiseki/parcel/index.html";
 // Host of the carrier's parcel-tracking server (requests: /cgi-bin/parcel-detail?tr_num=...).
-inline constexpr std::string_view TrackingHostName = "trackings.post.japanpost.jp";
+inline constexpr std::string_view TrackingHost = "trackings.post.japanpost.jp";
 // The maker's home page. The maker has no domain of its own, so this names a host under the
 // reserved top-level domain ".example", which is never delegated: nobody can register it and
 // put a page of their own behind the menu item.

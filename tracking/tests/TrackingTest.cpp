@@ -1,7 +1,5 @@
 #include "tracking/Tracking.h"
 
-#include "tracking/WebAddresses.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -78,10 +76,6 @@ const TTypedNumberRow TypedNumberRows[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rows, TypedNumber, testing::ValuesIn(TypedNumberRows));
-
-TEST(TrackingHostTest, IsTheCarriersTrackingServer) {
-    EXPECT_EQ(TrackingHost, TrackingHostName);
-}
 
 } // namespace
 } // namespace portena
