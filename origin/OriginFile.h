@@ -17,13 +17,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file's first line is not a number: "'%s' は整数ではありません".
+// The file's first line is not a number: "'%s' は整数ではありません", the line as UTF-8 (each
+// ill-formed part as U+FFFD), cut to its first 200 characters and "…" when it is longer.
 class EOriginConvertError : public EOriginFileError {
 public:
     using EOriginFileError::EOriginFileError;
 };
 
-// Writes the code's digits and one NUL. The old file stays as it was when the write fails.
+// Writes the code's digits and one NUL in place of the file, the way ReplaceFile does; the old
+// file stays as it was when the write fails.
 void SaveOriginCode(std::int16_t code);
 
 // std::nullopt when there is no such file (a folder of that name counts as none);

@@ -1,5 +1,5 @@
 #include "origin/OriginFile.h"
-#include "origin/tests/ChildAnswer.h"
+#include "origin/tests/FileFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,136 +28,10 @@
 namespace portena {
 namespace {
 
-namespace fs = std::filesystem;
-using testsupport::AnswerFromChild;
-using testsupport::TChildAnswer;
 using namespace std::string_view_literals;
 
 constexpr std::string_view AccessDenied = "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
-constexpr uid_t UnprivilegedId = 65534;
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-mode_t ModeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status.st_mode;
-}
-
-int OpenDescriptorCount() {
-    const auto entries = fs::directory_iterator("/proc/self/fd");
-    return static_cast<int>(std::distance(fs::begin(entries), fs::end(entries)));
-}
-
-// Every entry under the working folder, the folder itself included, with its type and
-// permissions and the bytes of a file or the target of a link.
-std::map<std::string, std::string> SnapshotOfWorkFolder() {
-    const auto describe = [](const fs::path& path) {
-        std::string description = std::to_string(ModeOf(path));
-        const auto status = fs::symlink_status(path);
-        if (fs::is_symlink(status)) {
-            description += " -> " + fs::read_symlink(path).string();
-        } else if (fs::is_regular_file(status)) {
-            description += ": " + ReadBytes(path);
-        }
-        return description;
-    };
-    std::map<std::string, std::string> snapshot{{".", describe(".")}};
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
-        snapshot[entry.path().string()] = describe(entry.path());
-    }
-    return snapshot;
-}
-
-bool HoldsTemporaryFile() {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
-        if (entry.path().filename().string().starts_with(".portena.ini")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Each test runs in a folder of its own, made its working folder, with a known umask.
-class OriginFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        OldUmask = ::umask(022);
-        OldFolder = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "portena-origin-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        WorkFolder = pattern;
-        fs::current_path(WorkFolder);
-    }
-
-    void TearDown() override {
-        fs::current_path(OldFolder);
-        // Folders made read-only by a test must be writable again to be removed.
-        ::chmod(WorkFolder.c_str(), 0700);
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(WorkFolder)) {
-            if (entry.is_directory(Ignored) && !entry.is_symlink(Ignored)) {
-                ::chmod(entry.path().c_str(), 0700);
-            }
-        }
-        fs::remove_all(WorkFolder);
-        ::umask(OldUmask);
-    }
-
-    // Runs the action in a child process as a user without privileges, so that permissions
-    // bind as they do for the program's users (root would pass every check). The working
-    // folder is handed to that user first. Answers what the action answered, or nothing when
-    // privileges cannot be dropped here.
-    std::optional<std::string> RunUnprivileged(const std::function<std::string()>& action,
-                                               const std::function<void()>& inChild = {}) {
-        const bool root = ::geteuid() == 0;
-        if (root) {
-            ::lchown(".", UnprivilegedId, UnprivilegedId);
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
-                ::lchown(entry.path().c_str(), UnprivilegedId, UnprivilegedId);
-            }
-        }
-        const TChildAnswer child = AnswerFromChild([&] {
-            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
-                         ::setuid(UnprivilegedId) != 0)) {
-                return std::string("\x01");
-            }
-            if (inChild) {
-                inChild();
-            }
-            const int descriptors = OpenDescriptorCount();
-            std::string answer;
-            try {
-                answer = action();
-            } catch (const std::exception& error) {
-                answer = error.what();
-            }
-            if (OpenDescriptorCount() != descriptors) {
-                answer += " (a descriptor was left open)";
-            }
-            return answer;
-        });
-        EXPECT_TRUE(child.ExitedCleanly()) << child.Text;
-        const std::string& answer = child.Text;
-        if (answer == "\x01") {
-            return std::nullopt;
-        }
-        return answer;
-    }
-
-    std::error_code Ignored;
-    fs::path OldFolder;
-    fs::path WorkFolder;
-    mode_t OldUmask = 0;
-};
+using OriginFileTest = FileFolderTest;
 
 // --- Reading ---------------------------------------------------------------------------------
 
@@ -173,6 +47,34 @@ void PrintTo(const TFileRow& row, std::ostream* os) {
 }
 
 class OriginFileContent : public OriginFileTest, public testing::WithParamInterface<TFileRow> {};
+
+std::string Repeated(std::string_view unit, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += unit;
+    }
+    return text;
+}
+
+std::string ConvertError(std::string_view quoted) {
+    return "'" + std::string(quoted) + "' は整数ではありません";
+}
+
+// A message quotes at most 200 characters of the value, then "…"; characters, not bytes.
+const std::string Ascii200 = Repeated("a", 200);
+const std::string Ascii201 = Repeated("a", 201);
+const std::string Kana200 = Repeated("あ", 200);
+const std::string Kana201 = Repeated("あ", 201);
+const std::string Ascii199Kana2 = Repeated("a", 199) + "あい";
+const std::string Stray201 = Repeated("\xFF", 201);
+const std::string Line4MiB = Repeated("1234567x", 512 * 1024) + "\r\n13";
+const std::string Ascii200Error = ConvertError(Ascii200);
+const std::string Ascii200CutError = ConvertError(Ascii200 + "…");
+const std::string Kana200Error = ConvertError(Kana200);
+const std::string Kana200CutError = ConvertError(Kana200 + "…");
+const std::string Ascii199KanaCutError = ConvertError(Repeated("a", 199) + "あ…");
+const std::string Replacement200CutError = ConvertError(Repeated("\xEF\xBF\xBD", 200) + "…");
+const std::string Line4MiBError = ConvertError(Repeated("1234567x", 25) + "…");
 
 // clang-format off
 const TFileRow FileRows[] = {
@@ -215,6 +117,13 @@ const TFileRow FileRows[] = {
     {"Shift-JIS bytes", "\x93\x8C\x8B\x9E", std::nullopt, "'\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD' は整数ではありません"},
     {"truncated sequence before a digit", "\xE6\x97" "7", std::nullopt, "'\xEF\xBF\xBD" "7' は整数ではありません"},
     {"overlong form of a digit", "\xC0\xB7", std::nullopt, "'\xEF\xBF\xBD\xEF\xBF\xBD' は整数ではありません"},
+    {"200 characters quoted whole", Ascii200, std::nullopt, Ascii200Error},
+    {"201 characters cut to 200", Ascii201, std::nullopt, Ascii200CutError},
+    {"200 three-byte characters quoted whole", Kana200, std::nullopt, Kana200Error},
+    {"201 three-byte characters cut to 200", Kana201, std::nullopt, Kana200CutError},
+    {"cut after a whole character", Ascii199Kana2, std::nullopt, Ascii199KanaCutError},
+    {"each stray byte counted as one character", Stray201, std::nullopt, Replacement200CutError},
+    {"a first line of 4 MiB", Line4MiB, std::nullopt, Line4MiBError},
 };
 // clang-format on
 
@@ -247,6 +156,7 @@ TEST_P(OriginFileContent, LoadsFromTheWorkingFolder) {
         }
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(ReadBytes("portena.ini"), row.Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OriginFileContent, testing::ValuesIn(FileRows));
@@ -309,14 +219,14 @@ TEST_P(OriginFileLoad, AnswersOrFails) {
 INSTANTIATE_TEST_SUITE_P(Rows, OriginFileLoad, testing::ValuesIn(LoadRows));
 
 // --- Saving ----------------------------------------------------------------------------------
+// Where and how the file is replaced is ReplaceFile's, tested with it; here: what a save writes,
+// and the texts of its failures.
 
 struct TSaveRow {
     std::string_view Note;
     void (*Prepare)();
     std::int16_t Code;
-    const char* WrittenPath; // the file that receives the bytes
     std::string_view Bytes;
-    mode_t Mode; // permission bits of the written file
 };
 
 void PrintTo(const TSaveRow& row, std::ostream* os) {
@@ -327,49 +237,23 @@ class OriginFileSave : public OriginFileTest, public testing::WithParamInterface
 
 // clang-format off
 const TSaveRow SaveRows[] = {
-    {"first prefecture, new file", [] {}, 1, "portena.ini", "1\0"sv, 0644},
-    {"two digits", [] {}, 13, "portena.ini", "13\0"sv, 0644},
-    {"last prefecture", [] {}, 47, "portena.ini", "47\0"sv, 0644},
-    {"a second save keeps only the last code", [] { SaveOriginCode(47); }, 1, "portena.ini", "1\0"sv, 0644},
+    {"first prefecture, new file", [] {}, 1, "1\0"sv},
+    {"two digits", [] {}, 13, "13\0"sv},
+    {"last prefecture", [] {}, 47, "47\0"sv},
+    {"a second save keeps only the last code", [] { SaveOriginCode(47); }, 1, "1\0"sv},
     {"a longer old file is replaced whole", [] {
         WriteBytes("portena.ini", "2147483647\r\nmore\x1A");
-    }, 9, "portena.ini", "9\0"sv, 0644},
-    {"the old file's permissions stay", [] {
-        WriteBytes("portena.ini", "13\0"sv);
-        fs::permissions("portena.ini", fs::perms::owner_read | fs::perms::owner_write);
-    }, 26, "portena.ini", "26\0"sv, 0600},
-    {"through a link, into the file it points to", [] {
-        fs::create_directory("sub");
-        WriteBytes("sub/real.ini", "13\0"sv);
-        fs::create_symlink("sub/real.ini", "portena.ini");
-    }, 47, "sub/real.ini", "47\0"sv, 0644},
-    {"through a chain of links", [] {
-        fs::create_directory("sub");
-        WriteBytes("sub/real.ini", "13\0"sv);
-        fs::create_symlink("real.ini", "sub/link.ini");
-        fs::create_symlink("sub/link.ini", "portena.ini");
-    }, 2, "sub/real.ini", "2\0"sv, 0644},
+    }, 9, "9\0"sv},
 };
 // clang-format on
 
 TEST_P(OriginFileSave, WritesTheDigitsAndOneNul) {
     const TSaveRow& row = GetParam();
     row.Prepare();
-    const bool wasLink = fs::is_symlink("portena.ini");
-    const fs::path linkTarget = wasLink ? fs::read_symlink("portena.ini") : fs::path();
-    const int descriptors = OpenDescriptorCount();
-
     SaveOriginCode(row.Code);
-
-    EXPECT_EQ(ReadBytes(row.WrittenPath), row.Bytes);
-    EXPECT_EQ(ModeOf(row.WrittenPath) & 07777, row.Mode);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(row.WrittenPath)));
-    EXPECT_EQ(fs::is_symlink("portena.ini"), wasLink);
-    if (wasLink) {
-        EXPECT_EQ(fs::read_symlink("portena.ini"), linkTarget);
-    }
+    EXPECT_EQ(ReadBytes("portena.ini"), row.Bytes);
+    EXPECT_EQ(LoadOriginCode(), row.Code);
     EXPECT_FALSE(HoldsTemporaryFile());
-    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OriginFileSave, testing::ValuesIn(SaveRows));
@@ -389,12 +273,6 @@ void PrepareOldFile() {
     WriteBytes("portena.ini", "13\0"sv);
 }
 
-void PrepareLinkToOldFile() {
-    fs::create_directory("sub");
-    WriteBytes("sub/real.ini", "13\0"sv);
-    fs::create_symlink("sub/real.ini", "portena.ini");
-}
-
 class OriginFileSaveFailure : public OriginFileTest,
                               public testing::WithParamInterface<TSaveFailureRow> {};
 
@@ -404,10 +282,6 @@ const TSaveFailureRow SaveFailureRows[] = {
         PrepareOldFile();
         fs::permissions("portena.ini", fs::perms::owner_read);
     }, nullptr, AccessDenied},
-    {"a read-only folder", [] {
-        PrepareOldFile();
-        fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-    }, nullptr, AccessDenied},
     {"a read-only folder without a file", [] {
         fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
     }, nullptr, AccessDenied},
@@ -415,22 +289,8 @@ const TSaveFailureRow SaveFailureRows[] = {
         fs::create_directory("portena.ini");
         WriteBytes("portena.ini/keep.txt", "kept");
     }, nullptr, "I/O ｴﾗｰ (21)"},
-    {"a link to a folder", [] {
-        fs::create_directory("sub");
-        fs::create_directory_symlink("sub", "portena.ini");
-    }, nullptr, "I/O ｴﾗｰ (21)"},
     {"a link to nothing", [] { fs::create_symlink("missing.ini", "portena.ini"); }, nullptr,
      "I/O ｴﾗｰ (2)"},
-    {"a link to itself", [] { fs::create_symlink("portena.ini", "portena.ini"); }, nullptr,
-     "I/O ｴﾗｰ (40)"},
-    {"a link to a read-only file", [] {
-        PrepareLinkToOldFile();
-        fs::permissions("sub/real.ini", fs::perms::owner_read);
-    }, nullptr, AccessDenied},
-    {"a link into a read-only folder", [] {
-        PrepareLinkToOldFile();
-        fs::permissions("sub", fs::perms::owner_read | fs::perms::owner_exec);
-    }, nullptr, AccessDenied},
     {"a pipe of that name", [] { ASSERT_EQ(::mkfifo("portena.ini", 0644), 0); }, nullptr,
      "I/O ｴﾗｰ (22)"},
     {"no room to write", PrepareOldFile, [] {
@@ -442,14 +302,18 @@ const TSaveFailureRow SaveFailureRows[] = {
 };
 // clang-format on
 
-TEST_P(OriginFileSaveFailure, FailsAndLeavesEverythingAsItWas) {
+TEST_P(OriginFileSaveFailure, NamesTheFailureAndLeavesEverythingAsItWas) {
     const TSaveFailureRow& row = GetParam();
     row.Prepare();
     const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
     const std::optional<std::string> outcome = RunUnprivileged(
         [] {
-            SaveOriginCode(47);
-            return std::string("saved");
+            try {
+                SaveOriginCode(47);
+                return std::string("saved");
+            } catch (const EOriginFileError& error) {
+                return std::string(error.what());
+            }
         },
         row.InChild ? std::function<void()>(row.InChild) : std::function<void()>());
     if (!outcome) {
