@@ -61,13 +61,18 @@ std::optional<std::int32_t> ParseNumber(std::string_view text) {
 constexpr std::size_t QuotedLength = 200; // characters
 constexpr std::string_view Ellipsis = "…";
 
+// The value as UTF-8, each ill-formed part as U+FFFD (one character), cut after QuotedLength
+// characters. Reads no further than the cut, however long the line.
 std::string QuotedValue(std::string_view bytes) {
-    const std::string text = ToValidUtf8(bytes);
-    std::size_t end = 0;
-    for (std::size_t characters = 0; characters < QuotedLength && end < text.size(); ++characters) {
-        end += ReadUtf8(text, end).Length;
+    std::string quoted;
+    std::size_t pos = 0;
+    for (std::size_t characters = 0; characters < QuotedLength && pos < bytes.size();
+         ++characters) {
+        const TUtf8Step step = ReadUtf8(bytes, pos);
+        quoted += step.WellFormed ? bytes.substr(pos, step.Length) : ReplacementCharacter;
+        pos += step.Length;
     }
-    return end < text.size() ? text.substr(0, end) + std::string(Ellipsis) : text;
+    return pos < bytes.size() ? quoted + std::string(Ellipsis) : quoted;
 }
 
 // Bytes after any of these are never looked at.
