@@ -199,10 +199,6 @@ void HandleNextModal(QObject* context, std::function<void(QWidget*)> action, int
     timer->start();
 }
 
-int PendingModalHandlers() {
-    return PendingHandlers();
-}
-
 QString MessageBoxText(QWidget* box) {
     if (auto* message = qobject_cast<QMessageBox*>(box)) {
         return message->text();

@@ -101,9 +101,6 @@ private:
 void HandleNextModal(QObject* context, std::function<void(QWidget* box)> action,
                      int timeoutMs = 5000);
 
-// Modal handlers still waiting for their box.
-int PendingModalHandlers();
-
 // The text that a QMessageBox shows (empty for other widgets).
 QString MessageBoxText(QWidget* box);
 

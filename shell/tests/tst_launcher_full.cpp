@@ -12,19 +12,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "frame/testing/ChildAnswer.h"
-#include "frame/testing/FillDisk.h"
 #include "shell/Launchers.h"
+#include "testsupport/ChildAnswer.h"
+#include "testsupport/FillDisk.h"
+#include "testsupport/SmallTmpfs.h"
 
 using namespace portena;
-using portena::testing::AnswerFromChild;
-using portena::testing::FillDisk;
 
 namespace {
 
@@ -51,10 +44,8 @@ QString Listing(const QString& folder) {
 // In the child: the full tmpfs over `folder`, then the write. Answers the failure's text (or
 // "written") and whether the folder changed.
 QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) {
-    const QByteArray path = QFile::encodeName(folder);
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("portena-full", path.constData(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
+    const std::string path = QFile::encodeName(folder).toStdString();
+    if (!testsupport::EnterOwnMountNamespace() || !testsupport::MountSmallTmpfs(path)) {
         return QString::fromLatin1(NoNamespace);
     }
     const QString file = folder + QStringLiteral("/ポルテナ.desktop");
@@ -64,7 +55,7 @@ QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) 
             return QStringLiteral("cannot write the earlier launcher");
         }
     }
-    if (!FillDisk(folder)) {
+    if (!testsupport::FillDisk(path)) {
         return QStringLiteral("the disk did not fill");
     }
     const QString before = Listing(folder);
@@ -105,8 +96,10 @@ void TestLauncherFullDisk::failsAndKeepsTheFolder() {
     const QString folder = root.path() + QStringLiteral("/launchers");
     QVERIFY(QDir().mkpath(folder));
 
-    const QString answer =
-        AnswerFromChild([&] { return WriteOntoFullDisk(folder, earlier, executable); });
+    const QString answer = QString::fromStdString(
+        testsupport::AnswerFromChild([&] {
+            return WriteOntoFullDisk(folder, earlier, executable).toStdString();
+        }).TextOrWhyNot());
     if (answer == QString::fromLatin1(NoNamespace)) {
         QSKIP(NoNamespace);
     }

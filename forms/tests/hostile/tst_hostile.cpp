@@ -20,24 +20,22 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "frame/testing/ChildAnswer.h"
-#include "frame/testing/FillDisk.h"
 #include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "shell/Launchers.h"
+#include "testsupport/ChildAnswer.h"
+#include "testsupport/FillDisk.h"
+#include "testsupport/SmallTmpfs.h"
 
 using portena::TForm1;
 using portena::TForm2;
 using portena::TLauncherPlace;
-using portena::testing::AnswerFromChild;
-using portena::testing::FillDisk;
 using portena::testing::UiFixture;
 
 namespace {
@@ -113,19 +111,18 @@ constexpr const char* NoNamespace = "no mount namespace here";
 QString SetUpChild(Place place, const QString& folder, const std::function<void()>& prepare) {
     const QByteArray path = QFile::encodeName(folder);
     if (place == Place::FullDisk || place == Place::ReadOnlyDisk) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (!portena::testsupport::EnterOwnMountNamespace()) {
             return QString::fromLatin1(NoNamespace);
         }
     }
     if (place == Place::FullDisk) {
-        if (::mount("portena-full", path.constData(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
+        if (!portena::testsupport::MountSmallTmpfs(path.toStdString())) {
             return QString::fromLatin1(NoNamespace);
         }
         // The working folder may be the mount point: enter the new file system.
         ::chdir(QFile::encodeName(QDir::currentPath()).constData());
         prepare();
-        if (!FillDisk(folder)) {
+        if (!portena::testsupport::FillDisk(path.toStdString())) {
             return QStringLiteral("the disk did not fill");
         }
         return {};
@@ -159,7 +156,7 @@ QString SetUpChild(Place place, const QString& folder, const std::function<void(
 // A child that cannot be set up answers "skip: <why>".
 QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
                     const std::function<void()>& prepare, const std::function<void()>& save) {
-    return AnswerFromChild([&]() -> QString {
+    const auto inChild = [&]() -> QString {
         QString answer = SetUpChild(place, folder, prepare);
         if (!answer.isEmpty()) {
             return QStringLiteral("skip: ") + answer;
@@ -175,7 +172,10 @@ QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
                    : fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
                          (before == after ? QStringLiteral("unchanged")
                                           : before + QStringLiteral("\n=> \n") + after);
-    });
+    };
+    return QString::fromStdString(
+        portena::testsupport::AnswerFromChild([&] { return inChild().toStdString(); })
+            .TextOrWhyNot());
 }
 
 // A text of about a megabyte: `unit` repeated, then `tail`.
@@ -276,7 +276,7 @@ void TestHostile::originFileAtStart_data() {
     row("control characters", QByteArray("\x01\x1b[2J\t7\x7f\n"), QString(),
         notNumber(QStringLiteral("'\x01\x1b[2J\t7\x7f\n")));
     row("a megabyte on the first line", QByteArray(Megabyte, 'x'), QString(),
-        notNumber(QStringLiteral("'") + QString(Megabyte, u'x')));
+        notNumber(QStringLiteral("'") + QString(200, u'x') + QStringLiteral("…")));
     row("a megabyte after the number", QByteArray("13\0", 3) + QByteArray(Megabyte, '\xFF'),
         QStringLiteral("東京"), QString());
     row("a megabyte of spaces before the number", QByteArray(Megabyte, ' ') + "7",
