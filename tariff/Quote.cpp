@@ -1,5 +1,7 @@
 #include "tariff/Quote.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,10 +17,9 @@ constexpr std::string_view MissingWeight = "｢重さ｣";
 constexpr std::string_view MissingGoodsValue = "｢品代｣";
 constexpr std::string_view NotSelected = "が選択されていません";
 
-// The zone label reads "第", the zone as one ASCII digit (not the full-width digit of the
-// label's hint "１～４"), then "地帯".
-constexpr std::string_view ZoneTextBefore = "第";
-constexpr std::string_view ZoneTextAfter = "地帯";
+// The zone label: "第", the zone as one ASCII digit (not the full-width digit of the label's
+// hint "１～４"), then "地帯".
+constexpr std::array<std::string_view, 4> ZoneTexts{"第1地帯", "第2地帯", "第3地帯", "第4地帯"};
 
 // The price label shows the total as plain decimal digits: no separator, sign, currency sign or
 // unit (1890 gives "1890"); the label beside it already says "料金￥".
@@ -30,7 +31,7 @@ std::string ZoneTextOf(TZone zone) {
     if (zone < 1 || zone > 4) {
         return {}; // 市内 is the same town, not a zone; without a pair there is none
     }
-    return std::string(ZoneTextBefore) + std::to_string(zone) + std::string(ZoneTextAfter);
+    return std::string(ZoneTexts[static_cast<std::size_t>(zone - 1)]);
 }
 
 bool GoodsValueMissing(const TQuoteRequest& request) {
@@ -53,7 +54,10 @@ void NameMissing(const TQuoteRequest& request, TQuoteResult& result) {
         missing.append(MissingGoodsValue);
     }
     // The warning box shows two lines: the bracketed names, then the sentence.
-    result.WarningText = missing + '\n' + std::string(NotSelected);
+    std::string& warning = result.WarningText;
+    warning.append(missing);
+    warning.push_back('\n');
+    warning.append(NotSelected);
 }
 
 } // namespace

@@ -39,8 +39,7 @@ std::optional<TYen> EntryOf(const std::array<TYen, N>& table, TSelectionCode cod
 
 } // namespace tariff_detail
 
-// Each lookup gives std::nullopt ("no amount") outside its table. They are inline so that a quote
-// needs no call for them.
+// Each lookup gives std::nullopt ("no amount") outside its table.
 
 // Zones 1..5 (ZoneLocal included) by weight classes 1..12.
 inline std::optional<TYen> BaseChargeOf(TZone zone, TSelectionCode weightClass) {

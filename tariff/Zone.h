@@ -18,7 +18,7 @@ inline constexpr TZone ZoneLocal = 5;
 extern const std::array<std::array<std::int8_t, 47>, 47> ZoneMatrix;
 
 // The zone of a route, or std::nullopt when no origin or no destination is picked. Codes
-// outside the lists are no zone as well. Inline so that quoting needs no call for it.
+// outside the lists are no zone as well.
 inline std::optional<TZone> LookupZone(TSelectionCode origin, TSelectionCode destination) {
     constexpr auto prefectures = static_cast<TSelectionCode>(PrefectureItems.size());
     if (origin < 1 || origin > prefectures) {
