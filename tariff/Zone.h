@@ -20,11 +20,11 @@ extern const std::array<std::array<std::int8_t, 47>, 47> ZoneMatrix;
 // The zone of a route, or std::nullopt when no origin or no destination is picked. Codes
 // outside the lists are no zone as well.
 inline std::optional<TZone> LookupZone(TSelectionCode origin, TSelectionCode destination) {
-    constexpr auto prefectures = static_cast<TSelectionCode>(PrefectureItems.size());
-    if (origin < 1 || origin > prefectures) {
+    constexpr auto PrefectureCount = static_cast<TSelectionCode>(PrefectureItems.size());
+    if (origin < 1 || origin > PrefectureCount) {
         return std::nullopt;
     }
-    if (destination < 1 || destination > prefectures + 1) {
+    if (destination < 1 || destination > PrefectureCount + 1) {
         return std::nullopt;
     }
     if (destination == DestinationLocal) {

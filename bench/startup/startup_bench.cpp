@@ -29,7 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 
 struct TStart {
     double Milliseconds = 0;
@@ -39,7 +39,7 @@ struct TStart {
 struct TFreeDeleter {
     void operator()(void* p) const { free(p); }
 };
-template <class T> using XcbReply = std::unique_ptr<T, TFreeDeleter>;
+template <class T> using TXcbReply = std::unique_ptr<T, TFreeDeleter>;
 
 class TMapWatcher {
 public:
@@ -55,7 +55,7 @@ public:
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         const char name[] = "_NET_WM_PID";
-        XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        TXcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
             connection_,
             xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
             nullptr));
@@ -77,7 +77,7 @@ public:
     // Waits until a window of the process pid is mapped; false on timeout or when the process
     // ends first.
     bool WaitForMap(pid_t pid, std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
+        const auto deadline = TClock::now() + timeout;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const bool mine = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
@@ -87,7 +87,7 @@ public:
                     return true;
             }
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
             if (left.count() <= 0 || HasEnded(pid))
                 return false;
             pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -108,7 +108,7 @@ private:
     bool IsWindowOf(const xcb_map_notify_event_t* map, pid_t pid) {
         if (map->override_redirect)
             return false; // menus and tool tips
-        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             connection_,
             xcb_get_property(connection_, 0, map->window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
             nullptr));
@@ -144,7 +144,7 @@ std::optional<TStart> StartOnce(TMapWatcher& watcher, const std::string& program
                                 std::chrono::milliseconds settle) {
     const std::filesystem::path folder = MakeTemporaryFolder();
     watcher.Drain();
-    const auto begin = Clock::now();
+    const auto begin = TClock::now();
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -158,7 +158,7 @@ std::optional<TStart> StartOnce(TMapWatcher& watcher, const std::string& program
     }
     std::optional<TStart> result;
     if (watcher.WaitForMap(pid, std::chrono::seconds(20))) {
-        const auto mapped = Clock::now();
+        const auto mapped = TClock::now();
         usleep(static_cast<useconds_t>(settle.count() * 1000));
         result = TStart{std::chrono::duration<double, std::milli>(mapped - begin).count(),
                         PeakKiBOf(pid)};

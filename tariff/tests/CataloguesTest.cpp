@@ -6,78 +6,78 @@
 namespace portena {
 namespace {
 
-struct CodeRow {
-    const char* list;
-    TCatalogue catalogue;
-    std::string_view text;
-    TSelectionCode code;
+struct TCodeRow {
+    const char* List;
+    TCatalogue Catalogue;
+    std::string_view Text;
+    TSelectionCode Code;
 };
 
-void PrintTo(const CodeRow& row, std::ostream* os) {
-    *os << row.list << " \"" << row.text << '"';
+void PrintTo(const TCodeRow& row, std::ostream* os) {
+    *os << row.List << " \"" << row.Text << '"';
 }
 
-class SelectionCodeTest : public testing::TestWithParam<CodeRow> {};
+class SelectionCodeTest : public testing::TestWithParam<TCodeRow> {};
 
 TEST_P(SelectionCodeTest, GivesTheOneBasedPositionOrZero) {
-    const CodeRow& row = GetParam();
-    EXPECT_EQ(SelectionCodeOf(row.catalogue, row.text), row.code) << row.list << " " << row.text;
+    const TCodeRow& row = GetParam();
+    EXPECT_EQ(SelectionCodeOf(row.Catalogue, row.Text), row.Code) << row.List << " " << row.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SelectionCodeTest,
-                         testing::Values(CodeRow{"prefecture", PrefectureList, "北海道", 1},
-                                         CodeRow{"prefecture", PrefectureList, "宮城", 6},
-                                         CodeRow{"prefecture", PrefectureList, "新潟", 16},
-                                         CodeRow{"prefecture", PrefectureList, "沖縄", 47},
-                                         CodeRow{"prefecture", PrefectureList, "市内", 0},
-                                         CodeRow{"prefecture", PrefectureList, "東京都", 0},
-                                         CodeRow{"prefecture", PrefectureList, "", 0},
-                                         CodeRow{"destination", DestinationList, "市内", 1},
-                                         CodeRow{"destination", DestinationList, "北海道", 2},
-                                         CodeRow{"destination", DestinationList, "宮城", 7},
-                                         CodeRow{"destination", DestinationList, "新潟", 17},
-                                         CodeRow{"destination", DestinationList, "沖縄", 48},
-                                         CodeRow{"destination", DestinationList, "", 0},
-                                         CodeRow{"weight", WeightClassList, " 2kg迄", 1},
-                                         CodeRow{"weight", WeightClassList, "2kg迄", 0},
-                                         CodeRow{"weight", WeightClassList, "30kg迄", 12},
-                                         CodeRow{"weight", WeightClassList, "", 0},
-                                         CodeRow{"goods", GoodsValueList, " 1万円迄", 1},
-                                         CodeRow{"goods", GoodsValueList, "1万円迄", 0},
-                                         CodeRow{"goods", GoodsValueList, "50万円迄", 11},
-                                         CodeRow{"goods", GoodsValueList, "", 0}));
+                         testing::Values(TCodeRow{"prefecture", PrefectureList, "北海道", 1},
+                                         TCodeRow{"prefecture", PrefectureList, "宮城", 6},
+                                         TCodeRow{"prefecture", PrefectureList, "新潟", 16},
+                                         TCodeRow{"prefecture", PrefectureList, "沖縄", 47},
+                                         TCodeRow{"prefecture", PrefectureList, "市内", 0},
+                                         TCodeRow{"prefecture", PrefectureList, "東京都", 0},
+                                         TCodeRow{"prefecture", PrefectureList, "", 0},
+                                         TCodeRow{"destination", DestinationList, "市内", 1},
+                                         TCodeRow{"destination", DestinationList, "北海道", 2},
+                                         TCodeRow{"destination", DestinationList, "宮城", 7},
+                                         TCodeRow{"destination", DestinationList, "新潟", 17},
+                                         TCodeRow{"destination", DestinationList, "沖縄", 48},
+                                         TCodeRow{"destination", DestinationList, "", 0},
+                                         TCodeRow{"weight", WeightClassList, " 2kg迄", 1},
+                                         TCodeRow{"weight", WeightClassList, "2kg迄", 0},
+                                         TCodeRow{"weight", WeightClassList, "30kg迄", 12},
+                                         TCodeRow{"weight", WeightClassList, "", 0},
+                                         TCodeRow{"goods", GoodsValueList, " 1万円迄", 1},
+                                         TCodeRow{"goods", GoodsValueList, "1万円迄", 0},
+                                         TCodeRow{"goods", GoodsValueList, "50万円迄", 11},
+                                         TCodeRow{"goods", GoodsValueList, "", 0}));
 
-struct ListRow {
-    const char* list;
-    TCatalogue catalogue;
-    std::size_t size;
+struct TListRow {
+    const char* List;
+    TCatalogue Catalogue;
+    std::size_t Size;
 };
 
-void PrintTo(const ListRow& row, std::ostream* os) {
-    *os << row.list;
+void PrintTo(const TListRow& row, std::ostream* os) {
+    *os << row.List;
 }
 
-class CatalogueTest : public testing::TestWithParam<ListRow> {};
+class CatalogueTest : public testing::TestWithParam<TListRow> {};
 
 // Codes and items map one to one: every item is non-empty, distinct and found at its own code.
 TEST_P(CatalogueTest, ItemsAndCodesRoundTrip) {
-    const ListRow& row = GetParam();
-    ASSERT_EQ(row.catalogue.size(), row.size);
-    for (TSelectionCode code = 1; code <= static_cast<TSelectionCode>(row.size); ++code) {
-        const std::string_view item = ItemOf(row.catalogue, code);
-        EXPECT_FALSE(item.empty()) << row.list << " " << code;
-        EXPECT_EQ(SelectionCodeOf(row.catalogue, item), code) << row.list << " " << item;
+    const TListRow& row = GetParam();
+    ASSERT_EQ(row.Catalogue.size(), row.Size);
+    for (TSelectionCode code = 1; code <= static_cast<TSelectionCode>(row.Size); ++code) {
+        const std::string_view item = ItemOf(row.Catalogue, code);
+        EXPECT_FALSE(item.empty()) << row.List << " " << code;
+        EXPECT_EQ(SelectionCodeOf(row.Catalogue, item), code) << row.List << " " << item;
     }
-    EXPECT_EQ(ItemOf(row.catalogue, 0), "");
-    EXPECT_EQ(ItemOf(row.catalogue, -1), "");
-    EXPECT_EQ(ItemOf(row.catalogue, static_cast<TSelectionCode>(row.size + 1)), "");
+    EXPECT_EQ(ItemOf(row.Catalogue, 0), "");
+    EXPECT_EQ(ItemOf(row.Catalogue, -1), "");
+    EXPECT_EQ(ItemOf(row.Catalogue, static_cast<TSelectionCode>(row.Size + 1)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CatalogueTest,
-                         testing::Values(ListRow{"prefecture", PrefectureList, 47},
-                                         ListRow{"destination", DestinationList, 48},
-                                         ListRow{"weight", WeightClassList, 12},
-                                         ListRow{"goods", GoodsValueList, 11}));
+                         testing::Values(TListRow{"prefecture", PrefectureList, 47},
+                                         TListRow{"destination", DestinationList, 48},
+                                         TListRow{"weight", WeightClassList, 12},
+                                         TListRow{"goods", GoodsValueList, 11}));
 
 TEST(CatalogueTest, DestinationsArePrefecturesAfterLocal) {
     EXPECT_EQ(ItemOf(DestinationList, DestinationLocal), "市内");

@@ -23,53 +23,53 @@ TQuoteRequest RequestOf(std::string_view origin, std::string_view destination,
     return request;
 }
 
-struct Charges {
-    int base, collect, cod, express, chilled, date;
+struct TCharges {
+    int Base, Collect, Cod, Express, Chilled, Date;
 };
 
-struct QuoteRow {
-    const char* name;
-    std::string_view origin, destination, weight, goodsValue;
-    unsigned options;
-    TZone zone;
-    Charges charges;
-    int total;
-    std::string_view priceText, zoneText, missingText;
+struct TQuoteRow {
+    const char* Name;
+    std::string_view Origin, Destination, Weight, GoodsValue;
+    unsigned Options;
+    TZone Zone;
+    TCharges Charges;
+    int Total;
+    std::string_view PriceText, ZoneText, MissingText;
 };
 
-void PrintTo(const QuoteRow& row, std::ostream* os) {
-    *os << row.name;
+void PrintTo(const TQuoteRow& row, std::ostream* os) {
+    *os << row.Name;
 }
 
-class CalculateQuoteTest : public testing::TestWithParam<QuoteRow> {};
+class CalculateQuoteTest : public testing::TestWithParam<TQuoteRow> {};
 
 TEST_P(CalculateQuoteTest, FillsEveryField) {
-    const QuoteRow& row = GetParam();
+    const TQuoteRow& row = GetParam();
     const TQuoteRequest request =
-        RequestOf(row.origin, row.destination, row.weight, row.goodsValue, row.options);
+        RequestOf(row.Origin, row.Destination, row.Weight, row.GoodsValue, row.Options);
     const TQuoteResult result = CalculateQuote(request);
 
-    EXPECT_EQ(result.Zone, row.zone);
-    EXPECT_EQ(result.BaseCharge, row.charges.base);
-    EXPECT_EQ(result.CollectCharge, row.charges.collect);
-    EXPECT_EQ(result.CodCharge, row.charges.cod);
-    EXPECT_EQ(result.ExpressCharge, row.charges.express);
-    EXPECT_EQ(result.ChilledCharge, row.charges.chilled);
-    EXPECT_EQ(result.DateCharge, row.charges.date);
-    EXPECT_EQ(result.Total, row.total);
-    EXPECT_EQ(result.PriceText, row.priceText);
-    EXPECT_EQ(result.ZoneText, row.zoneText);
-    EXPECT_EQ(result.MissingText, row.missingText);
-    EXPECT_EQ(IsComplete(request), row.missingText.empty());
-    if (row.missingText.empty()) {
+    EXPECT_EQ(result.Zone, row.Zone);
+    EXPECT_EQ(result.BaseCharge, row.Charges.Base);
+    EXPECT_EQ(result.CollectCharge, row.Charges.Collect);
+    EXPECT_EQ(result.CodCharge, row.Charges.Cod);
+    EXPECT_EQ(result.ExpressCharge, row.Charges.Express);
+    EXPECT_EQ(result.ChilledCharge, row.Charges.Chilled);
+    EXPECT_EQ(result.DateCharge, row.Charges.Date);
+    EXPECT_EQ(result.Total, row.Total);
+    EXPECT_EQ(result.PriceText, row.PriceText);
+    EXPECT_EQ(result.ZoneText, row.ZoneText);
+    EXPECT_EQ(result.MissingText, row.MissingText);
+    EXPECT_EQ(IsComplete(request), row.MissingText.empty());
+    if (row.MissingText.empty()) {
         EXPECT_EQ(result.WarningText, "");
     } else {
-        EXPECT_EQ(result.WarningText, std::string(row.missingText) + "\nが選択されていません");
+        EXPECT_EQ(result.WarningText, std::string(row.MissingText) + "\nが選択されていません");
     }
 }
 
 // clang-format off
-const QuoteRow QuoteRows[] = {
+const TQuoteRow QuoteRows[] = {
     // name, origin, destination, weight, goods value, options, zone,
     //   {base, collect, cod, express, chilled, date}, total, price text, zone text, missing text
     {"TokyoToOsaka", "東京", "大阪", " 2kg迄", "", 0, 2, {710, 0, 0, 0, 0, 0}, 710, "710", "第2地帯", ""},
@@ -95,8 +95,8 @@ const QuoteRow QuoteRows[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Requests, CalculateQuoteTest, testing::ValuesIn(QuoteRows),
-                         [](const testing::TestParamInfo<QuoteRow>& row) {
-                             return std::string(row.param.name);
+                         [](const testing::TestParamInfo<TQuoteRow>& row) {
+                             return std::string(row.param.Name);
                          });
 
 // The warning is exactly two lines joined by one line feed, with the half-width brackets.

@@ -33,37 +33,37 @@ TEST(BaseChargeTest, ZoneOneAndLocalRiseByTheTariffsSteps) {
               (std::vector<int>{120, 120, 60, 60, 60, 60, 60, 60, 60, 150, 150}));
 }
 
-struct OffsetRow {
-    TZone zone;
-    int aboveZoneOne;
+struct TOffsetRow {
+    TZone Zone;
+    int AboveZoneOne;
 };
 
-void PrintTo(const OffsetRow& row, std::ostream* os) {
-    *os << "zone " << row.zone;
+void PrintTo(const TOffsetRow& row, std::ostream* os) {
+    *os << "zone " << row.Zone;
 }
 
-class BaseChargeOffsetTest : public testing::TestWithParam<OffsetRow> {};
+class BaseChargeOffsetTest : public testing::TestWithParam<TOffsetRow> {};
 
 TEST_P(BaseChargeOffsetTest, StandsAFixedAmountAboveZoneOne) {
     const std::vector<int> zoneOne = ChargesOfZone(1);
-    const std::vector<int> charges = ChargesOfZone(GetParam().zone);
+    const std::vector<int> charges = ChargesOfZone(GetParam().Zone);
     for (std::size_t i = 0; i < charges.size(); ++i) {
-        EXPECT_EQ(charges[i] - zoneOne[i], GetParam().aboveZoneOne) << "class " << i + 1;
+        EXPECT_EQ(charges[i] - zoneOne[i], GetParam().AboveZoneOne) << "class " << i + 1;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, BaseChargeOffsetTest,
-                         testing::Values(OffsetRow{2, 100}, OffsetRow{3, 210}, OffsetRow{4, 410}));
+                         testing::Values(TOffsetRow{2, 100}, TOffsetRow{3, 210}, TOffsetRow{4, 410}));
 
-struct AmountRow {
-    const char* what;
+struct TAmountRow {
+    const char* What;
     std::optional<TYen> (*lookup)(TSelectionCode);
-    TSelectionCode code;
-    std::optional<TYen> amount;
+    TSelectionCode Code;
+    std::optional<TYen> Amount;
 };
 
-void PrintTo(const AmountRow& row, std::ostream* os) {
-    *os << row.what << " " << row.code;
+void PrintTo(const TAmountRow& row, std::ostream* os) {
+    *os << row.What << " " << row.Code;
 }
 
 std::optional<TYen> BaseChargeOfZoneFive(TSelectionCode weight) {
@@ -76,34 +76,34 @@ std::optional<TYen> BaseChargeOfZoneOne(TSelectionCode weight) {
     return BaseChargeOf(1, weight);
 }
 
-class AmountTest : public testing::TestWithParam<AmountRow> {};
+class AmountTest : public testing::TestWithParam<TAmountRow> {};
 
 TEST_P(AmountTest, LooksUpTheAmountOrNone) {
-    const AmountRow& row = GetParam();
-    EXPECT_EQ(row.lookup(row.code), row.amount) << row.what << " " << row.code;
+    const TAmountRow& row = GetParam();
+    EXPECT_EQ(row.lookup(row.Code), row.Amount) << row.What << " " << row.Code;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, AmountTest,
     testing::Values(
-        AmountRow{"base zone 5", BaseChargeOfZoneFive, 1, 510},
-        AmountRow{"base zone 4", BaseChargeOfZoneFour, 12, 2300},
-        AmountRow{"base zone 1", BaseChargeOfZoneOne, 10, 1490},
-        AmountRow{"base zone 1", BaseChargeOfZoneOne, 11, 1690},
-        AmountRow{"base zone 1", BaseChargeOfZoneOne, 0, std::nullopt},
-        AmountRow{"base zone 1", BaseChargeOfZoneOne, 13, std::nullopt},
-        AmountRow{"express", ExpressFeeOf, 1, 310}, AmountRow{"express", ExpressFeeOf, 2, 460},
-        AmountRow{"express", ExpressFeeOf, 3, 570}, AmountRow{"express", ExpressFeeOf, 12, 570},
-        AmountRow{"express", ExpressFeeOf, 0, std::nullopt},
-        AmountRow{"express", ExpressFeeOf, 13, std::nullopt},
-        AmountRow{"chilled", ChilledFeeOf, 1, 190}, AmountRow{"chilled", ChilledFeeOf, 2, 190},
-        AmountRow{"chilled", ChilledFeeOf, 3, 340}, AmountRow{"chilled", ChilledFeeOf, 4, 340},
-        AmountRow{"chilled", ChilledFeeOf, 5, 640}, AmountRow{"chilled", ChilledFeeOf, 12, 640},
-        AmountRow{"chilled", ChilledFeeOf, 0, std::nullopt},
-        AmountRow{"chilled", ChilledFeeOf, 13, std::nullopt}, AmountRow{"cod", CodFeeOf, 1, 350},
-        AmountRow{"cod", CodFeeOf, 2, 450}, AmountRow{"cod", CodFeeOf, 3, 810},
-        AmountRow{"cod", CodFeeOf, 11, 1170}, AmountRow{"cod", CodFeeOf, 0, std::nullopt},
-        AmountRow{"cod", CodFeeOf, 12, std::nullopt}));
+        TAmountRow{"base zone 5", BaseChargeOfZoneFive, 1, 510},
+        TAmountRow{"base zone 4", BaseChargeOfZoneFour, 12, 2300},
+        TAmountRow{"base zone 1", BaseChargeOfZoneOne, 10, 1490},
+        TAmountRow{"base zone 1", BaseChargeOfZoneOne, 11, 1690},
+        TAmountRow{"base zone 1", BaseChargeOfZoneOne, 0, std::nullopt},
+        TAmountRow{"base zone 1", BaseChargeOfZoneOne, 13, std::nullopt},
+        TAmountRow{"express", ExpressFeeOf, 1, 310}, TAmountRow{"express", ExpressFeeOf, 2, 460},
+        TAmountRow{"express", ExpressFeeOf, 3, 570}, TAmountRow{"express", ExpressFeeOf, 12, 570},
+        TAmountRow{"express", ExpressFeeOf, 0, std::nullopt},
+        TAmountRow{"express", ExpressFeeOf, 13, std::nullopt},
+        TAmountRow{"chilled", ChilledFeeOf, 1, 190}, TAmountRow{"chilled", ChilledFeeOf, 2, 190},
+        TAmountRow{"chilled", ChilledFeeOf, 3, 340}, TAmountRow{"chilled", ChilledFeeOf, 4, 340},
+        TAmountRow{"chilled", ChilledFeeOf, 5, 640}, TAmountRow{"chilled", ChilledFeeOf, 12, 640},
+        TAmountRow{"chilled", ChilledFeeOf, 0, std::nullopt},
+        TAmountRow{"chilled", ChilledFeeOf, 13, std::nullopt}, TAmountRow{"cod", CodFeeOf, 1, 350},
+        TAmountRow{"cod", CodFeeOf, 2, 450}, TAmountRow{"cod", CodFeeOf, 3, 810},
+        TAmountRow{"cod", CodFeeOf, 11, 1170}, TAmountRow{"cod", CodFeeOf, 0, std::nullopt},
+        TAmountRow{"cod", CodFeeOf, 12, std::nullopt}));
 
 TEST(BaseChargeTest, NoZoneOrAnUnknownZoneHasNoAmount) {
     for (const TZone zone : {TZone{0}, TZone{6}, TZone{-1}}) {

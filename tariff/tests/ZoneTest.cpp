@@ -6,62 +6,62 @@
 namespace portena {
 namespace {
 
-struct RouteRow {
-    std::string_view origin;      // item of the prefecture list, "" for nothing picked
-    std::string_view destination; // item of the destination list, "" for nothing picked
-    std::optional<TZone> zone;
+struct TRouteRow {
+    std::string_view Origin;      // item of the prefecture list, "" for nothing picked
+    std::string_view Destination; // item of the destination list, "" for nothing picked
+    std::optional<TZone> Zone;
 };
 
-void PrintTo(const RouteRow& row, std::ostream* os) {
-    *os << '"' << row.origin << "\" -> \"" << row.destination << '"';
+void PrintTo(const TRouteRow& row, std::ostream* os) {
+    *os << '"' << row.Origin << "\" -> \"" << row.Destination << '"';
 }
 
-class LookupZoneTest : public testing::TestWithParam<RouteRow> {};
+class LookupZoneTest : public testing::TestWithParam<TRouteRow> {};
 
 TEST_P(LookupZoneTest, GivesTheZoneOfTheRoute) {
-    const RouteRow& row = GetParam();
-    EXPECT_EQ(LookupZone(SelectionCodeOf(PrefectureList, row.origin),
-                         SelectionCodeOf(DestinationList, row.destination)),
-              row.zone)
-        << row.origin << " -> " << row.destination;
+    const TRouteRow& row = GetParam();
+    EXPECT_EQ(LookupZone(SelectionCodeOf(PrefectureList, row.Origin),
+                         SelectionCodeOf(DestinationList, row.Destination)),
+              row.Zone)
+        << row.Origin << " -> " << row.Destination;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, LookupZoneTest,
     testing::Values(
         // Nothing picked is no zone, which is not zone 0; no origin wins over 市内.
-        RouteRow{"", "市内", std::nullopt}, RouteRow{"", "", std::nullopt},
-        RouteRow{"", "東京", std::nullopt}, RouteRow{"東京", "", std::nullopt},
-        RouteRow{"沖縄", "", std::nullopt}, RouteRow{"北海道", "市内", ZoneLocal},
-        RouteRow{"北海道", "北海道", 1}, RouteRow{"東京", "大阪", 2}, RouteRow{"大阪", "東京", 2},
-        RouteRow{"北海道", "沖縄", 4}, RouteRow{"沖縄", "北海道", 4}, RouteRow{"福岡", "沖縄", 1},
-        RouteRow{"沖縄", "鹿児島", 1}, RouteRow{"北海道", "新潟", 3}, RouteRow{"北海道", "茨城", 4},
+        TRouteRow{"", "市内", std::nullopt}, TRouteRow{"", "", std::nullopt},
+        TRouteRow{"", "東京", std::nullopt}, TRouteRow{"東京", "", std::nullopt},
+        TRouteRow{"沖縄", "", std::nullopt}, TRouteRow{"北海道", "市内", ZoneLocal},
+        TRouteRow{"北海道", "北海道", 1}, TRouteRow{"東京", "大阪", 2}, TRouteRow{"大阪", "東京", 2},
+        TRouteRow{"北海道", "沖縄", 4}, TRouteRow{"沖縄", "北海道", 4}, TRouteRow{"福岡", "沖縄", 1},
+        TRouteRow{"沖縄", "鹿児島", 1}, TRouteRow{"北海道", "新潟", 3}, TRouteRow{"北海道", "茨城", 4},
         // Rows that do not rise steadily along the list.
-        RouteRow{"福島", "静岡", 1}, RouteRow{"福島", "石川", 2}, RouteRow{"福島", "福井", 2},
-        RouteRow{"福島", "愛知", 2}, RouteRow{"福島", "岐阜", 2}, RouteRow{"福島", "三重", 2},
-        RouteRow{"福島", "滋賀", 2}, RouteRow{"神奈川", "奈良", 1}, RouteRow{"神奈川", "兵庫", 2},
-        RouteRow{"神奈川", "和歌山", 2}, RouteRow{"岐阜", "島根", 1}, RouteRow{"愛知", "島根", 2}));
+        TRouteRow{"福島", "静岡", 1}, TRouteRow{"福島", "石川", 2}, TRouteRow{"福島", "福井", 2},
+        TRouteRow{"福島", "愛知", 2}, TRouteRow{"福島", "岐阜", 2}, TRouteRow{"福島", "三重", 2},
+        TRouteRow{"福島", "滋賀", 2}, TRouteRow{"神奈川", "奈良", 1}, TRouteRow{"神奈川", "兵庫", 2},
+        TRouteRow{"神奈川", "和歌山", 2}, TRouteRow{"岐阜", "島根", 1}, TRouteRow{"愛知", "島根", 2}));
 
-struct CodeRouteRow {
-    TSelectionCode origin;
-    TSelectionCode destination;
+struct TCodeRouteRow {
+    TSelectionCode Origin;
+    TSelectionCode Destination;
 };
 
-void PrintTo(const CodeRouteRow& row, std::ostream* os) {
-    *os << row.origin << " -> " << row.destination;
+void PrintTo(const TCodeRouteRow& row, std::ostream* os) {
+    *os << row.Origin << " -> " << row.Destination;
 }
 
-class LookupZoneOutOfRangeTest : public testing::TestWithParam<CodeRouteRow> {};
+class LookupZoneOutOfRangeTest : public testing::TestWithParam<TCodeRouteRow> {};
 
 // Codes that no list gives are no zone rather than a read outside the table.
 TEST_P(LookupZoneOutOfRangeTest, GivesNoZone) {
-    EXPECT_EQ(LookupZone(GetParam().origin, GetParam().destination), std::nullopt);
+    EXPECT_EQ(LookupZone(GetParam().Origin, GetParam().Destination), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LookupZoneOutOfRangeTest,
-                         testing::Values(CodeRouteRow{48, 2}, CodeRouteRow{-1, 2},
-                                         CodeRouteRow{1, 49}, CodeRouteRow{1, -1},
-                                         CodeRouteRow{48, 1}));
+                         testing::Values(TCodeRouteRow{48, 2}, TCodeRouteRow{-1, 2},
+                                         TCodeRouteRow{1, 49}, TCodeRouteRow{1, -1},
+                                         TCodeRouteRow{48, 1}));
 
 TEST(LookupZoneTest, EveryOriginToLocalIsTheLocalZone) {
     for (TSelectionCode origin = 1; origin <= 47; ++origin) {
