@@ -1,4 +1,4 @@
-// The yardstick for the start-up of ポルテナ: an empty Qt Widgets window of the main window's
+// The floor for the start-up of any Qt Widgets window: an empty window of the main window's
 // size with a Japanese title, and nothing else.
 #include <QApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // Times programs from exec until their first top-level window is mapped on the X server named by
-// DISPLAY, alternating them start by start, and reads each one's peak resident memory (VmHWM)
-// once its window is up. Prints the medians and the ratios of the first program to the second.
+// DISPLAY, taking turns start by start, and reads each one's peak resident memory (VmHWM) once
+// its window is up. Prints the medians and the ratios of the first program to each reference.
 //
-//   startup_bench [--runs N] [--settle MS] PROGRAM REFERENCE
+//   startup_bench [--runs N] [--settle MS] PROGRAM REFERENCE...
 //
 // Each start runs in a fresh temporary working folder with a temporary HOME, so that no saved
 // state of an earlier run is read. Every program gets one untimed start first, to warm the caches.
@@ -209,8 +209,9 @@ int main(int argc, char** argv) {
         else
             programs.push_back(std::filesystem::absolute(arg).string());
     }
-    if (programs.size() != 2 || runs < 1) {
-        std::fprintf(stderr, "usage: startup_bench [--runs N] [--settle MS] PROGRAM REFERENCE\n");
+    if (programs.size() < 2 || runs < 1) {
+        std::fprintf(stderr,
+                     "usage: startup_bench [--runs N] [--settle MS] PROGRAM REFERENCE...\n");
         return 2;
     }
     try {
@@ -223,8 +224,8 @@ int main(int argc, char** argv) {
         }
         for (int run = 0; run < runs; ++run)
             for (std::size_t k = 0; k < series.size(); ++k) {
-                // Alternate which program goes first, so neither always follows the other.
-                const std::size_t which = run % 2 ? series.size() - 1 - k : k;
+                // Each run starts with another program, so that none always follows the same one.
+                const std::size_t which = (k + static_cast<std::size_t>(run)) % series.size();
                 if (const auto start = StartOnce(watcher, programs[which], settle)) {
                     series[which].Milliseconds.push_back(start->Milliseconds);
                     series[which].PeakKiB.push_back(static_cast<double>(start->PeakKiB));
@@ -239,11 +240,12 @@ int main(int argc, char** argv) {
             }
         for (const TSeries& s : series)
             Print(s);
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        std::printf("start-up ratio %.2f (goal <= 1.30), peak memory ratio %.2f (goal <= 1.30), "
-                    "%ld cores\n",
-                    Median(series[0].Milliseconds) / Median(series[1].Milliseconds),
-                    Median(series[0].PeakKiB) / Median(series[1].PeakKiB), cores);
+        for (std::size_t k = 1; k < series.size(); ++k)
+            std::printf("%s / %s: start-up ratio %.2f, peak memory ratio %.2f\n",
+                        series[0].Program.c_str(), series[k].Program.c_str(),
+                        Median(series[0].Milliseconds) / Median(series[k].Milliseconds),
+                        Median(series[0].PeakKiB) / Median(series[k].PeakKiB));
+        std::printf("%ld cores\n", sysconf(_SC_NPROCESSORS_ONLN));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;
