@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         QFont font{QString::fromLatin1(face)};
         font.setPointSize(12);
         label->setFont(font);
+        label->adjustSize();
         label->move(8, top);
         top += 40;
     }
