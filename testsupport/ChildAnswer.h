@@ -17,7 +17,7 @@ namespace portena::testsupport {
 
 struct TChildAnswer {
     std::string Text; // what the action answered, or why no child could be made
-    int Status = -1; // as waitpid() reports it; -1 when no child could be made
+    int Status = -1;  // as waitpid() reports it; -1 when no child could be made
     bool ExitedCleanly() const {
         return Status != -1 && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
     }

@@ -182,9 +182,9 @@ TEST_P(SafeReplaceRefusal, FailsAndLeavesEverythingAsItWas) {
     const TRefusalRow& row = GetParam();
     row.Prepare();
     const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
-    const std::optional<std::string> outcome = RunUnprivileged(
-        ReplaceAndAnswer,
-        row.InChild ? std::function<void()>(row.InChild) : std::function<void()>());
+    const std::optional<std::string> outcome =
+        RunUnprivileged(ReplaceAndAnswer,
+                        row.InChild ? std::function<void()>(row.InChild) : std::function<void()>());
     if (!outcome) {
         GTEST_SKIP() << "cannot drop privileges";
     }

@@ -96,10 +96,9 @@ void TestLauncherFullDisk::failsAndKeepsTheFolder() {
     const QString folder = root.path() + QStringLiteral("/launchers");
     QVERIFY(QDir().mkpath(folder));
 
-    const QString answer = QString::fromStdString(
-        testsupport::AnswerFromChild([&] {
-            return WriteOntoFullDisk(folder, earlier, executable).toStdString();
-        }).TextOrWhyNot());
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild(
+        [&] { return WriteOntoFullDisk(folder, earlier, executable).toStdString(); });
+    const QString answer = QString::fromStdString(child.TextOrWhyNot());
     if (answer == QString::fromLatin1(NoNamespace)) {
         QSKIP(NoNamespace);
     }

@@ -53,7 +53,8 @@ TEST_P(BaseChargeOffsetTest, StandsAFixedAmountAboveZoneOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, BaseChargeOffsetTest,
-                         testing::Values(TOffsetRow{2, 100}, TOffsetRow{3, 210}, TOffsetRow{4, 410}));
+                         testing::Values(TOffsetRow{2, 100}, TOffsetRow{3, 210},
+                                         TOffsetRow{4, 410}));
 
 struct TAmountRow {
     const char* What;

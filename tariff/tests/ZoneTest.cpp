@@ -33,14 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
         TRouteRow{"", "市内", std::nullopt}, TRouteRow{"", "", std::nullopt},
         TRouteRow{"", "東京", std::nullopt}, TRouteRow{"東京", "", std::nullopt},
         TRouteRow{"沖縄", "", std::nullopt}, TRouteRow{"北海道", "市内", ZoneLocal},
-        TRouteRow{"北海道", "北海道", 1}, TRouteRow{"東京", "大阪", 2}, TRouteRow{"大阪", "東京", 2},
-        TRouteRow{"北海道", "沖縄", 4}, TRouteRow{"沖縄", "北海道", 4}, TRouteRow{"福岡", "沖縄", 1},
-        TRouteRow{"沖縄", "鹿児島", 1}, TRouteRow{"北海道", "新潟", 3}, TRouteRow{"北海道", "茨城", 4},
+        TRouteRow{"北海道", "北海道", 1}, TRouteRow{"東京", "大阪", 2},
+        TRouteRow{"大阪", "東京", 2}, TRouteRow{"北海道", "沖縄", 4},
+        TRouteRow{"沖縄", "北海道", 4}, TRouteRow{"福岡", "沖縄", 1},
+        TRouteRow{"沖縄", "鹿児島", 1}, TRouteRow{"北海道", "新潟", 3},
+        TRouteRow{"北海道", "茨城", 4},
         // Rows that do not rise steadily along the list.
         TRouteRow{"福島", "静岡", 1}, TRouteRow{"福島", "石川", 2}, TRouteRow{"福島", "福井", 2},
         TRouteRow{"福島", "愛知", 2}, TRouteRow{"福島", "岐阜", 2}, TRouteRow{"福島", "三重", 2},
-        TRouteRow{"福島", "滋賀", 2}, TRouteRow{"神奈川", "奈良", 1}, TRouteRow{"神奈川", "兵庫", 2},
-        TRouteRow{"神奈川", "和歌山", 2}, TRouteRow{"岐阜", "島根", 1}, TRouteRow{"愛知", "島根", 2}));
+        TRouteRow{"福島", "滋賀", 2}, TRouteRow{"神奈川", "奈良", 1},
+        TRouteRow{"神奈川", "兵庫", 2}, TRouteRow{"神奈川", "和歌山", 2},
+        TRouteRow{"岐阜", "島根", 1}, TRouteRow{"愛知", "島根", 2}));
 
 struct TCodeRouteRow {
     TSelectionCode Origin;

@@ -173,9 +173,9 @@ QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
                          (before == after ? QStringLiteral("unchanged")
                                           : before + QStringLiteral("\n=> \n") + after);
     };
-    return QString::fromStdString(
-        portena::testsupport::AnswerFromChild([&] { return inChild().toStdString(); })
-            .TextOrWhyNot());
+    const portena::testsupport::TChildAnswer child =
+        portena::testsupport::AnswerFromChild([&] { return inChild().toStdString(); });
+    return QString::fromStdString(child.TextOrWhyNot());
 }
 
 // A text of about a megabyte: `unit` repeated, then `tail`.
