@@ -98,20 +98,12 @@ std::string AsciiDigits(std::string_view text) {
 
 constexpr std::string_view Upto = "迄"; // the last character of every weight class and band
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 bool AllDigits(std::string_view text) {
-    bool digits = !text.empty();
-    for (const char c : text) {
-        digits = digits && IsDigit(c);
-    }
-    return digits;
+    return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
 // The digits without leading zeros ("0" for all zeros).
@@ -133,7 +125,7 @@ int SmallNumber(std::string_view digits) { // at most six significant digits
 template <std::size_t N, typename TBound>
 TSelectionCode PaddedItemCode(TCatalogue catalogue, const std::array<TBound, N>& bounds,
                               TBound scale, std::string_view unit, std::string_view text) {
-    if (!EndsWith(text, unit)) {
+    if (!text.ends_with(unit)) {
         return 0;
     }
     std::string_view number = text.substr(0, text.size() - unit.size());
@@ -224,7 +216,7 @@ TParsedCode ParseWeight(std::string_view given) {
     }
     const std::string ascii = AsciiDigits(given);
     std::string_view text = ascii;
-    if (EndsWith(text, Upto)) {
+    if (text.ends_with(Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(WeightClassList, WeightClassBoundKg, 1, "kg迄", text);
             code != 0) {
@@ -232,7 +224,7 @@ TParsedCode ParseWeight(std::string_view given) {
         }
         return Refused("unknown weight", given);
     }
-    if (text.size() > 2 && EndsWith(text, "kg")) {
+    if (text.size() > 2 && text.ends_with("kg")) {
         text.remove_suffix(2);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -267,7 +259,7 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     }
     const std::string ascii = AsciiDigits(given);
     const std::string_view text = ascii;
-    if (EndsWith(text, Upto)) {
+    if (text.ends_with(Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(GoodsValueList, GoodsValueBoundYen, 10000, "万円迄", text);
             code != 0) {
