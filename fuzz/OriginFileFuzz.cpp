@@ -142,8 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                loaded.Message.ends_with(ConvertSuffix),
                            loaded.Message);
         if (IsValidUtf8(text)) {
-            PORTENA_FUZZ_CHECK(loaded.Message ==
-                                   "'" + std::string(text) + std::string(ConvertSuffix),
+            // The value is quoted whole up to 200 characters, else its first 200 and "…".
+            std::size_t end = 0;
+            std::size_t characters = 0;
+            while (end < text.size() && characters < 200) {
+                end += ReadUtf8(text, end).Length;
+                ++characters;
+            }
+            const std::string quoted =
+                end == text.size() ? std::string(text) : std::string(text.substr(0, end)) + "…";
+            PORTENA_FUZZ_CHECK(loaded.Message == "'" + quoted + std::string(ConvertSuffix),
                                loaded.Message);
         }
     }
