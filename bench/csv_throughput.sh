@@ -76,7 +76,7 @@ awk -v rows="$rows" -v bytes="$bytes" -v runs="$runs" -v tool="$tool" -v wc="$wc
     printf "runs:            %d, alternately\n", runs
     printf "portena-quote:   median %.4f s, %.0f rows/s\n", tool, rows / tool
     printf "wc -l:           median %.4f s, %.0f rows/s\n", wc, rows / wc
-    printf "ratio:           %.2f (goal: 3 or less)\n", tool / wc
+    printf "ratio:           %.2f times the time of wc -l\n", tool / wc
     printf "peak memory:     %s (portena-quote --csv)\n", peak
 }'
 
