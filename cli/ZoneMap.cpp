@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, 4> ZoneTextColours{"#000000", "#000000", 
 // Fonts with Japanese glyphs: Linux (IPA, Noto CJK), macOS (Hiragino), Windows (Yu Gothic,
 // Meiryo, MS Gothic), then whatever the system gives.
 constexpr std::string_view FontFamily =
-    "'IPAexGothic', 'IPAGothic', 'IPAPGothic', 'Noto Sans CJK JP', 'Noto Sans JP', "
+    "'IPAexGothic', 'IPAPGothic', 'IPAGothic', 'Noto Sans CJK JP', 'Noto Sans JP', "
     "'Source Han Sans JP', 'Hiragino Sans', 'Hiragino Kaku Gothic ProN', 'Yu Gothic', "
     "'YuGothic', 'Meiryo', 'MS PGothic', 'MS Gothic', sans-serif";
 
