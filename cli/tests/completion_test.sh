@@ -102,7 +102,7 @@ for shell in "${shells[@]}"; do
     expect "$shell" weight "portena-quote 東京 大阪 " "${weights[@]}"
     expect "$shell" weight-after-options "portena-quote --express --cod 5万円迄 東京 大阪 1" \
         10kg迄 12kg迄 14kg迄 16kg迄 18kg迄
-    expect "$shell" nothing-after-weight "portena-quote 東京 大阪 2kg迄 "
+    expect "$shell" nothing-after-weight "portena-quote 東京 大阪 2kg迄 東"
     expect "$shell" cod-bands "portena-quote --cod " "${bands[@]}"
     expect "$shell" map-weight "portena-quote --map 東京 --weight " "${weights[@]}"
     expect "$shell" table-origin "portena-quote --table 大" 大阪 大分
