@@ -1,9 +1,12 @@
 // The command line of portena-quote and its usage text.
 
+#include "cli/Arguments.h"
+
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "cli/QuoteCli.h"
+#include "cli/Values.h"
 
 namespace portena {
 
@@ -65,31 +68,6 @@ bool IsOption(std::string_view arg) {
 }
 
 } // namespace
-
-std::vector<std::string> RefusedCombinations(const TQuoteOptions& options,
-                                             const TOptionNames& names) {
-    std::vector<std::string> refused;
-    const auto refuse = [&](std::string_view option, std::string_view other,
-                            std::string_view expected) {
-        std::string problem = "not allowed together with ";
-        problem += other;
-        refused.push_back(FieldMessage(option, problem, expected));
-    };
-    const std::string dateExpected = std::string(names.Date) + " without " +
-                                     std::string(names.Express) + " and " +
-                                     std::string(names.Chilled);
-    if (options.DateDesignated && options.Express) {
-        refuse(names.Date, names.Express, dateExpected);
-    }
-    if (options.DateDesignated && options.Chilled) {
-        refuse(names.Date, names.Chilled, dateExpected);
-    }
-    if (options.CollectOnDelivery && options.CashOnDelivery) {
-        refuse(names.Collect, names.Cod,
-               "either " + std::string(names.Collect) + " or " + std::string(names.Cod));
-    }
-    return refused;
-}
 
 TParsedArguments ParseArguments(std::span<const std::string> args) {
     TParsedArguments parsed;

@@ -1,149 +1,90 @@
-// Streaming CSV: records are read from large chunks of the input and written through a large
-// buffer, so that memory holds one record however long the input.
+// CSV records read from a stream a chunk at a time and written through a buffer of about the
+// same size, so that a record of any length and an input of any length pass through in the
+// same memory.
+
+#include "cli/Csv.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "cli/QuoteCli.h"
+#include <string_view>
 
 namespace portena {
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 64 * 1024;
+constexpr std::size_t ChunkBytes = TCsvReader::DefaultChunkBytes;
 
 // The bytes that end an unquoted run of field text, and those that make a field need quotes.
-constexpr std::array<bool, 256> SpecialBytes = [] {
-    std::array<bool, 256> special{};
-    special[','] = true;
-    special['"'] = true;
-    special['\r'] = true;
-    special['\n'] = true;
-    return special;
-}();
-
 bool IsSpecial(char c) {
-    return SpecialBytes[static_cast<unsigned char>(c)];
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
 }
 
 } // namespace
 
-TCsvReader::TCsvReader(std::istream& in) : in_(&in), buffer_(ChunkBytes), data_(buffer_.data()) {}
-
-TCsvReader::TCsvReader(std::string_view bytes, bool atStreamStart)
-    : data_(bytes.data()), end_(bytes.size()), started_(!atStreamStart), eof_(true) {}
+TCsvReader::TCsvReader(std::istream& in, std::size_t chunkBytes)
+    : in_(in), buffer_(std::max<std::size_t>(chunkBytes, ByteOrderMark.size())) {}
 
 bool TCsvReader::Refill() {
-    if (in_ == nullptr) {
-        return false; // memory holds all there is
-    }
     pos_ = 0;
     end_ = 0;
     if (eof_) {
         return false;
     }
-    in_->read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    end_ = static_cast<std::size_t>(in_->gcount());
-    if (in_->bad()) {
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) {
         failed_ = true;
     }
-    if (!*in_) {
+    if (!in_) {
         eof_ = true;
     }
     return end_ > 0;
 }
 
 bool TCsvReader::Read(TCsvRecord& record) {
-    record.bytes_.clear();
+    std::string& bytes = record.bytes_;
+    bytes.clear();
     record.ends_.clear();
-    record.needsQuotes_ = false;
     record.unterminated_ = false;
     if (!started_) {
         started_ = true;
-        if (in_ != nullptr) {
-            Refill();
-        }
-        if (end_ - pos_ >= 3 && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) {
+        Refill();
+        if (std::string_view(buffer_.data(), end_).starts_with(ByteOrderMark)) {
             byteOrderMark_ = true;
-            pos_ += 3;
+            pos_ = ByteOrderMark.size();
         }
     }
     if (pos_ == end_ && !Refill()) {
         return false;
     }
-    if (in_ == nullptr && ReadInPlace(record)) {
-        return true;
-    }
-    ReadCopied(record);
-    record.text_ = record.bytes_;
-    return true;
-}
-
-bool TCsvReader::ReadInPlace(TCsvRecord& record) {
-    // A record without quotes is its own text: its fields are found where they lie.
-    const char* const first = data_ + pos_;
-    const char* const last = data_ + end_;
-    for (const char* p = first; p != last; ++p) {
-        if (!IsSpecial(*p)) {
-            continue;
-        }
-        const auto at = static_cast<std::size_t>(p - first);
-        switch (*p) {
-        case ',':
-            record.ends_.push_back(at);
-            continue;
-        case '"':
-            record.ends_.clear();
-            return false;
-        default: // '\r' or '\n'
-            record.ends_.push_back(at);
-            record.text_ = std::string_view(first, at);
-            pos_ += at + 1;
-            if (*p == '\r' && p + 1 != last && p[1] == '\n') {
-                ++pos_;
-            }
-            return true;
-        }
-    }
-    const auto size = static_cast<std::size_t>(last - first);
-    record.ends_.push_back(size);
-    record.text_ = std::string_view(first, size);
-    pos_ = end_;
-    return true;
-}
-
-void TCsvReader::ReadCopied(TCsvRecord& record) {
-    std::string& bytes = record.bytes_;
     bool quoted = false;    // inside a quoted field
     bool fieldStart = true; // nothing of the current field read yet
     for (;;) {
         if (pos_ == end_ && !Refill()) {
             record.unterminated_ = quoted;
             record.ends_.push_back(bytes.size());
-            return;
+            return true;
         }
-        const char* const data = data_;
+        const char* const data = buffer_.data();
         const char* const first = data + pos_;
         const char* const last = data + end_;
         if (quoted) {
+            // Everything up to the next quote is text, line ends and commas included.
             const auto* quote = static_cast<const char*>(
                 std::memchr(first, '"', static_cast<std::size_t>(last - first)));
             if (quote == nullptr) {
                 bytes.append(first, last);
-                record.needsQuotes_ = record.needsQuotes_ || std::any_of(first, last, IsSpecial);
                 pos_ = end_;
                 continue;
             }
             bytes.append(first, quote);
-            record.needsQuotes_ = record.needsQuotes_ || std::any_of(first, quote, IsSpecial);
             pos_ = static_cast<std::size_t>(quote - data) + 1;
             if (pos_ == end_ && !Refill()) {
                 quoted = false;
                 continue;
             }
-            if (data_[pos_] == '"') {
-                bytes.push_back('"');
-                record.needsQuotes_ = true;
+            if (buffer_[pos_] == '"') {
+                bytes.push_back('"'); // a doubled quote stands for one
                 ++pos_;
             } else {
                 quoted = false;
@@ -172,41 +113,38 @@ void TCsvReader::ReadCopied(TCsvRecord& record) {
             break;
         case '\n':
             record.ends_.push_back(bytes.size());
-            return;
+            return true;
         case '\r':
             record.ends_.push_back(bytes.size());
             if (pos_ == end_) {
                 Refill();
             }
-            if (pos_ < end_ && data_[pos_] == '\n') {
+            if (pos_ < end_ && buffer_[pos_] == '\n') {
                 ++pos_;
             }
-            return;
+            return true;
         default: // '"'
             if (fieldStart) {
                 quoted = true;
                 fieldStart = false;
             } else {
                 bytes.push_back('"');
-                record.needsQuotes_ = true;
             }
             break;
         }
     }
 }
 
-TCsvWriter::TCsvWriter(std::ostream& out) : out_(&out), buffer_(own_) {
+TCsvWriter::TCsvWriter(std::ostream& out) : out_(out) {
     buffer_.reserve(ChunkBytes + 1024);
 }
-
-TCsvWriter::TCsvWriter(std::string& target) : buffer_(target) {}
 
 TCsvWriter::~TCsvWriter() {
     Flush();
 }
 
 void TCsvWriter::Written() {
-    if (out_ != nullptr && buffer_.size() >= ChunkBytes) {
+    if (buffer_.size() >= ChunkBytes) {
         Flush();
     }
 }
@@ -241,17 +179,9 @@ void TCsvWriter::Field(std::string_view field) {
 }
 
 void TCsvWriter::Fields(const TCsvRecord& record) {
-    if (record.NeedsQuotes()) {
-        for (std::size_t i = 0; i < record.Size(); ++i) {
-            Field(record.Field(i));
-        }
-        return;
+    for (std::size_t i = 0; i < record.Size(); ++i) {
+        Field(record.Field(i));
     }
-    if (!firstField_) {
-        buffer_.push_back(',');
-    }
-    firstField_ = false;
-    Raw(record.Joined());
 }
 
 void TCsvWriter::EndRecord() {
@@ -261,8 +191,8 @@ void TCsvWriter::EndRecord() {
 }
 
 void TCsvWriter::Flush() {
-    if (out_ != nullptr && !buffer_.empty()) {
-        out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (!buffer_.empty()) {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();
     }
 }

@@ -1,13 +1,16 @@
 // The values of the command line and of CSV cells: prefectures, weights, goods values, flags.
 
-#include <cstdint>
-#include <cstring>
+#include "cli/Values.h"
+
+#include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "cli/QuoteCli.h"
 #include "tariff/Catalogues.h"
+#include "text/Utf8.h"
 
 namespace portena {
 
@@ -20,37 +23,6 @@ constexpr std::array<std::string_view, 47> JisNames{
     "岐阜",   "静岡", "愛知", "三重",   "滋賀", "京都",   "大阪", "兵庫", "奈良", "和歌山",
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
-
-} // namespace
-
-const std::array<std::string_view, 47> JisPrefectureNames = JisNames;
-
-namespace {
-
-// Equal texts; quicker than memcmp for the short names and items compared here.
-bool Same(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) {
-        return false;
-    }
-    if (size >= 8 && size <= 16) {
-        std::uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
-        std::memcpy(&a0, a.data(), 8);
-        std::memcpy(&b0, b.data(), 8);
-        std::memcpy(&a1, a.data() + size - 8, 8);
-        std::memcpy(&b1, b.data() + size - 8, 8);
-        return a0 == b0 && a1 == b1;
-    }
-    if (size >= 4 && size < 8) {
-        std::uint32_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
-        std::memcpy(&a0, a.data(), 4);
-        std::memcpy(&b0, b.data(), 4);
-        std::memcpy(&a1, a.data() + size - 4, 4);
-        std::memcpy(&b1, b.data() + size - 4, 4);
-        return a0 == b0 && a1 == b1;
-    }
-    return a == b;
-}
 
 // The suffix that the full name of a prefecture adds to its short form.
 std::string_view SuffixOf(std::string_view name) {
@@ -66,105 +38,44 @@ std::string_view SuffixOf(std::string_view name) {
     return "県";
 }
 
-// The names of the prefectures, short and full, by origin code: an open-addressing table built
-// once, since every CSV row looks up two of them.
-class TPrefectureNames {
-public:
-    TPrefectureNames() {
+// The origin code of every prefecture's name, short (東京) and full (東京都).
+const std::map<std::string, TSelectionCode, std::less<>>& PrefectureNames() {
+    static const auto names = [] {
+        std::map<std::string, TSelectionCode, std::less<>> byName;
         for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
             const auto code = static_cast<TSelectionCode>(i + 1);
             const std::string_view name = PrefectureItems[i];
-            Add(name, code);
-            const std::string_view suffix = SuffixOf(name);
-            if (!suffix.empty()) {
-                full_[i] = std::string(name) + std::string(suffix);
-                Add(full_[i], code);
-            }
+            byName.emplace(name, code);
+            byName.emplace(std::string(name) + std::string(SuffixOf(name)), code);
         }
-    }
-
-    TSelectionCode Find(std::string_view key) const {
-        for (std::size_t slot = Hash(key);; slot = (slot + 1) % Slots) {
-            if (codes_[slot] == 0) {
-                return 0;
-            }
-            if (Same(keys_[slot], key)) {
-                return codes_[slot];
-            }
-        }
-    }
-
-private:
-    static constexpr std::size_t Slots = 256; // more than twice the 94 names
-
-    // From the first and last eight bytes and the length, which is quick and tells the 94
-    // names apart well; collisions only cost a further probe.
-    static std::size_t Hash(std::string_view key) {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        if (key.empty()) {
-            return 0;
-        }
-        if (key.size() >= 8) {
-            std::memcpy(&head, key.data(), 8);
-            std::memcpy(&tail, key.data() + key.size() - 8, 8);
-        } else {
-            std::memcpy(&head, key.data(), key.size());
-        }
-        std::uint64_t h =
-            (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ key.size();
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h >> 56) % Slots;
-    }
-
-    void Add(std::string_view key, TSelectionCode code) {
-        std::size_t slot = Hash(key);
-        while (codes_[slot] != 0) {
-            slot = (slot + 1) % Slots;
-        }
-        keys_[slot] = key;
-        codes_[slot] = code;
-    }
-
-    std::array<std::string, 47> full_;
-    std::array<std::string_view, Slots> keys_{};
-    std::array<TSelectionCode, Slots> codes_{};
-};
-
-const TPrefectureNames& PrefectureNames() {
-    static const TPrefectureNames names;
+        return byName;
+    }();
     return names;
 }
 
-// `text` with full-width digits and full stops in ASCII; `scratch` holds the copy if one is
-// needed. Those characters are three bytes each in UTF-8, starting 0xEF 0xBC.
-std::string_view AsciiDigits(std::string_view text, std::string& scratch) {
-    bool ascii = true;
-    for (const char c : text) {
-        ascii = ascii && c != '\xEF';
-    }
-    if (ascii) {
-        return text;
-    }
-    scratch.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i + 2 < text.size() && text[i] == '\xEF' && text[i + 1] == '\xBC') {
-            const auto third = static_cast<unsigned char>(text[i + 2]);
-            if (third >= 0x90 && third <= 0x99) {
-                scratch.push_back(static_cast<char>('0' + (third - 0x90)));
-                i += 2;
-                continue;
-            }
-            if (third == 0x8E) {
-                scratch.push_back('.');
-                i += 2;
-                continue;
-            }
+// The origin code of a prefecture's name; 0 for any other text.
+TSelectionCode PrefectureCode(std::string_view name) {
+    const auto found = PrefectureNames().find(name);
+    return found == PrefectureNames().end() ? TSelectionCode{0} : found->second;
+}
+
+// `text` with full-width digits (U+FF10..U+FF19) and full stops (U+FF0E) in ASCII, as a
+// Japanese input method types them; every other byte as it is.
+std::string AsciiDigits(std::string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const TUtf8Step step = ReadUtf8(text, i);
+        if (step.WellFormed && step.CodePoint >= U'０' && step.CodePoint <= U'９') {
+            ascii.push_back(static_cast<char>('0' + (step.CodePoint - U'０')));
+        } else if (step.WellFormed && step.CodePoint == U'．') {
+            ascii.push_back('.');
+        } else {
+            ascii.append(text.substr(i, step.Length));
         }
-        scratch.push_back(text[i]);
+        i += step.Length;
     }
-    return scratch;
+    return ascii;
 }
 
 constexpr std::string_view Upto = "迄"; // the last character of every weight class and band
@@ -220,7 +131,7 @@ TSelectionCode PaddedItemCode(TCatalogue catalogue, const std::array<TBound, N>&
             continue;
         }
         const std::string_view item = catalogue[i];
-        const bool match = Same(item, text) || (item.front() == ' ' && Same(item.substr(1), text));
+        const bool match = item == text || (item.front() == ' ' && item.substr(1) == text);
         return match ? static_cast<TSelectionCode>(i + 1) : TSelectionCode{0};
     }
     return 0;
@@ -246,7 +157,7 @@ TParsedCode Prefecture(std::string_view given, std::string_view text) {
         }
         return Refused("unknown JIS prefecture code", given);
     }
-    if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
+    if (const TSelectionCode code = PrefectureCode(text); code != 0) {
         return TParsedCode{code, {}};
     }
     return Refused("unknown prefecture", given);
@@ -275,17 +186,11 @@ TSelectionCode OriginCodeOfJis(int jisCode) {
 }
 
 TParsedCode ParseOrigin(std::string_view text) {
-    if (!text.empty() && !IsDigit(text.front())) {
-        if (const TSelectionCode code = PrefectureNames().Find(text); code != 0) {
-            return TParsedCode{code, {}};
-        }
-    }
-    std::string scratch;
-    return Prefecture(text, AsciiDigits(text, scratch));
+    return Prefecture(text, AsciiDigits(text));
 }
 
 TParsedCode ParseDestination(std::string_view text) {
-    if (Same(text, DestinationItems[0])) {
+    if (text == DestinationItems[0]) {
         return TParsedCode{DestinationLocal, {}};
     }
     TParsedCode parsed = ParseOrigin(text);
@@ -299,8 +204,8 @@ TParsedCode ParseWeight(std::string_view given) {
     if (given.empty()) {
         return TParsedCode{0, "missing"};
     }
-    std::string scratch;
-    std::string_view text = AsciiDigits(given, scratch);
+    const std::string ascii = AsciiDigits(given);
+    std::string_view text = ascii;
     if (EndsWith(text, Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(WeightClassList, WeightClassBoundKg, 1, "kg迄", text);
@@ -342,8 +247,8 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     if (given.empty()) {
         return TParsedCode{0, "missing"};
     }
-    std::string scratch;
-    const std::string_view text = AsciiDigits(given, scratch);
+    const std::string ascii = AsciiDigits(given);
+    const std::string_view text = ascii;
     if (EndsWith(text, Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(GoodsValueList, GoodsValueBoundYen, 10000, "万円迄", text);
@@ -371,14 +276,7 @@ TParsedCode ParseGoodsValue(std::string_view given) {
 }
 
 TParsedCode ParseFlag(std::string_view given) {
-    if (given.empty() || given == "0") {
-        return TParsedCode{0, {}};
-    }
-    if (given == "1") {
-        return TParsedCode{1, {}};
-    }
-    std::string scratch;
-    const std::string_view text = AsciiDigits(given, scratch);
+    const std::string text = AsciiDigits(given);
     if (text.empty() || text == "0") {
         return TParsedCode{0, {}};
     }
@@ -398,37 +296,19 @@ std::string QuotedValue(std::string_view text) {
             quoted += "...";
             break;
         }
+        const TUtf8Step step = ReadUtf8(text, i);
+        // C1 controls (U+0080..U+009F) would act on a terminal as the C0 ones do.
+        const bool printable = step.WellFormed && step.CodePoint >= 0x20 &&
+                               step.CodePoint != 0x7F &&
+                               (step.CodePoint < 0x80 || step.CodePoint >= 0xA0);
         const auto c = static_cast<unsigned char>(text[i]);
-        // Length of a well-formed UTF-8 sequence starting here; 0 for a stray byte.
-        std::size_t length = 0;
-        if (c < 0x80) {
-            length = 1;
-        } else if (c >= 0xC2 && c <= 0xF4) {
-            length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (i + length > text.size()) {
-                length = 0;
-            }
-            for (std::size_t k = 1; k < length; ++k) {
-                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                    length = 0;
-                }
-            }
-            if (length > 0) {
-                const auto second = static_cast<unsigned char>(text[i + 1]);
-                const bool overlongOrSurrogate =
-                    (c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) ||
-                    (c == 0xF0 && second < 0x90) || (c == 0xF4 && second >= 0x90);
-                const bool c1Control = c == 0xC2 && second < 0xA0;
-                if (overlongOrSurrogate || c1Control) {
-                    length = 0;
-                }
-            }
+        if (printable && c != '"' && c != '\\') {
+            quoted.append(text.substr(i, step.Length));
+            i += step.Length;
+            continue;
         }
-        if (length == 1 && c >= 0x20 && c != 0x7F && c != '"' && c != '\\') {
-            quoted.push_back(static_cast<char>(c));
-        } else if (length > 1) {
-            quoted.append(text.substr(i, length));
-        } else if (c == '"' || c == '\\') {
+        // Anything else is escaped a byte at a time.
+        if (c == '"' || c == '\\') {
             quoted.push_back('\\');
             quoted.push_back(static_cast<char>(c));
         } else if (c == '\n') {
@@ -442,10 +322,35 @@ std::string QuotedValue(std::string_view text) {
             quoted.push_back(Hex[c >> 4]);
             quoted.push_back(Hex[c & 0xF]);
         }
-        i += length == 0 ? 1 : length;
+        ++i;
     }
     quoted.push_back('"');
     return quoted;
+}
+
+std::vector<std::string> RefusedCombinations(const TQuoteOptions& options,
+                                             const TOptionNames& names) {
+    std::vector<std::string> refused;
+    const auto refuse = [&](std::string_view option, std::string_view other,
+                            std::string_view expected) {
+        std::string problem = "not allowed together with ";
+        problem += other;
+        refused.push_back(FieldMessage(option, problem, expected));
+    };
+    const std::string dateExpected = std::string(names.Date) + " without " +
+                                     std::string(names.Express) + " and " +
+                                     std::string(names.Chilled);
+    if (options.DateDesignated && options.Express) {
+        refuse(names.Date, names.Express, dateExpected);
+    }
+    if (options.DateDesignated && options.Chilled) {
+        refuse(names.Date, names.Chilled, dateExpected);
+    }
+    if (options.CollectOnDelivery && options.CashOnDelivery) {
+        refuse(names.Collect, names.Cod,
+               "either " + std::string(names.Collect) + " or " + std::string(names.Cod));
+    }
+    return refused;
 }
 
 std::string FieldMessage(std::string_view field, std::string_view problem,

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuoteCli.h"
+#include "cli/Program.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

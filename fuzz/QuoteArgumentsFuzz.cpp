@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/QuoteCli.h"
+#include "cli/Arguments.h"
+#include "cli/Program.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

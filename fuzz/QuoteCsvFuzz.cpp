@@ -1,7 +1,7 @@
-// portena-quote --csv on arbitrary bytes, as one block and again cut into small blocks, which
-// must give the same. The output is read back as CSV: its header is the input's header with
-// zone, total and error added, it has one row for every input row, and every priced row carries
-// the zone and total that CalculateQuote gives for the request its own origin, destination,
+// portena-quote --csv on arbitrary bytes. The input read back in small chunks must give the
+// same records as in one chunk, and the output is read back as CSV: its header is the input's
+// header with zone, total and error added, it has one row for every input row, and every priced row
+// carries the zone and total that CalculateQuote gives for the request its own origin, destination,
 // weight and option cells make.
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/QuoteCli.h"
+#include "cli/Batch.h"
+#include "cli/Csv.h"
+#include "cli/Values.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -22,9 +24,10 @@ using namespace portena;
 
 using TRecord = std::vector<std::string>;
 
-std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = nullptr) {
+std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = nullptr,
+                             std::size_t chunkBytes = TCsvReader::DefaultChunkBytes) {
     std::istringstream in(text);
-    TCsvReader reader(in);
+    TCsvReader reader(in, chunkBytes);
     TCsvRecord record;
     std::vector<TRecord> records;
     while (reader.Read(record)) {
@@ -42,8 +45,6 @@ std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = null
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
 // The problems of one row or of the header, each naming its value cut short, on one line.
 constexpr std::size_t LongestMessage = 4096;
-// Larger than any input the fuzzer makes (fuzz/run caps them at 8 KiB).
-constexpr std::size_t OneBlock = std::size_t{1} << 16;
 
 std::size_t ColumnOf(const TRecord& header, std::size_t width, std::string_view name) {
     for (std::size_t i = 0; i < width; ++i) {
@@ -96,19 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCsvBatch(in, out, err, {OneBlock, 0});
+    const int status = RunCsvBatch(in, out, err);
     PORTENA_FUZZ_CHECK(status == 0 || status == 2, std::to_string(status));
-
-    // Cut into small blocks, priced on the calling thread or on a few workers, the batch must
-    // give the same. The last byte picks the cut and the threads.
-    const unsigned pick = size == 0 ? 0 : data[size - 1];
-    const TBatchSettings small{1 + pick % 61, (pick / 61) % 3};
-    std::istringstream inAgain(input);
-    std::ostringstream outAgain;
-    std::ostringstream errAgain;
-    PORTENA_FUZZ_CHECK(RunCsvBatch(inAgain, outAgain, errAgain, small) == status &&
-                           outAgain.str() == out.str() && errAgain.str() == err.str(),
-                       outAgain.str() + " / " + out.str());
 
     std::istringstream messages(err.str());
     for (std::string line; std::getline(messages, line);) {
@@ -117,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool inputMark = false;
     const std::vector<TRecord> rows = ReadAll(input, &inputMark);
+    // The inputs are smaller than a chunk (fuzz/run caps them at 8 KiB); read in small chunks,
+    // the last byte picking their size, quotes, CRs and LFs fall on the chunks' edges.
+    const std::size_t chunkBytes = 3 + (size == 0 ? 0 : data[size - 1] % 61);
+    bool smallChunksMark = false;
+    PORTENA_FUZZ_CHECK(ReadAll(input, &smallChunksMark, chunkBytes) == rows &&
+                           smallChunksMark == inputMark,
+                       std::to_string(chunkBytes) + " bytes a chunk");
     if (out.str().empty()) {
         PORTENA_FUZZ_CHECK(status == 2 && !err.str().empty(), "refused without a message");
         return 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/QuoteCli.h"
+#include "cli/Arguments.h"
+#include "cli/Program.h"
+#include "cli/Values.h"
 
 namespace portena {
 namespace {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/QuoteCli.h"
+#include "cli/Batch.h"
+#include "cli/Csv.h"
+#include "cli/Program.h"
 
 namespace portena {
 namespace {
@@ -27,22 +29,26 @@ class CsvReading : public testing::TestWithParam<TReadRow> {};
 
 TEST_P(CsvReading, SplitsRecordsAndFields) {
     const TReadRow& row = GetParam();
-    std::istringstream in(row.Input);
-    TCsvReader reader(in);
-    TCsvRecord record;
-    TRecords records;
-    bool unterminated = false;
-    while (reader.Read(record)) {
-        std::vector<std::string>& fields = records.emplace_back();
-        for (std::size_t i = 0; i < record.Size(); ++i) {
-            fields.emplace_back(record.Field(i));
+    // In chunks of a few bytes, quotes, CRs and LFs fall on the chunks' edges.
+    for (const std::size_t chunkBytes :
+         {std::size_t{3}, std::size_t{4}, std::size_t{5}, TCsvReader::DefaultChunkBytes}) {
+        std::istringstream in(row.Input);
+        TCsvReader reader(in, chunkBytes);
+        TCsvRecord record;
+        TRecords records;
+        bool unterminated = false;
+        while (reader.Read(record)) {
+            std::vector<std::string>& fields = records.emplace_back();
+            for (std::size_t i = 0; i < record.Size(); ++i) {
+                fields.emplace_back(record.Field(i));
+            }
+            unterminated = record.Unterminated();
         }
-        unterminated = record.Unterminated();
+        EXPECT_EQ(records, row.Records) << chunkBytes << " bytes a chunk";
+        EXPECT_EQ(unterminated, row.Unterminated) << chunkBytes << " bytes a chunk";
+        EXPECT_EQ(reader.HadByteOrderMark(), row.ByteOrderMark) << chunkBytes << " bytes a chunk";
+        EXPECT_FALSE(reader.Failed());
     }
-    EXPECT_EQ(records, row.Records);
-    EXPECT_EQ(unterminated, row.Unterminated);
-    EXPECT_EQ(reader.HadByteOrderMark(), row.ByteOrderMark);
-    EXPECT_FALSE(reader.Failed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +124,7 @@ TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCsvBatch(in, out, err, {64u << 10, 3}), 2);
+    EXPECT_EQ(RunCsvBatch(in, out, err), 2);
     EXPECT_EQ(out.str(),
               "note,origin,destination,weight,zone,total,error\n" + note +
                   ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
@@ -178,20 +184,6 @@ TEST_P(CsvBatch, PricesEveryRowInOrder) {
     EXPECT_EQ(RunQuoteCli(args, in, out, err), row.Status);
     EXPECT_EQ(out.str(), row.Out);
     EXPECT_EQ(err.str(), row.Err);
-}
-
-TEST_P(CsvBatch, GivesTheSameWhateverTheBlocksAndThreads) {
-    const TBatchRow& row = GetParam();
-    for (const std::size_t blockBytes : {1u, 2u, 5u, 64u}) {
-        for (const unsigned threads : {0u, 1u, 3u}) {
-            std::istringstream in(row.Input);
-            std::ostringstream out;
-            std::ostringstream err;
-            EXPECT_EQ(RunCsvBatch(in, out, err, {blockBytes, threads}), row.Status);
-            EXPECT_EQ(out.str(), row.Out) << blockBytes << " bytes, " << threads << " threads";
-            EXPECT_EQ(err.str(), row.Err) << blockBytes << " bytes, " << threads << " threads";
-        }
-    }
 }
 
 const std::string Header = "origin,destination,weight\n";

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/QuoteCli.h"
+#include "cli/Batch.h"
+#include "cli/Program.h"
+#include "text/Utf8.h"
 
 namespace portena {
 namespace {
@@ -32,25 +34,14 @@ std::string LineFault(std::string_view line) {
     if (line.size() > LongestMessageLine) {
         return "longer than " + std::to_string(LongestMessageLine) + " bytes";
     }
-    for (std::size_t i = 0; i < line.size();) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (c < 0x20 || c == 0x7F) {
             return "a control byte at " + std::to_string(i);
         }
-        std::size_t length = c < 0x80                 ? 1
-                             : c >= 0xC2 && c <= 0xDF ? 2
-                             : c >= 0xE0 && c <= 0xEF ? 3
-                             : c >= 0xF0 && c <= 0xF4 ? 4
-                                                      : 0;
-        if (length == 0 || i + length > line.size()) {
-            return "not UTF-8 at " + std::to_string(i);
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) {
-                return "not UTF-8 at " + std::to_string(i);
-            }
-        }
-        i += length;
+    }
+    if (!IsValidUtf8(line)) {
+        return "not UTF-8";
     }
     return {};
 }

@@ -1,40 +1,41 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include "cli/QuoteCli.h"
+#include "cli/Values.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
 namespace {
 
-TEST(JisPrefectureCodes, EveryCodeNamesADifferentPrefecture) {
-    std::set<TSelectionCode> origins;
-    for (int jis = 1; jis <= 47; ++jis) {
-        const TSelectionCode origin = OriginCodeOfJis(jis);
-        ASSERT_GE(origin, 1) << "JIS code " << jis;
-        ASSERT_LE(origin, 47) << "JIS code " << jis;
-        EXPECT_EQ(PrefectureItems[static_cast<std::size_t>(origin - 1)],
-                  JisPrefectureNames[static_cast<std::size_t>(jis - 1)]);
-        origins.insert(origin);
-    }
-    EXPECT_EQ(origins.size(), 47u);
-    EXPECT_EQ(OriginCodeOfJis(0), 0);
-    EXPECT_EQ(OriginCodeOfJis(48), 0);
-    EXPECT_EQ(OriginCodeOfJis(-1), 0);
-}
-
-TEST(JisPrefectureCodes, KnownCodes) {
-    const std::pair<int, std::string_view> known[] = {
-        {1, "北海道"}, {4, "宮城"},  {5, "秋田"},    {13, "東京"}, {15, "新潟"},
-        {19, "山梨"},  {32, "島根"}, {33, "岡山"},   {36, "徳島"}, {37, "香川"},
-        {42, "長崎"},  {44, "大分"}, {46, "鹿児島"}, {47, "沖縄"}};
-    for (const auto& [jis, name] : known) {
+// JIS X 0401: every code with its prefecture, written out apart from the program's own table.
+TEST(JisPrefectureCodes, EveryCodeNamesItsPrefecture) {
+    const std::pair<int, std::string_view> table[] = {
+        {1, "北海道"}, {2, "青森"},    {3, "岩手"},  {4, "宮城"},    {5, "秋田"},  {6, "山形"},
+        {7, "福島"},   {8, "茨城"},    {9, "栃木"},  {10, "群馬"},   {11, "埼玉"}, {12, "千葉"},
+        {13, "東京"},  {14, "神奈川"}, {15, "新潟"}, {16, "富山"},   {17, "石川"}, {18, "福井"},
+        {19, "山梨"},  {20, "長野"},   {21, "岐阜"}, {22, "静岡"},   {23, "愛知"}, {24, "三重"},
+        {25, "滋賀"},  {26, "京都"},   {27, "大阪"}, {28, "兵庫"},   {29, "奈良"}, {30, "和歌山"},
+        {31, "鳥取"},  {32, "島根"},   {33, "岡山"}, {34, "広島"},   {35, "山口"}, {36, "徳島"},
+        {37, "香川"},  {38, "愛媛"},   {39, "高知"}, {40, "福岡"},   {41, "佐賀"}, {42, "長崎"},
+        {43, "熊本"},  {44, "大分"},   {45, "宮崎"}, {46, "鹿児島"}, {47, "沖縄"},
+    };
+    for (const auto& [jis, name] : table) {
         EXPECT_EQ(OriginCodeOfJis(jis), SelectionCodeOf(PrefectureList, name))
             << "JIS code " << jis;
     }
+    std::set<TSelectionCode> origins;
+    for (int jis = 1; jis <= 47; ++jis) {
+        origins.insert(OriginCodeOfJis(jis));
+    }
+    EXPECT_EQ(origins.size(), 47u);
+    EXPECT_FALSE(origins.contains(0));
+    EXPECT_EQ(OriginCodeOfJis(0), 0);
+    EXPECT_EQ(OriginCodeOfJis(48), 0);
+    EXPECT_EQ(OriginCodeOfJis(-1), 0);
 }
 
 using TParser = TParsedCode (*)(std::string_view);

@@ -1,14 +1,18 @@
 // portena-quote: one quote from the command line, or a CSV batch of them.
 
-#include <string>
+#include "cli/Program.h"
 
-#include "cli/QuoteCli.h"
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/Batch.h"
+#include "cli/Values.h"
 
 namespace portena {
 
 namespace {
-
-constexpr std::string_view Prefix = "portena-quote: ";
 
 void AppendJsonString(std::string& json, std::string_view text) {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -86,7 +90,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         out << UsageText;
     } else if (!parsed.Errors.empty()) {
         for (const std::string& error : parsed.Errors) {
-            err << Prefix << error << '\n';
+            err << MessagePrefix << error << '\n';
         }
         return 2;
     } else if (parsed.Arguments.Csv) {
@@ -94,7 +98,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     } else {
         const TQuoteResult result = CalculateQuote(parsed.Arguments.Request);
         if (result.PriceText.empty()) {
-            err << Prefix << NoPriceText << '\n';
+            err << MessagePrefix << NoPriceText << '\n';
             return 1;
         }
         if (parsed.Arguments.Json) {
@@ -105,7 +109,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     }
     out.flush();
     if (!out) {
-        err << Prefix << "cannot write the output\n";
+        err << MessagePrefix << "cannot write the output\n";
         return 1;
     }
     return status;

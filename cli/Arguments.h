@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line of portena-quote: its options, its three values and its usage text.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tariff/Quote.h"
+
+namespace portena {
+
+struct TCliArguments {
+    bool Help = false;
+    bool Json = false;
+    bool Csv = false;
+    TQuoteRequest Request; // complete when there are no errors and neither Help nor Csv is set
+};
+
+struct TParsedArguments {
+    TCliArguments Arguments;
+    std::vector<std::string> Errors; // one line each, without the program name
+};
+
+// The arguments after the program's name.
+TParsedArguments ParseArguments(std::span<const std::string> args);
+
+extern const std::string_view UsageText;
+
+} // namespace portena

@@ -1,0 +1,16 @@
+#pragma once
+
+// portena-quote --csv: the shipments of a CSV stream, priced row by row.
+
+#include <istream>
+#include <ostream>
+
+namespace portena {
+
+// Reads the header, then prices each record and writes it back with the columns zone, total
+// and error (see UsageText); a refused row is also named on `err`. Gives the exit status: 0 when
+// every row was priced, 2 when the header or a row was refused, 1 when the input could not be
+// read.
+int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err);
+
+} // namespace portena

@@ -1,0 +1,25 @@
+#pragma once
+
+// portena-quote as a whole: everything but main(), so that tests and fuzz targets can run it
+// in-process.
+
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "tariff/Quote.h"
+
+namespace portena {
+
+// The quote as one line of JSON: an object whose keys are the field names of TQuoteResult, in
+// their order, amounts as numbers and texts as strings (non-ASCII kept as UTF-8).
+std::string QuoteJson(const TQuoteResult& result);
+
+// Runs portena-quote with the arguments after the program's name; gives the exit status:
+// 0 everything priced, 2 an argument or a row refused, 1 the input could not be read or the
+// output could not be written.
+int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                std::ostream& err);
+
+} // namespace portena
