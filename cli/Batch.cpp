@@ -144,7 +144,8 @@ std::string ShapeError(const TCsvRecord& record, const TLayout& layout) {
 
 } // namespace
 
-int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                const TProgressSettings& progressSettings) {
     TCsvReader reader(in);
     TCsvRecord header;
     if (!reader.Read(header)) {
@@ -177,6 +178,8 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
     std::size_t rowNumber = 1; // the header is row 1
     TCsvRecord record;
     TQuoteResult result;
+    TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
+                       progressSettings.InputPosition);
     while (reader.Read(record)) {
         ++rowNumber;
         std::string error = ShapeError(record, layout);
@@ -197,11 +200,14 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
             writer.Field({});
             writer.Field({});
             writer.Field(error);
+            progress.Clear();
             err << MessagePrefix << "row " << rowNumber << ": " << error << '\n';
             status = 2;
         }
         writer.EndRecord();
+        progress.Update(rowNumber - 1);
     }
+    progress.Clear();
     writer.Flush();
     if (reader.Failed()) {
         err << MessagePrefix << "cannot read the input\n";

@@ -43,4 +43,12 @@ private:
     bool shown_ = false;
 };
 
+// Where a batch's progress line may stand and how far the input has been read. main() fills
+// it from the standard streams; a batch run without it (tests, fuzzers) shows none.
+struct TProgressSettings {
+    bool Terminal = false;        // standard error is a terminal of its own
+    std::uint64_t InputBytes = 0; // the input is a regular file of this size
+    TProgress::TPosition InputPosition;
+};
+
 } // namespace portena

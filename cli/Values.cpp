@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/Romaji.h"
+#include "cli/Suggest.h"
 #include "tariff/Catalogues.h"
 #include "text/Utf8.h"
 
@@ -146,8 +148,9 @@ TParsedCode Refused(std::string_view what, std::string_view text, std::string_vi
     return TParsedCode{0, std::move(problem)};
 }
 
-// `text` is `given` with ASCII digits; no prefecture's name starts with a digit.
-TParsedCode Prefecture(std::string_view given, std::string_view text) {
+// `text` is `given` with ASCII digits; no prefecture's name starts with a digit. An unknown
+// name is answered with the one close name of `kind`, if there is one.
+TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind kind) {
     if (given.empty()) {
         return TParsedCode{0, "missing"};
     }
@@ -160,7 +163,10 @@ TParsedCode Prefecture(std::string_view given, std::string_view text) {
     if (const TSelectionCode code = PrefectureCode(text); code != 0) {
         return TParsedCode{code, {}};
     }
-    return Refused("unknown prefecture", given);
+    if (const TSelectionCode code = OriginCodeOfRomaji(given); code != 0) {
+        return TParsedCode{code, {}};
+    }
+    return Refused("unknown prefecture", given, DidYouMean(given, kind));
 }
 
 } // namespace
@@ -186,14 +192,14 @@ TSelectionCode OriginCodeOfJis(int jisCode) {
 }
 
 TParsedCode ParseOrigin(std::string_view text) {
-    return Prefecture(text, AsciiDigits(text));
+    return Prefecture(text, AsciiDigits(text), TNameKind::Origin);
 }
 
 TParsedCode ParseDestination(std::string_view text) {
-    if (text == DestinationItems[0]) {
+    if (text == DestinationItems[0] || IsLocalRomaji(text)) {
         return TParsedCode{DestinationLocal, {}};
     }
-    TParsedCode parsed = ParseOrigin(text);
+    TParsedCode parsed = Prefecture(text, AsciiDigits(text), TNameKind::Destination);
     if (parsed.Ok()) {
         parsed.Code = static_cast<TSelectionCode>(parsed.Code + 1);
     }
