@@ -146,6 +146,9 @@ std::string ShapeError(const TCsvRecord& record, const TLayout& layout) {
 
 int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
                 const TProgressSettings& progressSettings) {
+    // The run's second of grace starts here, before the first read waits for the input.
+    TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
+                       progressSettings.InputPosition);
     TCsvReader reader(in);
     TCsvRecord header;
     if (!reader.Read(header)) {
@@ -178,8 +181,6 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     std::size_t rowNumber = 1; // the header is row 1
     TCsvRecord record;
     TQuoteResult result;
-    TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
-                       progressSettings.InputPosition);
     while (reader.Read(record)) {
         ++rowNumber;
         std::string error = ShapeError(record, layout);

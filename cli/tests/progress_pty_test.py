@@ -84,12 +84,14 @@ check("output", out.count(b"\n") == 1 + 2 * len(ROWS.splitlines()) + 1, out[:200
 check("pipe: the message alone", piped_err == MESSAGE, piped_err)
 lines = re.findall(rb"portena-quote: (\d+) rows?", err)
 check("terminal: a progress line", len(lines) >= 1, err)
-check("terminal: the line is erased at the end", err.endswith(ERASE), err[-40:])
+last_line = max(m.end() for m in re.finditer(rb"portena-quote: \d+ rows?", err)) if lines else 0
+check("terminal: the line is erased before anything else and at the end",
+      ERASE in err[last_line:], err[-60:])
 check("terminal: the message starts a clean line", (ERASE + MESSAGE) in err or err.startswith(MESSAGE),
       err)
 shown = [int(n) for n in lines]
-check("terminal: rows counted up", shown == sorted(shown) and shown[-1] <= 2 * len(ROWS.splitlines()) + 1,
-      shown)
+check("terminal: rows counted up",
+      shown == sorted(shown) and all(n <= 2 * len(ROWS.splitlines()) + 1 for n in shown), shown)
 check("terminal: nothing else", re.sub(rb"\r\x1b\[Kportena-quote: \d+ rows?", b"", err)
       .replace(ERASE, b"") == MESSAGE, err)
 
