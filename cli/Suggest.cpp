@@ -245,39 +245,6 @@ struct TGiven {
     std::vector<TCodePoints> Readings; // in romaji, when the text is romaji or kana
 };
 
-TCloseness Closeness(const TGiven& given, std::string_view name, std::string_view fullName,
-                     std::string_view romaji, std::string_view romajiSuffix) {
-    const TCodePoints names[] = {CodePointsOf(name), CodePointsOf(fullName)};
-    for (const TCodePoints& candidate : names) {
-        if (SameKanjiReading(given.Points, candidate) || SameKanjiReading(given.Stem, candidate)) {
-            return TCloseness::SameReading;
-        }
-    }
-    const TCodePoints readings[] = {
-        CodePointsOf(CanonicalReading(romaji)),
-        CodePointsOf(CanonicalReading(std::string(romaji) + std::string(romajiSuffix)))};
-    for (const TCodePoints& reading : given.Readings) {
-        for (const TCodePoints& candidate : readings) {
-            if (reading == candidate) {
-                return TCloseness::SameReading;
-            }
-        }
-    }
-    for (const TCodePoints& candidate : names) {
-        if (OneEditApart(given.Points, candidate)) {
-            return TCloseness::OneEdit;
-        }
-    }
-    for (const TCodePoints& reading : given.Readings) {
-        for (const TCodePoints& candidate : readings) {
-            if (OneEditApart(reading, candidate)) {
-                return TCloseness::OneEdit;
-            }
-        }
-    }
-    return TCloseness::Far;
-}
-
 std::string_view KanjiSuffixOf(std::string_view name) {
     if (name == "東京") {
         return "都";
@@ -294,6 +261,70 @@ std::string_view KanjiSuffixOf(std::string_view name) {
 std::string_view RomajiSuffixOf(std::string_view name) {
     const std::string_view suffix = KanjiSuffixOf(name);
     return suffix == "都" ? "to" : suffix == "府" ? "fu" : suffix.empty() ? "" : "ken";
+}
+
+// A name that a suggestion may offer, in the forms the text is held against.
+struct TCandidate {
+    TSelectionCode Destination;
+    std::array<TCodePoints, 2> Names;    // 東京 and 東京都
+    std::array<TCodePoints, 2> Readings; // tokyo and tokyoto, as CanonicalReading spells them
+};
+
+TCandidate CandidateOf(TSelectionCode destination, std::string_view name, std::string_view fullName,
+                       std::string_view romaji, std::string_view romajiSuffix) {
+    return TCandidate{
+        destination,
+        {CodePointsOf(name), CodePointsOf(fullName)},
+        {CodePointsOf(CanonicalReading(romaji)),
+         CodePointsOf(CanonicalReading(std::string(romaji) + std::string(romajiSuffix)))}};
+}
+
+// 市内 under both its Latin words, then the prefectures in list order; worked out once, since a
+// CSV file with a misspelt column asks for a suggestion on every row.
+const std::vector<TCandidate>& Candidates() {
+    static const std::vector<TCandidate> candidates = [] {
+        std::vector<TCandidate> all;
+        for (const std::string_view word : LocalRomajiNames) {
+            all.push_back(
+                CandidateOf(DestinationLocal, DestinationItems[0], DestinationItems[0], word, {}));
+        }
+        for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
+            const std::string_view name = PrefectureItems[i];
+            all.push_back(CandidateOf(static_cast<TSelectionCode>(i + 2), name,
+                                      std::string(name) + std::string(KanjiSuffixOf(name)),
+                                      PlainRomajiNames[i], RomajiSuffixOf(name)));
+        }
+        return all;
+    }();
+    return candidates;
+}
+
+TCloseness Closeness(const TGiven& given, const TCandidate& candidate) {
+    for (const TCodePoints& name : candidate.Names) {
+        if (SameKanjiReading(given.Points, name) || SameKanjiReading(given.Stem, name)) {
+            return TCloseness::SameReading;
+        }
+    }
+    for (const TCodePoints& reading : given.Readings) {
+        for (const TCodePoints& name : candidate.Readings) {
+            if (reading == name) {
+                return TCloseness::SameReading;
+            }
+        }
+    }
+    for (const TCodePoints& name : candidate.Names) {
+        if (OneEditApart(given.Points, name)) {
+            return TCloseness::OneEdit;
+        }
+    }
+    for (const TCodePoints& reading : given.Readings) {
+        for (const TCodePoints& name : candidate.Readings) {
+            if (OneEditApart(reading, name)) {
+                return TCloseness::OneEdit;
+            }
+        }
+    }
+    return TCloseness::Far;
 }
 
 } // namespace
@@ -331,17 +362,11 @@ TSelectionCode ClosestDestination(std::string_view text, TNameKind kind) {
             tied = true;
         }
     };
-    if (kind == TNameKind::Destination) {
-        for (const std::string_view word : LocalRomajiNames) {
-            consider(DestinationLocal,
-                     Closeness(given, DestinationItems[0], DestinationItems[0], word, {}));
+    for (const TCandidate& candidate : Candidates()) {
+        if (kind == TNameKind::Origin && candidate.Destination == DestinationLocal) {
+            continue;
         }
-    }
-    for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
-        const std::string_view name = PrefectureItems[i];
-        const std::string fullName = std::string(name) + std::string(KanjiSuffixOf(name));
-        consider(static_cast<TSelectionCode>(i + 2),
-                 Closeness(given, name, fullName, PlainRomajiNames[i], RomajiSuffixOf(name)));
+        consider(candidate.Destination, Closeness(given, candidate));
     }
     return tied ? TSelectionCode{0} : best;
 }
