@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rows per second of `portena-quote --csv` on a generated file of shipments, timed beside
 # `wc -l` on the same file in the same run, alternately, several times; prints the medians,
-# rows per second, the ratio to wc -l and the tool's peak memory.
+# rows per second, the ratio to wc -l and the tool's peak memory. Then the same count of
+# simpler rows, priced on one processor by the tool and by bench/csv_awk.awk under mawk, which
+# must give the same rows: the medians and how many times as fast the tool is.
 #   bench/csv_throughput.sh BUILD/cli/portena-quote [ROWS] [RUNS]
 set -euo pipefail
 
@@ -9,6 +11,9 @@ binary=${1:?usage: csv_throughput.sh PATH/TO/portena-quote [ROWS] [RUNS]}
 rows=${2:-1000000}
 runs=${3:-7}
 [ -x "$binary" ] || { echo "csv_throughput: $binary is not executable" >&2; exit 2; }
+for tool in mawk taskset; do
+    command -v "$tool" > /dev/null || { echo "csv_throughput: needs $tool (script/bootstrap)" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -73,4 +78,48 @@ awk -v rows="$rows" -v bytes="$bytes" -v runs="$runs" -v tool="$tool" -v wc="$wc
     printf "wc -l:           median %.4f s, %.0f rows/s\n", wc, rows / wc
     printf "ratio:           %.2f (goal: 3 or less)\n", tool / wc
     printf "peak memory:     %s (portena-quote --csv)\n", peak
+}'
+
+# portena-quote against the same pricing in awk (bench/csv_awk.awk, which holds the tariff's
+# zone matrix and charges in arrays), both on one processor, on rows of origin, destination,
+# weight in kg and express only, which both can price.
+awk_script=$(dirname "$0")/csv_awk.awk
+awk_input=$work/routes.csv
+awk -v rows="$rows" 'BEGIN {
+    split("北海道 青森 岩手 秋田 山形 宮城 福島 茨城 栃木 群馬 埼玉 千葉 東京 神奈川 山梨 " \
+          "新潟 長野 富山 石川 福井 静岡 愛知 岐阜 三重 滋賀 京都 大阪 兵庫 奈良 和歌山 鳥取 " \
+          "岡山 島根 広島 山口 香川 徳島 愛媛 高知 福岡 佐賀 大分 熊本 長崎 宮崎 鹿児島 沖縄 " \
+          "東京都 大阪府 京都府 神奈川県 香川県 沖縄県", pref, " ")
+    split("2|0.5|1.5|3.25|4|6|7.5|10|12|15|18|20|24.5|25|30", weight, "|")
+    print "origin,destination,weight,express"
+    for (i = 0; i < rows; i++) {
+        o = pref[1 + i % 53]
+        d = (i % 17 == 0) ? "市内" : pref[1 + (i * 7 + 3) % 53]
+        printf "%s,%s,%s,%d\n", o, d, weight[1 + i % 15], i % 3 == 0
+    }
+}' > "$awk_input"
+if ! "$binary" --csv < "$awk_input" > "$work/routes-tool.csv" 2> "$work/routes-errors.txt"; then
+    echo "csv_throughput: portena-quote refused rows of the awk input:" >&2
+    head -n 3 "$work/routes-errors.txt" >&2
+    exit 1
+fi
+mawk -f "$awk_script" "$awk_input" > "$work/routes-awk.csv"
+if ! cmp -s "$work/routes-tool.csv" "$work/routes-awk.csv"; then
+    echo "csv_throughput: bench/csv_awk.awk and portena-quote give different rows:" >&2
+    diff "$work/routes-tool.csv" "$work/routes-awk.csv" | head -n 6 >&2
+    exit 1
+fi
+
+: > "$work/tool1"; : > "$work/awk"
+for _ in $(seq "$runs"); do
+    seconds sh -c 'taskset -c 0 "$1" --csv < "$2" > /dev/null' sh "$binary" "$awk_input" >> "$work/tool1"
+    seconds sh -c 'taskset -c 0 mawk -f "$1" "$2" > /dev/null' sh "$awk_script" "$awk_input" >> "$work/awk"
+done
+tool1=$(median < "$work/tool1")
+awk_time=$(median < "$work/awk")
+awk -v rows="$rows" -v runs="$runs" -v tool="$tool1" -v mawk="$awk_time" 'BEGIN {
+    printf "\nagainst awk:     %d rows of origin, destination, kg, express; one processor; %d runs\n", rows, runs
+    printf "portena-quote:   median %.4f s, %.0f rows/s\n", tool, rows / tool
+    printf "mawk csv_awk:    median %.4f s, %.0f rows/s (the same totals)\n", mawk, rows / mawk
+    printf "ratio:           %.2f times as fast as awk (goal: 4 or more)\n", mawk / tool
 }'

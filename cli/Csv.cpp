@@ -159,11 +159,7 @@ void TCsvWriter::Field(std::string_view field) {
         buffer_.push_back(',');
     }
     firstField_ = false;
-    bool plain = true;
-    for (const char c : field) {
-        plain = plain && !IsSpecial(c);
-    }
-    if (plain) {
+    if (std::ranges::none_of(field, IsSpecial)) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');

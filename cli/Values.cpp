@@ -2,11 +2,12 @@
 
 #include "cli/Values.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "cli/Romaji.h"
@@ -40,10 +41,21 @@ std::string_view SuffixOf(std::string_view name) {
     return "県";
 }
 
+// Hashes std::string and std::string_view alike, so that a name is looked up without a copy.
+struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
+using TPrefectureNames =
+    std::unordered_map<std::string, TSelectionCode, TNameHash, std::equal_to<>>;
+
 // The origin code of every prefecture's name, short (東京) and full (東京都).
-const std::map<std::string, TSelectionCode, std::less<>>& PrefectureNames() {
-    static const auto names = [] {
-        std::map<std::string, TSelectionCode, std::less<>> byName;
+const TPrefectureNames& PrefectureNames() {
+    static const TPrefectureNames names = [] {
+        TPrefectureNames byName;
         for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
             const auto code = static_cast<TSelectionCode>(i + 1);
             const std::string_view name = PrefectureItems[i];
@@ -57,45 +69,43 @@ const std::map<std::string, TSelectionCode, std::less<>>& PrefectureNames() {
 
 // The origin code of a prefecture's name; 0 for any other text.
 TSelectionCode PrefectureCode(std::string_view name) {
-    const auto found = PrefectureNames().find(name);
-    return found == PrefectureNames().end() ? TSelectionCode{0} : found->second;
+    const TPrefectureNames& names = PrefectureNames();
+    const auto found = names.find(name);
+    return found == names.end() ? TSelectionCode{0} : found->second;
 }
 
 // `text` with full-width digits (U+FF10..U+FF19) and full stops (U+FF0E) in ASCII, as a
-// Japanese input method types them; every other byte as it is.
+// Japanese input method types them; every other byte as it is. Those characters start with
+// the byte 0xEF, which never continues a sequence, so only from there is a character read.
 std::string AsciiDigits(std::string_view text) {
     std::string ascii;
-    ascii.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const TUtf8Step step = ReadUtf8(text, i);
+        const std::size_t lead = std::min(text.find('\xEF', i), text.size());
+        ascii.append(text.substr(i, lead - i));
+        if (lead == text.size()) {
+            break;
+        }
+        const TUtf8Step step = ReadUtf8(text, lead);
         if (step.WellFormed && step.CodePoint >= U'０' && step.CodePoint <= U'９') {
             ascii.push_back(static_cast<char>('0' + (step.CodePoint - U'０')));
         } else if (step.WellFormed && step.CodePoint == U'．') {
             ascii.push_back('.');
         } else {
-            ascii.append(text.substr(i, step.Length));
+            ascii.append(text.substr(lead, step.Length));
         }
-        i += step.Length;
+        i = lead + step.Length;
     }
     return ascii;
 }
 
 constexpr std::string_view Upto = "迄"; // the last character of every weight class and band
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 bool AllDigits(std::string_view text) {
-    bool digits = !text.empty();
-    for (const char c : text) {
-        digits = digits && IsDigit(c);
-    }
-    return digits;
+    return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
 // The digits without leading zeros ("0" for all zeros).
@@ -117,7 +127,7 @@ int SmallNumber(std::string_view digits) { // at most six significant digits
 template <std::size_t N, typename TBound>
 TSelectionCode PaddedItemCode(TCatalogue catalogue, const std::array<TBound, N>& bounds,
                               TBound scale, std::string_view unit, std::string_view text) {
-    if (!EndsWith(text, unit)) {
+    if (!text.ends_with(unit)) {
         return 0;
     }
     std::string_view number = text.substr(0, text.size() - unit.size());
@@ -216,7 +226,7 @@ TParsedCode ParseWeight(std::string_view given) {
     }
     const std::string ascii = AsciiDigits(given);
     std::string_view text = ascii;
-    if (EndsWith(text, Upto)) {
+    if (text.ends_with(Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(WeightClassList, WeightClassBoundKg, 1, "kg迄", text);
             code != 0) {
@@ -224,7 +234,7 @@ TParsedCode ParseWeight(std::string_view given) {
         }
         return Refused("unknown weight", given);
     }
-    if (text.size() > 2 && EndsWith(text, "kg")) {
+    if (text.size() > 2 && text.ends_with("kg")) {
         text.remove_suffix(2);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -259,7 +269,7 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     }
     const std::string ascii = AsciiDigits(given);
     const std::string_view text = ascii;
-    if (EndsWith(text, Upto)) {
+    if (text.ends_with(Upto)) {
         if (const TSelectionCode code =
                 PaddedItemCode(GoodsValueList, GoodsValueBoundYen, 10000, "万円迄", text);
             code != 0) {
@@ -347,14 +357,15 @@ std::vector<std::string> RefusedCombinations(const TQuoteOptions& options,
         problem += other;
         refused.push_back(FieldMessage(option, problem, expected));
     };
-    const std::string dateExpected = std::string(names.Date) + " without " +
-                                     std::string(names.Express) + " and " +
-                                     std::string(names.Chilled);
+    const auto dateExpected = [&names] {
+        return std::string(names.Date) + " without " + std::string(names.Express) + " and " +
+               std::string(names.Chilled);
+    };
     if (options.DateDesignated && options.Express) {
-        refuse(names.Date, names.Express, dateExpected);
+        refuse(names.Date, names.Express, dateExpected());
     }
     if (options.DateDesignated && options.Chilled) {
-        refuse(names.Date, names.Chilled, dateExpected);
+        refuse(names.Date, names.Chilled, dateExpected());
     }
     if (options.CollectOnDelivery && options.CashOnDelivery) {
         refuse(names.Collect, names.Cod,

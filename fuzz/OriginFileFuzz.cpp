@@ -17,6 +17,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "origin/OriginFile.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -106,11 +107,11 @@ TOutcome Load() {
     return outcome;
 }
 
-std::string WorkFolder;
+std::string workFolder;
 
 void RemoveWorkFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(WorkFolder, ignored);
+    std::filesystem::remove_all(workFolder, ignored);
 }
 
 } // namespace
@@ -118,8 +119,8 @@ void RemoveWorkFolder() {
 // The fuzzer works in a folder of its own, removed at the end of a run; give it an absolute
 // -artifact_prefix (fuzz/run does), or a crashing input is written there too.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    WorkFolder = (std::filesystem::temp_directory_path() / "portena-fuzz-XXXXXX").string();
-    if (::mkdtemp(WorkFolder.data()) == nullptr || ::chdir(WorkFolder.c_str()) != 0) {
+    workFolder = (std::filesystem::temp_directory_path() / "portena-fuzz-XXXXXX").string();
+    if (::mkdtemp(workFolder.data()) == nullptr || ::chdir(workFolder.c_str()) != 0) {
         std::abort();
     }
     std::atexit(RemoveWorkFolder);
@@ -136,11 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PORTENA_FUZZ_CHECK(loaded.Number == expected, std::string(text));
 
     if (!expected) {
-        PORTENA_FUZZ_CHECK(fuzz::IsUtf8(loaded.Message), loaded.Message);
+        PORTENA_FUZZ_CHECK(IsValidUtf8(loaded.Message), loaded.Message);
         PORTENA_FUZZ_CHECK(loaded.Message.starts_with('\'') &&
                                loaded.Message.ends_with(ConvertSuffix),
                            loaded.Message);
-        if (fuzz::IsUtf8(text)) {
+        if (IsValidUtf8(text)) {
             PORTENA_FUZZ_CHECK(loaded.Message ==
                                    "'" + std::string(text) + std::string(ConvertSuffix),
                                loaded.Message);

@@ -1,8 +1,7 @@
-// NormalizeTrackingNumber on arbitrary bytes. Beside "no crash" it checks the result against a
-// plain scan of the bytes: in UTF-8 no lead byte can continue a sequence, so each ASCII digit
-// or hyphen and each three-byte sequence of a full-width digit, the full-width hyphen or the
-// minus sign is a character of its own wherever it stands, whatever ill-formed bytes surround
-// it, and nothing else can produce output.
+// NormalizeTrackingNumber on arbitrary bytes. Beside "no crash" it checks the result against the
+// characters of the bytes one by one: each ASCII digit or hyphen, full-width digit, full-width
+// hyphen or minus sign counts, whatever ill-formed bytes surround it, and nothing else can
+// produce output.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "text/Utf8.h"
 #include "tracking/Tracking.h"
 
 namespace {
@@ -24,33 +24,22 @@ struct TExpected {
 
 TExpected ScanBytes(std::string_view bytes) {
     TExpected expected;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c >= '0' && c <= '9') {
-            expected.Number += c;
-            ++expected.DigitCount;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const TUtf8Step step = ReadUtf8(bytes, i);
+        i += step.Length;
+        if (!step.WellFormed) {
             continue;
         }
-        if (c == '-') {
+        const char32_t c = step.CodePoint;
+        if (c >= U'0' && c <= U'9') {
+            expected.Number += static_cast<char>(c);
+            ++expected.DigitCount;
+        } else if (c >= U'０' && c <= U'９') {
+            expected.Number += static_cast<char>('0' + (c - U'０'));
+            ++expected.DigitCount;
+        } else if (c == U'-' || c == U'－' || c == U'\u2212') {
             expected.Number += '-';
             ++expected.HyphenCount;
-            continue;
-        }
-        if (i + 2 >= bytes.size()) {
-            continue;
-        }
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        const auto b2 = static_cast<unsigned char>(bytes[i + 2]);
-        if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x90 && b2 <= 0x99) { // U+FF10..U+FF19
-            expected.Number += static_cast<char>('0' + (b2 - 0x90));
-            ++expected.DigitCount;
-            i += 2;
-        } else if ((b0 == 0xEF && b1 == 0xBC && b2 == 0x8D) || // U+FF0D
-                   (b0 == 0xE2 && b1 == 0x88 && b2 == 0x92)) { // U+2212
-            expected.Number += '-';
-            ++expected.HyphenCount;
-            i += 2;
         }
     }
     return expected;
