@@ -14,13 +14,16 @@ const std::string_view UsageText =
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
        portena-quote --csv < shipments.csv > priced.csv
-       portena-quote --help
+       portena-quote --table ORIGIN [options] [--json]
+       portena-quote --map ORIGIN [--weight WEIGHT] [options] > map.svg
+       portena-quote --help | --version
 
 Prices a domestic parcel at the parcel tariff of October 2003.
 
   ORIGIN        a prefecture: 東京, 東京都, 大阪府, 神奈川県, 北海道, ...
                 or its JIS X 0401 code 1-47 (13 東京, 04 宮城, 37 香川)
-  DESTINATION   市内, or a prefecture as for ORIGIN
+                or its Hepburn name (tokyo, Tōkyō, Osaka-fu, hyogo-ken)
+  DESTINATION   市内 (also shinai or local), or a prefecture as for ORIGIN
   WEIGHT        a weight class (2kg迄, " 2kg迄", 30kg迄) or kilograms (1.5, 1.5kg, 30),
                 which pick the first class whose bound they do not exceed
   Full-width digits (１３, １．５) count as digits.
@@ -34,7 +37,14 @@ Options:
                 or a band (5万円迄)
   --json        print every field of the quote as one JSON object
   --csv         price the shipments of a CSV file on standard input
+  --table ORIGIN
+                print the rate table of ORIGIN: every destination and weight class, as CSV
+                (or JSON with --json), with the options given
+  --map ORIGIN  print a map of the zones from ORIGIN as SVG
+  --weight WEIGHT
+                with --map: show the total of WEIGHT on every prefecture
   --help        print this text
+  --version     print the version
 
 Output: the total in yen, a tab and the zone (第1地帯 to 第4地帯; empty for 市内).
 
@@ -42,6 +52,10 @@ CSV: a header row names the columns origin, destination, weight and, optionally,
 chilled, date, collect (1 or 0; empty is 0) and cod (the goods value; empty is none), in any
 order; other columns pass through. Every row is written back in the same order with the columns
 zone (1 to 5, 5 for 市内), total and error; a row that cannot be priced gets its reason in error.
+On a terminal, a run of over a second shows its progress on standard error.
+
+Rate table: the header destination,zone,2kg迄,...,30kg迄, then 市内 and the 47 prefectures,
+each with its zone (5 for 市内) and the twelve totals in yen.
 
 Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
 1 when the input could not be read or the output could not be written.
@@ -51,12 +65,17 @@ Examples:
   portena-quote --express 13 東京都 1.5kg
   portena-quote --cod 35000 --json 北海道 沖縄 30
   portena-quote --csv < shipments.csv > priced.csv
+  portena-quote --table tokyo --express > tokyo-express.csv
+  portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
 )";
+
+const std::string_view VersionText = "portena-quote 1.82 (tariff of 2003/10)\n";
 
 namespace {
 
 constexpr std::string_view OptionsExpected =
-    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv or --help";
+    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --table ORIGIN, "
+    "--map ORIGIN, --weight WEIGHT, --help or --version";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -78,6 +97,11 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
     bool optionsEnded = false;
     bool codGiven = false;
     std::string_view codText;
+    bool weightGiven = false;
+    std::string_view weightText;
+    std::string_view originOption; // "--table" or "--map", the one that gave the origin
+    bool originGiven = false;
+    std::string_view originText;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -91,18 +115,43 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
+        // An option's value follows "=" or comes as the next argument.
+        const auto value = [&](std::string_view expected, bool& given, std::string_view& text) {
+            if (equals != std::string::npos) {
+                given = true;
+                text = std::string_view(arg).substr(equals + 1);
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                given = true;
+                text = args[++i];
+            } else {
+                parsed.Errors.push_back(FieldMessage(name, "missing value", expected));
+            }
+        };
         if (name == "--cod") {
             quoteOptions.push_back(name);
             options.CashOnDelivery = true;
-            if (equals != std::string::npos) {
-                codGiven = true;
-                codText = std::string_view(arg).substr(equals + 1);
-            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                codGiven = true;
-                codText = args[++i];
-            } else {
-                parsed.Errors.push_back(FieldMessage("--cod", "missing value", GoodsValueExpected));
+            value(GoodsValueExpected, codGiven, codText);
+            continue;
+        }
+        if (name == "--weight") {
+            quoteOptions.push_back(name);
+            value(WeightExpected, weightGiven, weightText);
+            continue;
+        }
+        if (name == "--table" || name == "--map") {
+            quoteOptions.push_back(name);
+            if (!originOption.empty() && originOption != name) {
+                parsed.Errors.push_back(
+                    FieldMessage(name, "not allowed together with " + std::string(originOption),
+                                 "either --table or --map"));
+                bool ignoredGiven = false;
+                std::string_view ignored;
+                value(OriginExpected, ignoredGiven, ignored);
+                continue;
             }
+            (name == "--table" ? arguments.Table : arguments.Map) = true;
+            originOption = name == "--table" ? "--table" : "--map";
+            value(OriginExpected, originGiven, originText);
             continue;
         }
         bool* flag = nullptr;
@@ -120,6 +169,8 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             flag = &arguments.Csv;
         } else if (name == "--help" || name == "-h") {
             flag = &arguments.Help;
+        } else if (name == "--version") {
+            flag = &arguments.Version;
         }
         if (flag == nullptr) {
             parsed.Errors.push_back(
@@ -133,7 +184,7 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             continue;
         }
         *flag = true;
-        if (name != "--csv" && name != "--help" && name != "-h") {
+        if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
             quoteOptions.push_back(name);
         }
     }
@@ -152,19 +203,53 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
         return parsed;
     }
 
+    TQuoteRequest& request = arguments.Request;
+    if (arguments.Table || arguments.Map) {
+        // One origin and the options: the table and the map price every destination.
+        if (originGiven) {
+            const TParsedCode origin = ParseOrigin(originText);
+            if (origin.Ok()) {
+                request.OriginCode = origin.Code;
+            } else {
+                parsed.Errors.push_back(FieldMessage(originOption, origin.Problem, OriginExpected));
+            }
+        }
+        const std::string alone =
+            std::string(originOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
+        for (const std::string_view other : positional) {
+            parsed.Errors.push_back(
+                FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
+        }
+        if (arguments.Map && arguments.Json) {
+            parsed.Errors.push_back(FieldMessage("--json", "not allowed together with --map",
+                                                 "--map alone: the map is SVG"));
+        }
+    }
+    if (weightGiven && !arguments.Map) {
+        parsed.Errors.push_back(
+            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
+    } else if (weightGiven) {
+        const TParsedCode weight = ParseWeight(weightText);
+        if (weight.Ok()) {
+            request.WeightClass = weight.Code;
+        } else {
+            parsed.Errors.push_back(FieldMessage("--weight", weight.Problem, WeightExpected));
+        }
+    }
+
     struct TPositional {
         std::string_view Field;
         TParsedCode (*Parse)(std::string_view);
         std::string_view Expected;
         TSelectionCode* Code;
     };
-    TQuoteRequest& request = arguments.Request;
     const std::array<TPositional, 3> fields{{
         {"ORIGIN", ParseOrigin, OriginExpected, &request.OriginCode},
         {"DESTINATION", ParseDestination, DestinationExpected, &request.DestinationCode},
         {"WEIGHT", ParseWeight, WeightExpected, &request.WeightClass},
     }};
-    for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::size_t needed = arguments.Table || arguments.Map ? 0 : fields.size();
+    for (std::size_t k = 0; k < needed; ++k) {
         const TPositional& field = fields[k];
         if (k >= positional.size()) {
             parsed.Errors.push_back(FieldMessage(field.Field, "missing", field.Expected));
@@ -177,7 +262,7 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             parsed.Errors.push_back(FieldMessage(field.Field, value.Problem, field.Expected));
         }
     }
-    for (std::size_t k = fields.size(); k < positional.size(); ++k) {
+    for (std::size_t k = fields.size(); k < positional.size() && needed > 0; ++k) {
         parsed.Errors.push_back(FieldMessage({},
                                              "unexpected argument " + QuotedValue(positional[k]),
                                              "ORIGIN DESTINATION WEIGHT after the options"));

@@ -13,9 +13,12 @@ namespace portena {
 
 struct TCliArguments {
     bool Help = false;
+    bool Version = false;
     bool Json = false;
     bool Csv = false;
-    TQuoteRequest Request; // complete when there are no errors and neither Help nor Csv is set
+    bool Table = false;    // --table ORIGIN: Request holds the origin and the options
+    bool Map = false;      // --map ORIGIN: Request holds the origin, the options and any --weight
+    TQuoteRequest Request; // complete when there are no errors and none of the above is set
 };
 
 struct TParsedArguments {
@@ -27,5 +30,6 @@ struct TParsedArguments {
 TParsedArguments ParseArguments(std::span<const std::string> args);
 
 extern const std::string_view UsageText;
+extern const std::string_view VersionText;
 
 } // namespace portena

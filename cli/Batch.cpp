@@ -144,7 +144,11 @@ std::string ShapeError(const TCsvRecord& record, const TLayout& layout) {
 
 } // namespace
 
-int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
+                const TProgressSettings& progressSettings) {
+    // The run's second of grace starts here, before the first read waits for the input.
+    TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
+                       progressSettings.InputPosition);
     TCsvReader reader(in);
     TCsvRecord header;
     if (!reader.Read(header)) {
@@ -197,11 +201,14 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err) {
             writer.Field({});
             writer.Field({});
             writer.Field(error);
+            progress.Clear();
             err << MessagePrefix << "row " << rowNumber << ": " << error << '\n';
             status = 2;
         }
         writer.EndRecord();
+        progress.Update(rowNumber - 1);
     }
+    progress.Clear();
     writer.Flush();
     if (reader.Failed()) {
         err << MessagePrefix << "cannot read the input\n";

@@ -1,4 +1,4 @@
-// portena-quote: one quote from the command line, or a CSV batch of them.
+// portena-quote: one quote from the command line, a CSV batch of them, a rate table or a map.
 
 #include "cli/Program.h"
 
@@ -8,7 +8,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
+#include "cli/RateTable.h"
 #include "cli/Values.h"
+#include "cli/ZoneMap.h"
 
 namespace portena {
 
@@ -83,18 +85,26 @@ std::string QuoteJson(const TQuoteResult& result) {
 }
 
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const TProgressSettings& progress) {
     const TParsedArguments parsed = ParseArguments(args);
+    const TCliArguments& arguments = parsed.Arguments;
     int status = 0;
-    if (parsed.Arguments.Help) {
+    if (arguments.Help) {
         out << UsageText;
+    } else if (arguments.Version) {
+        out << VersionText;
     } else if (!parsed.Errors.empty()) {
         for (const std::string& error : parsed.Errors) {
             err << MessagePrefix << error << '\n';
         }
         return 2;
-    } else if (parsed.Arguments.Csv) {
-        status = RunCsvBatch(in, out, err);
+    } else if (arguments.Csv) {
+        status = RunCsvBatch(in, out, err, progress);
+    } else if (arguments.Table) {
+        out << (arguments.Json ? RateTableJson(arguments.Request)
+                               : RateTableCsv(arguments.Request));
+    } else if (arguments.Map) {
+        out << ZoneMapSvg(arguments.Request);
     } else {
         const TQuoteResult result = CalculateQuote(parsed.Arguments.Request);
         if (result.PriceText.empty()) {

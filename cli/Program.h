@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "cli/Progress.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -19,7 +20,8 @@ std::string QuoteJson(const TQuoteResult& result);
 // Runs portena-quote with the arguments after the program's name; gives the exit status:
 // 0 everything priced, 2 an argument or a row refused, 1 the input could not be read or the
 // output could not be written.
+// `progress` is handed to the CSV batch.
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, const TProgressSettings& progress = {});
 
 } // namespace portena

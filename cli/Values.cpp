@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cli/Romaji.h"
+#include "cli/Suggest.h"
 #include "tariff/Catalogues.h"
 #include "text/Utf8.h"
 
@@ -156,21 +158,33 @@ TParsedCode Refused(std::string_view what, std::string_view text, std::string_vi
     return TParsedCode{0, std::move(problem)};
 }
 
-// `text` is `given` with ASCII digits; no prefecture's name starts with a digit.
-TParsedCode Prefecture(std::string_view given, std::string_view text) {
+// `text` is `given` with ASCII digits; no prefecture's name starts with a digit. Gives the
+// origin code, or for a destination the destination code (市内 in romaji included). An unknown
+// name is answered with the one close name of `kind`, if there is one.
+TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind kind) {
+    const auto found = [kind](TSelectionCode origin) {
+        return TParsedCode{
+            static_cast<TSelectionCode>(kind == TNameKind::Destination ? origin + 1 : origin), {}};
+    };
     if (given.empty()) {
         return TParsedCode{0, "missing"};
     }
     if (AllDigits(text) && text.size() <= 2) {
         if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(text)); code != 0) {
-            return TParsedCode{code, {}};
+            return found(code);
         }
         return Refused("unknown JIS prefecture code", given);
     }
     if (const TSelectionCode code = PrefectureCode(text); code != 0) {
-        return TParsedCode{code, {}};
+        return found(code);
     }
-    return Refused("unknown prefecture", given);
+    if (const TSelectionCode code = OriginCodeOfRomaji(given); code != 0) {
+        return found(code);
+    }
+    if (kind == TNameKind::Destination && IsLocalRomaji(given)) {
+        return TParsedCode{DestinationLocal, {}};
+    }
+    return Refused("unknown prefecture", given, DidYouMean(given, kind));
 }
 
 } // namespace
@@ -196,18 +210,14 @@ TSelectionCode OriginCodeOfJis(int jisCode) {
 }
 
 TParsedCode ParseOrigin(std::string_view text) {
-    return Prefecture(text, AsciiDigits(text));
+    return Prefecture(text, AsciiDigits(text), TNameKind::Origin);
 }
 
 TParsedCode ParseDestination(std::string_view text) {
     if (text == DestinationItems[0]) {
         return TParsedCode{DestinationLocal, {}};
     }
-    TParsedCode parsed = ParseOrigin(text);
-    if (parsed.Ok()) {
-        parsed.Code = static_cast<TSelectionCode>(parsed.Code + 1);
-    }
-    return parsed;
+    return Prefecture(text, AsciiDigits(text), TNameKind::Destination);
 }
 
 TParsedCode ParseWeight(std::string_view given) {

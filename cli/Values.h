@@ -42,9 +42,12 @@ inline constexpr std::string_view NoPriceText = "the tariff gives no charge for 
 
 // Full-width digits (０..９) and the full-width full stop (．) count as their ASCII forms.
 // A prefecture as PrefectureList writes it (東京), with its suffix (東京都, 大阪府, 京都府,
-// 神奈川県, 北海道), or its JIS X 0401 code 1..47 with or without a leading zero.
+// 神奈川県, 北海道), its JIS X 0401 code 1..47 with or without a leading zero, or its Hepburn
+// name (tokyo, Tōkyō, Osaka-fu; see cli/Romaji.h). An unknown name's refusal ends with the
+// one close name, if any: unknown prefecture "大坂" (did you mean 大阪?).
 TParsedCode ParseOrigin(std::string_view text);
-// "市内" (code 1) or a prefecture as for ParseOrigin (its origin code + 1).
+// "市内" (code 1), also "shinai" or "local" in any case, or a prefecture as for ParseOrigin
+// (its origin code + 1).
 TParsedCode ParseDestination(std::string_view text);
 // An item of WeightClassList with or without its leading space, or kilograms ("1.5", "1.5kg",
 // "30"), which pick the first class whose bound they do not exceed.

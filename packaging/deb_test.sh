@@ -48,6 +48,9 @@ usr/share/icons/hicolor/256x256/apps/portena.png      file
 usr/share/icons/hicolor/scalable/apps/portena.svg     file
 usr/share/man/man1/portena-quote.1.gz                 gzip
 usr/share/doc/portena/readme.txt                      utf8
+usr/share/bash-completion/completions/portena-quote   file
+usr/share/zsh/vendor-completions/_portena-quote       file
+usr/share/fish/vendor_completions.d/portena-quote.fish file
 EOF
 
 # Installed programs find the system's libraries without a search path of their own.

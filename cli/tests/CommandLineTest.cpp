@@ -6,7 +6,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/RateTable.h"
 #include "cli/Values.h"
+#include "cli/ZoneMap.h"
 
 namespace portena {
 namespace {
@@ -57,8 +59,9 @@ const std::string WeightHelp =
     "1.5kg)\n";
 const std::string GoodsHelp =
     " (expected the goods value in yen from 1 to 500000, or a band such as 5万円迄)\n";
-const std::string OptionsHelp = " (expected --express, --chilled, --date, --collect, --cod VALUE, "
-                                "--json, --csv or --help)\n";
+const std::string OptionsHelp =
+    " (expected --express, --chilled, --date, --collect, --cod VALUE, --json, --csv, "
+    "--table ORIGIN, --map ORIGIN, --weight WEIGHT, --help or --version)\n";
 const std::string CsvAlone = " (expected --csv alone, with the shipments on standard input)\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,18 +78,120 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     0},
         TCommandRow{{"--date", "--cod", "500000", "01", "47", "３０"}, "3520\t第4地帯\n", "", 0},
-        TCommandRow{{"--", "東京", "大阪", "2"}, "710\t第2地帯\n", "", 0}));
+        TCommandRow{{"--", "東京", "大阪", "2"}, "710\t第2地帯\n", "", 0},
+        TCommandRow{{"tokyo", "Ōsaka-fu", "2"}, "710\t第2地帯\n", "", 0},
+        TCommandRow{{"HOKKAIDO", "shinai", "30"}, "1470\t\n", "", 0},
+        TCommandRow{{"--version"}, "portena-quote 1.82 (tariff of 2003/10)\n", "", 0},
+        TCommandRow{{"東京県", "--version", "--bogus"},
+                    "portena-quote 1.82 (tariff of 2003/10)\n",
+                    "",
+                    0}));
+
+const std::string TableAlone =
+    " (expected --table ORIGIN with options, without DESTINATION and WEIGHT)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    TableAndMapFaults, CommandLine,
+    testing::Values(
+        TCommandRow{{"--table"}, "", "portena-quote: --table: missing value" + OriginHelp, 2},
+        TCommandRow{
+            {"--map", "--express"}, "", "portena-quote: --map: missing value" + OriginHelp, 2},
+        TCommandRow{{"--table", "大坂"},
+                    "",
+                    "portena-quote: --table: unknown prefecture \"大坂\" (did you mean 大阪?)" +
+                        OriginHelp,
+                    2},
+        TCommandRow{{"--table", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: unexpected argument \"大阪\"" + TableAlone +
+                        "portena-quote: unexpected argument \"2\"" + TableAlone,
+                    2},
+        TCommandRow{{"--table=東京", "--date", "--express"},
+                    "",
+                    "portena-quote: --date: not allowed together with --express (expected --date "
+                    "without --express and --chilled)\n",
+                    2},
+        TCommandRow{
+            {"--table", "東京", "--cod"}, "", "portena-quote: --cod: missing value" + GoodsHelp, 2},
+        TCommandRow{{"--table", "東京", "--map", "大阪"},
+                    "",
+                    "portena-quote: --map: not allowed together with --table (expected either "
+                    "--table or --map)\n",
+                    2},
+        TCommandRow{{"--map", "東京", "--json"},
+                    "",
+                    "portena-quote: --json: not allowed together with --map (expected --map "
+                    "alone: the map is SVG)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--weight", "2"},
+                    "",
+                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
+                    "WEIGHT)\n",
+                    2},
+        TCommandRow{{"東京", "大阪", "2", "--weight=2"},
+                    "",
+                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
+                    "WEIGHT)\n",
+                    2},
+        TCommandRow{{"--map", "東京", "--weight", "31"},
+                    "",
+                    "portena-quote: --weight: weight \"31\" is over 30 kg" + WeightHelp,
+                    2},
+        TCommandRow{{"--csv", "--table", "東京"},
+                    "",
+                    "portena-quote: --csv: not allowed together with --table" + CsvAlone,
+                    2},
+        TCommandRow{{"--version=1", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --version: takes no value, got \"1\" (expected --version "
+                    "alone)\n",
+                    2}));
+
+TEST(CommandLineTable, PrintsTheRateTableOfTheOriginWithTheOptions) {
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.Options.Express = true;
+    request.Options.CashOnDelivery = true;
+    request.GoodsValueBand = 2;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--table", "東京", "--express", "--cod", "35000"},
+          {"--cod=5万円迄", "--express", "--table=tokyo"}}) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Out, RateTableCsv(request));
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+    const TRun json = RunCli({"--json", "--table", "13", "--express", "--cod", "35000"});
+    EXPECT_EQ(json.Out, RateTableJson(request));
+    EXPECT_EQ(json.Status, 0);
+}
+
+TEST(CommandLineMap, PrintsTheZoneMapOfTheOrigin) {
+    TQuoteRequest request;
+    request.OriginCode = 27;
+    const TRun zones = RunCli({"--map", "大阪府"});
+    EXPECT_EQ(zones.Out, ZoneMapSvg(request));
+    EXPECT_EQ(zones.Status, 0);
+    request.WeightClass = 2;
+    request.Options.Chilled = true;
+    const TRun totals = RunCli({"--map=osaka", "--weight", "3.5", "--chilled"});
+    EXPECT_EQ(totals.Out, ZoneMapSvg(request));
+    EXPECT_EQ(totals.Err, "");
+    EXPECT_EQ(totals.Status, 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CommandLine,
     testing::Values(
         TCommandRow{{"東京県", "大阪", "2kg迄"},
                     "",
-                    "portena-quote: ORIGIN: unknown prefecture \"東京県\"" + OriginHelp,
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)" +
+                        OriginHelp,
                     2},
         TCommandRow{{"東京", "大坂", "2"},
                     "",
-                    "portena-quote: DESTINATION: unknown prefecture \"大坂\"" + DestinationHelp,
+                    "portena-quote: DESTINATION: unknown prefecture \"大坂\" (did you mean 大阪?)" +
+                        DestinationHelp,
                     2},
         TCommandRow{{"東京", "大阪", "31"},
                     "",
@@ -161,8 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         TCommandRow{{"東京県", "大阪", "0"},
                     "",
-                    "portena-quote: ORIGIN: unknown prefecture \"東京県\"" + OriginHelp +
-                        "portena-quote: WEIGHT: weight \"0\" is not above 0 kg" + WeightHelp,
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)" +
+                        OriginHelp + "portena-quote: WEIGHT: weight \"0\" is not above 0 kg" +
+                        WeightHelp,
                     2}));
 
 TEST(CommandLineJson, PrintsEveryFieldOfTheQuote) {

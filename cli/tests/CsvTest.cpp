@@ -226,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
             "BadRowsInTheMiddle", Header + "東京,大阪,2\n東京県,大阪,2\n東京,大阪,0\n東京,大阪,2\n",
             PricedHeader +
                 "東京,大阪,2,2,710,\n東京県,大阪,2,,,\"origin: unknown "
-                "prefecture \"\"東京県\"\"" +
+                "prefecture \"\"東京県\"\" (did you mean 東京?)" +
                 OriginHelp + "\"\n東京,大阪,0,,,\"weight: weight \"\"0\"\" is not above 0 kg" +
                 WeightHelp + "\"\n東京,大阪,2,2,710,\n",
-            "portena-quote: row 3: origin: unknown prefecture \"東京県\"" + OriginHelp +
-                "\nportena-quote: row 4: weight: weight \"0\" is not above 0 kg" + WeightHelp +
-                "\n",
+            "portena-quote: row 3: origin: unknown prefecture \"東京県\" (did you mean 東京?)" +
+                OriginHelp + "\nportena-quote: row 4: weight: weight \"0\" is not above 0 kg" +
+                WeightHelp + "\n",
             2},
         TBatchRow{"RefusedCombinations",
                   AllColumns + "\n東京,大阪,2,1,,1,,\n東京,大阪,2,,1,1,,\n東京,大阪,2,,,,1,1000\n",

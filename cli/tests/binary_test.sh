@@ -16,7 +16,7 @@ check() { # check NAME EXPECTED_STATUS EXPECTED_OUTPUT ACTUAL_STATUS ACTUAL_OUTP
 out=$("$quote" 東京 大阪 2kg迄 2>&1); check one-quote 0 "$(printf '710\t第2地帯')" $? "$out"
 
 out=$("$quote" 東京県 大阪 2 2>&1)
-check bad-origin 2 'portena-quote: ORIGIN: unknown prefecture "東京県" (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)' $? "$out"
+check bad-origin 2 'portena-quote: ORIGIN: unknown prefecture "東京県" (did you mean 東京?) (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)' $? "$out"
 
 out=$(printf '\357\273\277origin,destination,weight\r\n東京,大阪,2\r\nx,大阪,2\r\n13,市内,30\r\n' |
       "$quote" --csv 2>/dev/null)
