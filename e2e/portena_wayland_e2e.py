@@ -134,6 +134,26 @@ def run(program, quote_program, folder, env, compositor_window):
         portena.kill()
 
 
+def window_system_chosen(program, folder, env, compositor_window, x_display, user_platform):
+    """Starts the program on a Wayland session that also has an X server (as XWayland gives
+    one), with or without the user's QT_QPA_PLATFORM; answers whether its window is on X."""
+    # A KDE session, where Qt by itself would take Wayland.
+    env = dict(env, DISPLAY=x_display, XAUTHORITY=os.environ.get("XAUTHORITY", ""),
+               XDG_CURRENT_DESKTOP="KDE")
+    if user_platform:
+        env["QT_QPA_PLATFORM"] = user_platform
+    portena = WaylandPortena(program, folder, env, compositor_window)
+    try:
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if portena.x_windows():
+                return True
+            time.sleep(0.1)
+        return False
+    finally:
+        portena.kill()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--portena", required=True)
@@ -156,13 +176,24 @@ def main():
         weston, compositor_window = start_compositor(runtime, args.out)
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM", "QT_STYLE_OVERRIDE")}
+        # A GNOME session, where Qt by itself ignores XDG_SESSION_TYPE=wayland and looks for an
+        # X server.
         env.update(HOME=home, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET,
-                   XDG_SESSION_TYPE="wayland",
+                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME",
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         e2e.wait_for("the accessibility registry", e2e.accessibility_registry_up)
         run(args.portena, args.quote, folder, env, compositor_window)
+
+        if not window_system_chosen(args.portena, folder, env, compositor_window,
+                                    os.environ["DISPLAY"], None):
+            raise e2e.Failure("with an X server at hand the program did not use it")
+        print("ok: with an X server at hand the program uses X11")
+        if window_system_chosen(args.portena, folder, env, compositor_window,
+                                os.environ["DISPLAY"], "wayland"):
+            raise e2e.Failure("QT_QPA_PLATFORM=wayland did not keep the program on Wayland")
+        print("ok: QT_QPA_PLATFORM=wayland keeps it on Wayland")
     except e2e.Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         subprocess.run(["import", "-window", "root", failure_png], timeout=30)
