@@ -39,6 +39,17 @@ class WaylandPortena(e2e.Portena):
         self.frame = e2e.wait_for("the main window on the accessibility bus",
                                   lambda: self._find_top("frame", e2e.CAPTION))
 
+    def _find_app(self):
+        # On GNOME, Qt's GTK platform theme starts GTK in the process, and GTK registers an
+        # application of its own, without windows, under the same process id.
+        desktop = e2e.Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid \
+                    and app.get_toolkit_name() == "Qt":
+                return app
+        return None
+
     def find_window(self, name):
         # The program's windows are Wayland surfaces; the compositor's window takes the keys.
         return self.compositor_window
@@ -50,10 +61,9 @@ class WaylandPortena(e2e.Portena):
     def press_button(self, name):
         for node in e2e.walk(self.frame):
             if node.get_role_name() == "push button" and node.get_name() == name:
-                action = node.get_action_iface()
-                if action is None or action.get_n_actions() < 1:
+                if e2e.Atspi.Action.get_n_actions(node) < 1:
                     raise e2e.Failure(f"the button '{name}' offers no action")
-                action.do_action(0)
+                e2e.Atspi.Action.do_action(node, 0)
                 return
         raise e2e.Failure(f"no button '{name}'")
 
