@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "frame/Startup.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/Startup.h"
 
 int main(int argc, char** argv) {
     portena::TQtArguments qtArguments(argc > 0 ? argv[0] : nullptr);

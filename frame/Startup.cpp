@@ -33,8 +33,7 @@ TQtArguments::TQtArguments(const char* programName) {
     // QT_STYLE_OVERRIDE or the desktop names, whose plug-in is then never loaded.
     texts_.emplace_back("-style");
     texts_.emplace_back(BaseStyleKey().toLatin1());
-    const QByteArray platform =
-        PlatformToAsk(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    const QByteArray platform = PlatformToAsk(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!platform.isEmpty()) {
         texts_.emplace_back("-platform");
         texts_.push_back(platform);

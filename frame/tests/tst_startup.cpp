@@ -55,8 +55,10 @@ private slots:
         QTest::addColumn<QByteArray>("userPlatform");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("asked");
-        QTest::newRow("X11 or XWayland") << QByteArray() << QByteArray(":0") << QByteArray("xcb;wayland");
-        QTest::newRow("Wayland without X") << QByteArray() << QByteArray() << QByteArray("wayland;xcb");
+        QTest::newRow("X11 or XWayland")
+            << QByteArray() << QByteArray(":0") << QByteArray("xcb;wayland");
+        QTest::newRow("Wayland without X")
+            << QByteArray() << QByteArray() << QByteArray("wayland;xcb");
         QTest::newRow("the user's choice wins")
             << QByteArray("wayland") << QByteArray(":0") << QByteArray();
         QTest::newRow("the user's choice without X")
@@ -90,8 +92,8 @@ private slots:
                 captions << Bare(action->text());
             }
         }
-        for (const char* japanese : {"元に戻す", "やり直す", "切り取り", "コピー", "貼り付け", "削除",
-                                     "すべてを選択"}) {
+        for (const char* japanese :
+             {"元に戻す", "やり直す", "切り取り", "コピー", "貼り付け", "削除", "すべてを選択"}) {
             QVERIFY2(captions.contains(QString::fromUtf8(japanese)),
                      qPrintable(captions.join(QLatin1Char(','))));
         }
