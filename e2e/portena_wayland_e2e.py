@@ -83,20 +83,30 @@ def start_compositor(runtime, out):
     weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
                                "--idle-time=0", "--width=1024", "--height=768"],
                               env=env, stdout=log, stderr=subprocess.STDOUT)
-    e2e.wait_for("weston's socket", lambda: weston.poll() is not None or
-                 os.path.exists(os.path.join(runtime, SOCKET)))
-    if weston.poll() is not None:
-        raise e2e.Failure(f"weston ended ({weston.returncode}); see weston.log")
+    try:
+        e2e.wait_for("weston's socket", lambda: weston.poll() is not None or
+                     os.path.exists(os.path.join(runtime, SOCKET)))
+        if weston.poll() is not None:
+            raise e2e.Failure(f"weston ended ({weston.returncode}); see weston.log")
 
-    def compositor_window():
-        found = subprocess.run(["xdotool", "search", "--class", "Weston Compositor"],
-                               capture_output=True, text=True).stdout
-        return found.split()[0] if found.split() else None
-    window = e2e.wait_for("weston's window", compositor_window)
-    # The keyboard for weston before the program maps its window, so that the window that
-    # weston activates on mapping gets it.
-    e2e.xdotool("windowfocus", "--sync", window)
+        def compositor_window():
+            found = subprocess.run(["xdotool", "search", "--class", "Weston Compositor"],
+                                   capture_output=True, text=True).stdout
+            return found.split()[0] if found.split() else None
+        window = e2e.wait_for("weston's window", compositor_window)
+        # The keyboard for weston before the program maps its window, so that the window that
+        # weston activates on mapping gets it.
+        e2e.xdotool("windowfocus", "--sync", window)
+    except BaseException:
+        stop_compositor(weston)
+        raise
     return weston, window
+
+
+def stop_compositor(weston):
+    if weston.poll() is None:
+        weston.terminate()
+        weston.wait(timeout=15)
 
 
 def run(program, quote_program, folder, env, compositor_window):
@@ -209,9 +219,8 @@ def main():
         subprocess.run(["import", "-window", "root", failure_png], timeout=30)
         return 1
     finally:
-        if weston is not None and weston.poll() is None:
-            weston.terminate()
-            weston.wait(timeout=15)
+        if weston is not None:
+            stop_compositor(weston)
         shutil.rmtree(temp, ignore_errors=True)
     return 0
 
