@@ -1,16 +1,12 @@
 #include <QApplication>
 
-#include "frame/Startup.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/Startup.h"
 
 int main(int argc, char** argv) {
-    // The program reads no command-line argument, and Qt gets none either: the one that the
-    // launchers pass is ignored, and options such as -style, -reverse or -platformpluginpath
-    // cannot change the program. The platform is still chosen as usual (QT_QPA_PLATFORM).
-    int qtArgc = argc > 0 ? 1 : 0;
-    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    QApplication app(qtArgc, qtArgv);
+    portena::TQtArguments qtArguments(argc > 0 ? argv[0] : nullptr);
+    QApplication app(qtArguments.count(), qtArguments.values());
     portena::PrepareApplication(app);
 
     portena::InstallWindowIcon();

@@ -19,6 +19,7 @@
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
+#include "frame/Look.h"
 #include "frame/Text.h"
 #include "tariff/Catalogues.h"
 
@@ -43,9 +44,11 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
 
 // The lists drop down below themselves with the number of rows that each one asks for, whatever
 // the desktop's style prefers (some open the list over the box and show every item). Drawing is the
-// desktop style's; every other hint is the application style's, such as the hint timing.
+// program's style; every other hint is the application style's, such as the hint timing.
 class DropDownStyle : public QProxyStyle {
 public:
+    DropDownStyle() : QProxyStyle(BaseStyleKey()) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ComboBox_Popup)

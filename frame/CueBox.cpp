@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "frame/Look.h"
+
 namespace portena {
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 // whatever button order the desktop prefers.
 class FixedButtonOrderStyle : public QProxyStyle {
 public:
-    FixedButtonOrderStyle() : QProxyStyle(QApplication::style()->name()) {}
+    FixedButtonOrderStyle() : QProxyStyle(BaseStyleKey()) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <alsa/error.h>
 #include <canberra.h>
 
 #include <cstring>
@@ -35,6 +36,11 @@ bool ThemeHasEvent(const QString& eventId) {
     return false;
 }
 
+// ALSA reports every failure to open a device on standard error, eight lines per cue on a machine
+// without a sound card. Without a sound device a cue is silence and says nothing.
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...) {}
+
 // The one canberra context of the program, made on the first cue: creating it, and opening
 // the sound driver, is kept away from start-up.
 class SoundContext {
@@ -47,6 +53,8 @@ public:
 
     ca_context* get() {
         if (context_ == nullptr && !failed_) {
+            // Before canberra loads its ALSA driver, which shares this process's ALSA library.
+            snd_lib_error_set_handler(IgnoreAlsaError);
             if (ca_context_create(&context_) != CA_SUCCESS) {
                 context_ = nullptr;
                 failed_ = true;

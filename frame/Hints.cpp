@@ -6,14 +6,16 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include "frame/Look.h"
+
 namespace portena {
 
 namespace {
 
-// The application's style with the program's hint delay.
+// The program's style with its hint delay.
 class HintTimingStyle : public QProxyStyle {
 public:
-    explicit HintTimingStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+    HintTimingStyle() : QProxyStyle(BaseStyleKey()) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -27,8 +29,9 @@ public:
 } // namespace
 
 void InstallHintTimings(QApplication& app) {
-    // The application takes ownership of the style.
-    app.setStyle(new HintTimingStyle(QApplication::style()->name()));
+    // The program's own style, whatever style the desktop asks for; the application takes
+    // ownership of it and keeps the desktop's palette.
+    app.setStyle(new HintTimingStyle);
 }
 
 void SetHint(QWidget* control, const QString& hint) {

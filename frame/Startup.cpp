@@ -2,11 +2,55 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "frame/ExitQuestion.h"
 #include "frame/Hints.h"
+#include "frame/Look.h"
 
 namespace portena {
+
+namespace {
+
+// The texts that Qt draws itself (the edit boxes' context menus, the standard buttons) in
+// Japanese, as every text of the program is, whatever language the desktop runs in.
+void InstallQtJapanese(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator; // Qt's own English then
+    }
+}
+
+} // namespace
+
+TQtArguments::TQtArguments(const char* programName) {
+    texts_.emplace_back(programName != nullptr ? programName : "portena");
+    // Given as an option, the style is made as the QApplication starts, in place of the one that
+    // QT_STYLE_OVERRIDE or the desktop names, whose plug-in is then never loaded.
+    texts_.emplace_back("-style");
+    texts_.emplace_back(BaseStyleKey().toLatin1());
+    const QByteArray platform = PlatformToAsk(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty()) {
+        texts_.emplace_back("-platform");
+        texts_.push_back(platform);
+    }
+    for (QByteArray& text : texts_) {
+        pointers_.push_back(text.data());
+    }
+    count_ = static_cast<int>(pointers_.size());
+    pointers_.push_back(nullptr);
+}
+
+QByteArray PlatformToAsk(const QByteArray& userPlatform, const QByteArray& display) {
+    if (!userPlatform.isEmpty()) {
+        return {};
+    }
+    return display.isEmpty() ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("xcb;wayland");
+}
 
 void PrepareApplication(QApplication& app) {
     // The name, not the display name: Qt on X11 appends a display name to every window title
@@ -14,6 +58,7 @@ void PrepareApplication(QApplication& app) {
     // one, applicationDisplayName() still answers "ポルテナ".
     QCoreApplication::setApplicationName(QStringLiteral("ポルテナ"));
     QGuiApplication::setDesktopFileName(QStringLiteral("portena"));
+    InstallQtJapanese(app);
     InstallHintTimings(app);
     InstallSessionExitQuestion(app);
 }

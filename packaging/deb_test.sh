@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree, unpacks it into a temporary root and checks that its files
-# lie where the menu entry and the program look for them, and that it depends on what the
-# program needs at run time and on nothing that only the build needs.
+# lie where the menu entry and the program look for them, that Debian's checker finds nothing to
+# warn about, that its man pages read cleanly, and that it depends on what the program needs at
+# run time and on nothing that only the build needs.
 #   deb_test.sh CPACK CPackConfig.cmake
 set -euo pipefail
 cpack=$1
@@ -46,12 +47,52 @@ usr/share/icons/hicolor/32x32/apps/portena.png        file
 usr/share/icons/hicolor/48x48/apps/portena.png        file
 usr/share/icons/hicolor/256x256/apps/portena.png      file
 usr/share/icons/hicolor/scalable/apps/portena.svg     file
+usr/share/man/man1/portena.1.gz                       gzip
 usr/share/man/man1/portena-quote.1.gz                 gzip
 usr/share/doc/portena/readme.txt                      utf8
 usr/share/bash-completion/completions/portena-quote   file
 usr/share/zsh/vendor-completions/_portena-quote       file
 usr/share/fish/vendor_completions.d/portena-quote.fish file
+usr/share/doc/portena/copyright                       utf8
+usr/share/doc/portena/changelog.gz                    gzip
 EOF
+
+# lintian: no error and no warning (its informational notes are printed, not failed on).
+if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1; then
+    grep -v 'running with root privileges' "$work/lintian.log" >&2
+    fail "lintian reports errors or warnings"
+fi
+
+# Every program has its man page, and each page renders without a warning from groff.
+for program in "$root"/usr/bin/*; do
+    name=$(basename "$program")
+    page=$root/usr/share/man/man1/$name.1.gz
+    if [ ! -f "$page" ]; then
+        fail "$name has no man page"
+        continue
+    fi
+    warnings=$(gzip -dc "$page" | groff -K utf8 -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$name.1: $warnings"
+    title=$(tr '[:lower:]' '[:upper:]' <<<"$name")
+    gzip -dc "$page" | grep -q "^\.TH $title 1 " || fail "$name.1 is not the page $name(1)"
+done
+
+# The copyright file is machine-readable and puts every file under the MIT (Expat) licence.
+copyright=$root/usr/share/doc/portena/copyright
+if [ -f "$copyright" ]; then
+    format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+    [ "$(head -n 1 "$copyright")" = "$format" ] || fail "copyright is not machine-readable"
+    grep -qx 'Files: [*]' "$copyright" && grep -qx 'License: Expat' "$copyright" ||
+        fail "copyright does not put every file under the MIT (Expat) licence"
+fi
+
+# The changelog names this version first.
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$root/usr/share/doc/portena/changelog.gz
+if [ -f "$changelog" ]; then
+    gzip -dc "$changelog" | head -n 1 | grep -qF "portena ($version) " ||
+        fail "the changelog does not start with portena ($version)"
+fi
 
 # Installed programs find the system's libraries without a search path of their own.
 for program in usr/bin/portena usr/bin/portena-quote; do
@@ -88,10 +129,14 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/:.*//; s/ //g' | sed '/^$/d')
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-qpa-plugins \
-    fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-wayland \
+    qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation; do
     grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
 done
+# Qt's X11 plugin comes with libqt6gui6; qt6-qpa-plugins would bring only the VNC plugin.
+if grep -qx qt6-qpa-plugins <<<"$names"; then
+    fail "Depends names qt6-qpa-plugins, which nothing needs"
+fi
 for name in $names; do
     case $name in
     *-dev | g++* | gcc* | cmake | ninja-build | pkg-config | *-dbg) fail "Depends names build-only $name" ;;
