@@ -8,6 +8,7 @@
 #include "frame/ExitQuestion.h"
 #include "frame/Hints.h"
 #include "frame/Look.h"
+#include "frame/QtFrameMaximise.h"
 
 namespace portena {
 
@@ -61,6 +62,7 @@ void PrepareApplication(QApplication& app) {
     InstallQtJapanese(app);
     InstallHintTimings(app);
     InstallSessionExitQuestion(app);
+    InstallQtFrameMaximiseGuard(app);
 }
 
 void InstallWindowIcon() {
