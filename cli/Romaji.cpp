@@ -59,22 +59,25 @@ char MarkedVowel(char32_t c) {
     }
 }
 
-// The suffix that follows the prefecture's name in its full form: Tōkyō-to, Ōsaka-fu, Aomori-ken.
-std::string_view RomajiSuffixOf(std::size_t index) {
-    const std::string_view name = PlainRomajiNames[index];
-    if (name == "hokkaido") {
+} // namespace
+
+std::string_view KanjiSuffixOf(std::string_view name) {
+    if (name == "東京") {
+        return "都";
+    }
+    if (name == "大阪" || name == "京都") {
+        return "府";
+    }
+    if (name == "北海道") {
         return {};
     }
-    if (name == "tokyo") {
-        return "to";
-    }
-    if (name == "osaka" || name == "kyoto") {
-        return "fu";
-    }
-    return "ken";
+    return "県";
 }
 
-} // namespace
+std::string_view RomajiSuffixOf(std::string_view name) {
+    const std::string_view suffix = KanjiSuffixOf(name);
+    return suffix == "都" ? "to" : suffix == "府" ? "fu" : suffix.empty() ? "" : "ken";
+}
 
 std::optional<std::string> FoldRomaji(std::string_view text) {
     std::string folded;
@@ -131,7 +134,7 @@ TSelectionCode OriginCodeOfRomaji(std::string_view text) {
                 continue; // "tokyo-" names no full form
             }
         }
-        const std::string_view suffix = RomajiSuffixOf(i);
+        const std::string_view suffix = RomajiSuffixOf(PrefectureItems[i]);
         if (rest.empty() || (!suffix.empty() && rest == suffix)) {
             return static_cast<TSelectionCode>(i + 1);
         }

@@ -21,6 +21,12 @@ extern const std::array<std::string_view, 47> PlainRomajiNames;
 // The Latin words for 市内.
 inline constexpr std::array<std::string_view, 2> LocalRomajiNames{"shinai", "local"};
 
+// The suffix that a prefecture's full name adds to its short form in PrefectureList (`name`):
+// 都 for 東京, 府 for 大阪 and 京都, nothing for 北海道, else 県.
+std::string_view KanjiSuffixOf(std::string_view name);
+// The same suffix in romaji: Tōkyō-to, Ōsaka-fu, Aomori-ken, Hokkaidō.
+std::string_view RomajiSuffixOf(std::string_view name);
+
 // `text` in lowercase ASCII: macrons and circumflexes dropped (precomposed or combining),
 // full-width letters as ASCII; "-" and " " kept. std::nullopt when the text holds anything else
 // or is empty, so that Japanese text is never taken for romaji.

@@ -245,24 +245,6 @@ struct TGiven {
     std::vector<TCodePoints> Readings; // in romaji, when the text is romaji or kana
 };
 
-std::string_view KanjiSuffixOf(std::string_view name) {
-    if (name == "東京") {
-        return "都";
-    }
-    if (name == "大阪" || name == "京都") {
-        return "府";
-    }
-    if (name == "北海道") {
-        return "";
-    }
-    return "県";
-}
-
-std::string_view RomajiSuffixOf(std::string_view name) {
-    const std::string_view suffix = KanjiSuffixOf(name);
-    return suffix == "都" ? "to" : suffix == "府" ? "fu" : suffix.empty() ? "" : "ken";
-}
-
 // A name that a suggestion may offer, in the forms the text is held against.
 struct TCandidate {
     TSelectionCode Destination;

@@ -27,20 +27,6 @@ constexpr std::array<std::string_view, 47> JisNames{
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-// The suffix that the full name of a prefecture adds to its short form.
-std::string_view SuffixOf(std::string_view name) {
-    if (name == "東京") {
-        return "都";
-    }
-    if (name == "大阪" || name == "京都") {
-        return "府";
-    }
-    if (name == "北海道") {
-        return "";
-    }
-    return "県";
-}
-
 // Hashes std::string and std::string_view alike, so that a name is looked up without a copy.
 struct TNameHash {
     using is_transparent = void;
@@ -60,7 +46,7 @@ const TPrefectureNames& PrefectureNames() {
             const auto code = static_cast<TSelectionCode>(i + 1);
             const std::string_view name = PrefectureItems[i];
             byName.emplace(name, code);
-            byName.emplace(std::string(name) + std::string(SuffixOf(name)), code);
+            byName.emplace(std::string(name) + std::string(KanjiSuffixOf(name)), code);
         }
         return byName;
     }();
