@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     portena::TQtArguments qtArguments(argc > 0 ? argv[0] : nullptr);
-    QApplication app(qtArguments.count(), qtArguments.values());
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     portena::PrepareApplication(app);
 
     portena::InstallWindowIcon();

@@ -20,8 +20,8 @@ public:
     TQtArguments(const TQtArguments&) = delete;
     TQtArguments& operator=(const TQtArguments&) = delete;
 
-    int& count() { return count_; }
-    char** values() { return pointers_.data(); }
+    int& Count() { return count_; }
+    char** Values() { return pointers_.data(); }
 
 private:
     std::vector<QByteArray> texts_;

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     }
     portena::testing::PrepareUiTestEnvironment();
     TQtArguments qtArguments(argc > 0 ? argv[0] : nullptr);
-    QApplication app(qtArguments.count(), qtArguments.values());
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     app.setAttribute(Qt::AA_Use96Dpi, true);
     PrepareApplication(app);
     TestStartup test;
