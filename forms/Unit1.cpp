@@ -44,7 +44,7 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
 // The lists drop down below themselves with the number of rows that each one asks for, whatever
 // the desktop's style prefers (some open the list over the box and show every item). Drawing is the
 // desktop style's; every other hint is the application style's, such as the hint timing.
-class DropDownStyle : public QProxyStyle {
+class TDropDownStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -120,23 +120,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(FontOf(PGothic, 13));
-    createControls();
-    createMenus();
-    connectHandlers();
+    CreateControls();
+    CreateMenus();
+    ConnectHandlers();
     // The client area is fixed; the menu bar comes on top of it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ComboBox1->setFocus();
     Guarded([this] { FormCreate(); });
 }
 
-void TForm1::createControls() {
+void TForm1::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(343, 174);
     setCentralWidget(client);
 
     // Owned by the window and made after the client area, so it outlives the lists.
-    auto* dropDown = new DropDownStyle;
+    auto* dropDown = new TDropDownStyle;
     dropDown->setParent(this);
 
     const QFont caption19 = FontOf(PGothic, 19);
@@ -229,7 +229,7 @@ void TForm1::createControls() {
     SetHint(CheckBox5, QStringLiteral("「普通為替」のみで計算\n料金は品代により変わります"));
 }
 
-void TForm1::createMenus() {
+void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -257,7 +257,7 @@ void TForm1::createMenus() {
     N3 = MakeItem(K1, "N3", QStringLiteral("簡単小包追跡"));
 }
 
-void TForm1::connectHandlers() {
+void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button2Click));
     connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button3Click));
@@ -272,12 +272,12 @@ void TForm1::connectHandlers() {
     for (const auto& [box, rule] : clickRules)
         connect(box, &QCheckBox::toggled, this, GuardedSlot(this, rule));
 
-    Keyboard = new FormKeyboard(this);
-    Keyboard->setObjectName(QStringLiteral("Keyboard"));
-    Keyboard->setDefaultButton(Button1);
+    keyboard_ = new TFormKeyboard(this);
+    keyboard_->setObjectName(QStringLiteral("Keyboard"));
+    keyboard_->SetDefaultButton(Button1);
     Button1->setDefault(true); // drawn as the default button
-    Keyboard->setCancelButton(Button2);
-    Keyboard->setEnterPressesFocused({Button2, Button3});
+    keyboard_->SetCancelButton(Button2);
+    keyboard_->SetEnterPressesFocused({Button2, Button3});
     const std::pair<QCheckBox*, void (TForm1::*)()> keyDownRules[] = {
         {CheckBox1, &TForm1::CheckBox1KeyDown},
         {CheckBox2, &TForm1::CheckBox2KeyDown},
@@ -285,7 +285,7 @@ void TForm1::connectHandlers() {
         {CheckBox4, &TForm1::CheckBox4KeyDown},
         {CheckBox5, &TForm1::CheckBox5KeyDown}};
     for (const auto& [box, rule] : keyDownRules)
-        Keyboard->setKeyDownHandler(box, GuardedSlot(this, rule));
+        keyboard_->SetKeyDownHandler(box, GuardedSlot(this, rule));
 
     const std::pair<QAction*, void (TForm1::*)()> items[] = {{New1, &TForm1::New1Click},
                                                              {N1, &TForm1::N1Click},
@@ -311,7 +311,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->setAccepted(asked && CanClose);
 }
 
-void TForm1::setZoneCaption(const QString& caption) {
+void TForm1::SetZoneCaption(const QString& caption) {
     Label7->setText(caption);
     Label7->adjustSize();
 }

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace portena {
 
-class FormKeyboard;
+class TFormKeyboard;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -101,12 +101,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createControls();
-    void createMenus();
-    void connectHandlers();
-    void setZoneCaption(const QString& caption);
+    void CreateControls();
+    void CreateMenus();
+    void ConnectHandlers();
+    void SetZoneCaption(const QString& caption);
 
-    FormKeyboard* Keyboard = nullptr;
+    TFormKeyboard* keyboard_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -44,8 +44,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);
     setFont(font);
-    createControls();
-    connectHandlers();
+    CreateControls();
+    ConnectHandlers();
 
     // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. The frame
     // is taken off as far as the window system knows it before the window is first mapped; a
@@ -56,7 +56,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     move(307, 206);
 }
 
-void TForm2::createControls() {
+void TForm2::CreateControls() {
     Label1 = new QLabel(QStringLiteral("お問い合わせ小包番号を入力して下さい"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, 8, 204, 12);
@@ -79,12 +79,12 @@ void TForm2::createControls() {
 
     // No default button: Enter in the edit box does nothing. Escape closes. Enter on a focused
     // button presses it, as Space does.
-    auto* keyboard = new FormKeyboard(this);
-    keyboard->setCancelButton(Button3);
-    keyboard->setEnterPressesFocused({Button1, Button2, Button3});
+    auto* keyboard = new TFormKeyboard(this);
+    keyboard->SetCancelButton(Button3);
+    keyboard->SetEnterPressesFocused({Button1, Button2, Button3});
 }
 
-void TForm2::connectHandlers() {
+void TForm2::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button1Click));
     connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button2Click));
     connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button3Click));

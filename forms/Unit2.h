@@ -26,8 +26,8 @@ public:
     void Button3Click();
 
 private:
-    void createControls();
-    void connectHandlers();
+    void CreateControls();
+    void ConnectHandlers();
 };
 
 // Created hidden at start-up, right after the main window; lives until the program ends.

@@ -16,9 +16,9 @@ namespace {
 
 // Lays the buttons of a box out left to right in the order they were added (Yes before No),
 // whatever button order the desktop prefers.
-class FixedButtonOrderStyle : public QProxyStyle {
+class TFixedButtonOrderStyle : public QProxyStyle {
 public:
-    FixedButtonOrderStyle() : QProxyStyle(QApplication::style()->name()) {}
+    TFixedButtonOrderStyle() : QProxyStyle(QApplication::style()->name()) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -31,15 +31,15 @@ public:
 
 // A message box centred on the screen rather than on the window that raised it, which tells
 // whether its own close box ended it.
-class CueBox : public QMessageBox {
+class TCueBox : public QMessageBox {
 public:
-    CueBox(Icon icon, const QString& caption, const QString& text)
+    TCueBox(Icon icon, const QString& caption, const QString& text)
         : QMessageBox(icon, caption, text, NoButton, QApplication::activeWindow()) {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
     }
 
-    bool closedByWindow() const { return closedByWindow_; }
+    bool ClosedByWindow() const { return closedByWindow_; }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -85,7 +85,7 @@ void ShowMessageBox(TBoxLook look, const QString& text) {
         caption = QStringLiteral("ポルテナ");
         break;
     }
-    CueBox box(icon, caption, text);
+    TCueBox box(icon, caption, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -93,8 +93,8 @@ void ShowMessageBox(TBoxLook look, const QString& text) {
 }
 
 bool AskExitBox() {
-    FixedButtonOrderStyle order; // outlives the box that uses it
-    CueBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("終了しますか?"));
+    TFixedButtonOrderStyle order; // outlives the box that uses it
+    TCueBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("終了しますか?"));
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
         buttons->setStyle(&order);
     }
@@ -104,7 +104,7 @@ bool AskExitBox() {
     box.setEscapeButton(no);
     no->setFocus(); // Enter right after the box comes up answers No
     box.exec();
-    return box.closedByWindow() || box.clickedButton() != no;
+    return box.ClosedByWindow() || box.clickedButton() != no;
 }
 
 } // namespace portena

@@ -18,7 +18,7 @@ bool AskExitQuestion() {
         return true; // the user has already said Yes to ending the session
     }
     PlayCueSound("SystemDefault");
-    return Cues().askExit();
+    return Cues().AskExit();
 }
 
 bool AnswerSessionEnd(bool interactionAllowed) {

@@ -11,9 +11,9 @@ namespace portena {
 namespace {
 
 // The application's style with the program's hint delay.
-class HintTimingStyle : public QProxyStyle {
+class THintTimingStyle : public QProxyStyle {
 public:
-    explicit HintTimingStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+    explicit THintTimingStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -28,7 +28,7 @@ public:
 
 void InstallHintTimings(QApplication& app) {
     // The application takes ownership of the style.
-    app.setStyle(new HintTimingStyle(QApplication::style()->name()));
+    app.setStyle(new THintTimingStyle(QApplication::style()->name()));
 }
 
 void SetHint(QWidget* control, const QString& hint) {

@@ -14,10 +14,10 @@
 #include "frame/tests/TestForm.h"
 
 using namespace portena;
-using portena::testing::CueMode;
 using portena::testing::HandleNextModal;
-using portena::testing::TestForm;
-using portena::testing::UiFixture;
+using portena::testing::TCueMode;
+using portena::testing::TTestForm;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -69,7 +69,7 @@ private slots:
     }
 
     void boxCaptionAsShown() {
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         QString shown;
         HandleNextModal(this, [&](QWidget* box) {
             QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -94,7 +94,7 @@ private slots:
     void exitQuestionTyped() {
         QFETCH(QString, keys);
         QFETCH(bool, mayEnd);
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         HandleNextModal(this, [&](QWidget* box) {
             box->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(box));
@@ -164,8 +164,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QStringList, log);
         QFETCH(QString, focusAfter);
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -173,8 +173,8 @@ private slots:
         QVERIFY(Type(keys));
         // F12 after the keys marks the end of what they did.
         QVERIFY(Type(QStringLiteral("F12")));
-        QTRY_VERIFY(!form.log.entries.isEmpty() && form.log.entries.last().endsWith(":F12"));
-        QStringList got = form.log.entries;
+        QTRY_VERIFY(!form.Log.Entries.isEmpty() && form.Log.Entries.last().endsWith(":F12"));
+        QStringList got = form.Log.Entries;
         got.removeLast();
         if (!got.isEmpty() && got.last() == QStringLiteral("down:") + focusAfter) {
             got.removeLast();

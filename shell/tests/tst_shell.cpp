@@ -26,15 +26,15 @@ namespace {
 
 // A temporary HOME with its own user-dirs.dirs (a Japanese desktop folder, as a Japanese
 // session names it) and XDG folders; the environment is restored afterwards.
-class TempHome {
+class TTempHome {
 public:
-    TempHome() {
+    TTempHome() {
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             saved_.insert(name, qgetenv(name));
         }
         home_ = dir_.path() + QStringLiteral("/home");
         QDir().mkpath(home_ + QStringLiteral("/.config"));
-        QDir().mkpath(desktop());
+        QDir().mkpath(Desktop());
         QFile dirs(home_ + QStringLiteral("/.config/user-dirs.dirs"));
         if (dirs.open(QIODevice::WriteOnly)) {
             dirs.write("XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
@@ -43,7 +43,7 @@ public:
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DATA_HOME");
     }
-    ~TempHome() {
+    ~TTempHome() {
         for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) {
             if (it.value().isNull()) {
                 qunsetenv(it.key());
@@ -52,13 +52,13 @@ public:
             }
         }
     }
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
+    TTempHome(const TTempHome&) = delete;
+    TTempHome& operator=(const TTempHome&) = delete;
 
-    QString root() const { return dir_.path(); }
-    QString home() const { return home_; }
-    QString desktop() const { return home_ + QStringLiteral("/デスクトップ"); }
-    QString applications() const { return home_ + QStringLiteral("/.local/share/applications"); }
+    QString Root() const { return dir_.path(); }
+    QString Home() const { return home_; }
+    QString Desktop() const { return home_ + QStringLiteral("/デスクトップ"); }
+    QString Applications() const { return home_ + QStringLiteral("/.local/share/applications"); }
 
 private:
     QTemporaryDir dir_;
@@ -68,16 +68,16 @@ private:
 
 // Takes the right to write into a folder away, for root as well (through the immutable
 // attribute, where the file system has it), and gives it back at the end.
-class ReadOnlyFolder {
+class TReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
+    explicit TReadOnlyFolder(const QString& folder) : folder_(folder) {
         QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadUser | QFileDevice::ExeUser);
         if (Writable()) {
             immutable_ = QProcess::execute(QStringLiteral("chattr"), {"+i", folder_}) == 0;
         }
     }
-    ~ReadOnlyFolder() {
+    ~TReadOnlyFolder() {
         if (immutable_) {
             QProcess::execute(QStringLiteral("chattr"), {"-i", folder_});
         }
@@ -85,8 +85,8 @@ public:
                                            QFileDevice::ExeOwner | QFileDevice::ReadUser |
                                            QFileDevice::WriteUser | QFileDevice::ExeUser);
     }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
 
     bool Writable() const { return ::access(QFile::encodeName(folder_).constData(), W_OK) == 0; }
 
@@ -265,13 +265,13 @@ void TestShell::launcherStartsExactlyItsProgram() {
     QFETCH(QString, folderName);
     QFETCH(QString, programName);
     QFETCH(bool, startable);
-    TempHome home;
-    const QString folder = home.root() + u'/' + folderName;
+    TTempHome home;
+    const QString folder = home.Root() + u'/' + folderName;
     const QString program = folder + u'/' + programName;
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteAll(program, RecorderScript));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
-    const QString entry = home.desktop() + QStringLiteral("/ポルテナ.desktop");
+    const QString entry = home.Desktop() + QStringLiteral("/ポルテナ.desktop");
 
     WriteLauncher(entry, program, true);
 
@@ -296,7 +296,7 @@ void TestShell::launcherStartsExactlyItsProgram() {
         return;
     }
     // Started the way a GLib desktop starts it.
-    const QString record = home.root() + QStringLiteral("/record");
+    const QString record = home.Root() + QStringLiteral("/record");
     QProcess gio;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PORTENA_RECORD"), record);
@@ -314,10 +314,10 @@ void TestShell::launcherStartsExactlyItsProgram() {
 }
 
 void TestShell::launchersGoToTheUsersFolders() {
-    TempHome home;
-    QVERIFY(!QFileInfo::exists(home.applications()));
-    const QString onDesktop = home.desktop() + QStringLiteral("/ポルテナ.desktop");
-    const QString inMenu = home.applications() + QStringLiteral("/ポルテナ.desktop");
+    TTempHome home;
+    QVERIFY(!QFileInfo::exists(home.Applications()));
+    const QString onDesktop = home.Desktop() + QStringLiteral("/ポルテナ.desktop");
+    const QString inMenu = home.Applications() + QStringLiteral("/ポルテナ.desktop");
     QCOMPARE(LauncherPath(TLauncherPlace::Desktop), onDesktop);
     QCOMPARE(LauncherPath(TLauncherPlace::Applications), inMenu);
 
@@ -327,8 +327,8 @@ void TestShell::launchersGoToTheUsersFolders() {
         CreateLauncher(TLauncherPlace::Applications);
     }
     const QStringList expected = {QStringLiteral("ポルテナ.desktop")};
-    QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), expected);
-    QCOMPARE(QDir(home.applications()).entryList(QDir::Files | QDir::Hidden), expected);
+    QCOMPARE(QDir(home.Desktop()).entryList(QDir::Files | QDir::Hidden), expected);
+    QCOMPARE(QDir(home.Applications()).entryList(QDir::Files | QDir::Hidden), expected);
     QVERIFY(QFileInfo(onDesktop).isExecutable());
 
     const QString program = QCoreApplication::applicationFilePath();
@@ -357,7 +357,7 @@ void TestShell::failedWriteKeepsWhatWasThere() {
     QFETCH(int, place);
     QFETCH(QString, blocked);
     QFETCH(bool, earlier);
-    TempHome home;
+    TTempHome home;
     const auto where = static_cast<TLauncherPlace>(place);
     const QString file = LauncherPath(where);
     const QString folder = QFileInfo(file).absolutePath();
@@ -366,7 +366,7 @@ void TestShell::failedWriteKeepsWhatWasThere() {
     if (earlier) {
         QVERIFY(WriteAll(file, old));
     }
-    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<TReadOnlyFolder> readOnly;
     if (blocked == QStringLiteral("missing")) {
         QVERIFY(QDir(folder).removeRecursively());
     } else {
@@ -413,7 +413,7 @@ void TestShell::deleteReportsWhatWasDeleted_data() {
 void TestShell::deleteReportsWhatWasDeleted() {
     QFETCH(bool, onDesktop);
     QFETCH(bool, inMenu);
-    TempHome home;
+    TTempHome home;
     if (onDesktop) {
         CreateLauncher(TLauncherPlace::Desktop);
     }
@@ -439,19 +439,19 @@ void TestShell::workingFolder_data() {
 void TestShell::workingFolder() {
     QFETCH(QString, state);
     QFETCH(bool, ownFolder);
-    TempHome home;
-    const QString folder = home.root() + QStringLiteral("/opt/portena bin");
+    TTempHome home;
+    const QString folder = home.Root() + QStringLiteral("/opt/portena bin");
     if (state != QStringLiteral("missing")) {
         QVERIFY(QDir().mkpath(folder));
     }
-    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<TReadOnlyFolder> readOnly;
     if (state == QStringLiteral("read-only")) {
         readOnly.emplace(folder);
         if (readOnly->Writable()) {
             QSKIP("no way to take the right to write from this user here");
         }
     }
-    QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.home()) + u'/');
+    QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.Home()) + u'/');
 }
 
 void TestShell::readmeBesideTheProgram_data() {

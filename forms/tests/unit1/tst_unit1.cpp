@@ -14,11 +14,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
+#include "frame/testing/UiTest.h"
 
 using portena::TForm1;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -93,7 +93,7 @@ private slots:
 };
 
 void TestUnit1::windowSettings() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ポルテナVer.1.82(2003/10)"));
     QCOMPARE(form.centralWidget()->size(), QSize(343, 174));
@@ -112,7 +112,7 @@ void TestUnit1::windowSettings() {
     QVERIFY(!form.Label4->isVisible());
     QVERIFY(!form.ComboBox6->isVisible());
     QCOMPARE(BoxStates(form), QStringLiteral("00000"));
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1::controls_data() {
@@ -172,7 +172,7 @@ void TestUnit1::controls() {
     QFETCH(bool, hand);
     QFETCH(QString, hint);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     auto* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control != nullptr);
@@ -210,7 +210,7 @@ void TestUnit1::lists() {
     QFETCH(QString, first);
     QFETCH(QString, last);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     auto* list = form.findChild<QComboBox*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(list != nullptr);
@@ -224,7 +224,7 @@ void TestUnit1::lists() {
 }
 
 void TestUnit1::menus() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     QCOMPARE(form.menuBar(), form.MainMenu1);
 
@@ -253,7 +253,7 @@ void TestUnit1::menus() {
 }
 
 void TestUnit1::accessibleNames() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     const std::pair<QWidget*, QString> named[] = {
         {form.ComboBox1, "発送元"}, {form.ComboBox2, "お届先"},
@@ -315,7 +315,7 @@ void TestUnit1::interlocks() {
     QFETCH(int, goods);
     QFETCH(QString, log);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     QStringList changes;
@@ -351,7 +351,7 @@ void TestUnit1::interlocks() {
     QCOMPARE(form.Label4->isVisible(), goodsShown);
     QCOMPARE(form.ComboBox6->currentIndex(), goods);
     QCOMPARE(changes.join(QLatin1Char(' ')), log);
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 // Boxes: the boxes to click, in order; "g" picks the highest goods value in between.
@@ -390,7 +390,7 @@ void TestUnit1::calculate() {
     QFETCH(QString, zone);
     QFETCH(QString, missing);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     Pick(form.ComboBox1, origin);
@@ -413,7 +413,7 @@ void TestUnit1::calculate() {
         missing.isEmpty() ? QStringList()
                           : QStringList{WarningSound, QStringLiteral("warning:") + missing +
                                                           QStringLiteral("\nが選択されていません")};
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     // The picks, the boxes and the focus stay.
     QCOMPARE(form.ComboBox1->currentText(), origin);
     QCOMPARE(form.ComboBox2->currentText(), destination);
@@ -423,7 +423,7 @@ void TestUnit1::calculate() {
 }
 
 void TestUnit1::calculateAgainWithoutDestination() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Pick(form.ComboBox1, QStringLiteral("東京"));
     Pick(form.ComboBox2, QStringLiteral("大阪"));
@@ -436,12 +436,12 @@ void TestUnit1::calculateAgainWithoutDestination() {
     form.Button1->click();
     QCOMPARE(form.Label3->text(), QString());
     QCOMPARE(form.Label7->text(), QString());
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              QStringList({WarningSound, QStringLiteral("warning:｢お届先｣\nが選択されていません")}));
 }
 
 void TestUnit1::clearWithCashOnDelivery() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     Pick(form.ComboBox1, QStringLiteral("東京"));
@@ -467,7 +467,7 @@ void TestUnit1::clearWithCashOnDelivery() {
     QCOMPARE(form.focusWidget(), form.ComboBox2);
     QCOMPARE(form.Label3->text(), QString());
     QCOMPARE(form.Label7->text(), QString());
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1::exitQuestion_data() {
@@ -484,8 +484,8 @@ void TestUnit1::exitQuestion() {
     QFETCH(bool, answer);
     QFETCH(bool, byButton);
 
-    UiFixture fixture(this);
-    fixture.cues.exitAnswer = answer;
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = answer;
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -497,7 +497,7 @@ void TestUnit1::exitQuestion() {
     else
         QCOMPARE(form.close(), answer);
 
-    QCOMPARE(fixture.cues.events, QStringList({DefaultSound, QStringLiteral("exit?")}));
+    QCOMPARE(fixture.Cues.Events, QStringList({DefaultSound, QStringLiteral("exit?")}));
     QCOMPARE(form.isVisible(), !answer);
     QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("東京"));
     QCOMPARE(BoxStates(form), QStringLiteral("00001"));
@@ -532,15 +532,15 @@ void TestUnit1::originAtStart() {
     QFETCH(QString, origin);
     QFETCH(QStringList, cues);
 
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     if (bytes == "/")
         QVERIFY(QDir().mkdir(path));
     else if (bytes != "-")
         WriteFile(path, bytes);
 
     TForm1 form; // the box, if any, comes while the window is being built
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.ComboBox1->currentText(), origin);
     if (bytes != "-" && bytes != "/")
@@ -570,8 +570,8 @@ void TestUnit1::originSave() {
     QFETCH(QByteArray, after);
     QFETCH(QStringList, cues);
 
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     TForm1 form;
     if (before != "-")
         WriteFile(path, before);
@@ -579,30 +579,30 @@ void TestUnit1::originSave() {
 
     form.New1->trigger();
 
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QCOMPARE(ReadFile(path), after);
 }
 
 // A failed save reaches the error box and the window goes on working; a failed load does not
 // stand in the way of a later save.
 void TestUnit1::saveAfterFailedLoad() {
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     WriteFile(path, QByteArray("13\n"));
     TForm1 form;
-    QCOMPARE(fixture.cues.events.size(), 1);
-    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:'13\n' ")));
-    fixture.cues.clear();
+    QCOMPARE(fixture.Cues.Events.size(), 1);
+    QVERIFY(fixture.Cues.Events.first().startsWith(QStringLiteral("error:'13\n' ")));
+    fixture.Cues.Clear();
 
     // A folder with content in the file's place makes the save fail.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
     Pick(form.ComboBox1, QStringLiteral("東京"));
     form.New1->trigger();
-    QCOMPARE(fixture.cues.events.size(), 1);
-    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:")));
+    QCOMPARE(fixture.Cues.Events.size(), 1);
+    QVERIFY(fixture.Cues.Events.first().startsWith(QStringLiteral("error:")));
     QVERIFY(QFileInfo(path + QStringLiteral("/kept")).isDir());
-    fixture.cues.clear();
+    fixture.Cues.Clear();
 
     Pick(form.ComboBox2, QStringLiteral("大阪"));
     Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
@@ -611,7 +611,7 @@ void TestUnit1::saveAfterFailedLoad() {
 
     QVERIFY(QDir(path).removeRecursively());
     form.New1->trigger();
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              QStringList({DefaultSound, QStringLiteral("confirmation:「発送元」を登録しました")}));
     QCOMPARE(ReadFile(path), QByteArray("13\0", 3));
 }

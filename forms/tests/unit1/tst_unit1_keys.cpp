@@ -12,12 +12,12 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "forms/Unit1.h"
 #include "frame/Hints.h"
 #include "frame/testing/UiTest.h"
-#include "forms/Unit1.h"
 
 using portena::TForm1;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -97,7 +97,7 @@ void TestUnit1Keys::Activate(TForm1& form) {
 }
 
 void TestUnit1Keys::focusAtStart() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QCOMPARE(FocusName(), QStringLiteral("ComboBox1"));
@@ -126,7 +126,7 @@ void TestUnit1Keys::tabOrder() {
     QFETCH(bool, backwards);
     QFETCH(QStringList, order);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     if (cash)
@@ -161,7 +161,7 @@ void TestUnit1Keys::arrowKeys() {
     QFETCH(int, key);
     QFETCH(QString, to);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox3->setChecked(true);
@@ -172,7 +172,7 @@ void TestUnit1Keys::arrowKeys() {
         QCOMPARE(list->currentIndex(), 0);
     // The window takes the arrows: no key-down rule runs, and no box switches.
     QCOMPARE(BoxStates(form), QStringLiteral("00100"));
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1Keys::enterAndEscape_data() {
@@ -209,8 +209,8 @@ void TestUnit1Keys::enterAndEscape() {
     QFETCH(QStringList, cues);
     QFETCH(QString, focusAfter);
 
-    UiFixture fixture(this);
-    fixture.cues.exitAnswer = false;
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = false;
     TForm1 form;
     Activate(form);
     form.findChild<QWidget*>(focus)->setFocus();
@@ -219,13 +219,13 @@ void TestUnit1Keys::enterAndEscape() {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
                     Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QCOMPARE(FocusName(), focusAfter);
     QVERIFY(form.isVisible());
 }
 
 void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -235,12 +235,12 @@ void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
         QWidget* popup = QApplication::activePopupWidget();
         QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, key);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        QVERIFY(fixture.cues.events.isEmpty());
+        QVERIFY(fixture.Cues.Events.isEmpty());
         QCOMPARE(FocusName(), QStringLiteral("ComboBox3"));
     }
     // Closed again, the list hands Enter to the window.
     QTest::keyClick(form.ComboBox3, Qt::Key_Return);
-    QCOMPARE(fixture.cues.events.size(), 2);
+    QCOMPARE(fixture.Cues.Events.size(), 2);
 }
 
 void TestUnit1Keys::dropDownRows_data() {
@@ -257,7 +257,7 @@ void TestUnit1Keys::dropDownRows() {
     QFETCH(QString, list);
     QFETCH(int, rows);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox5->setChecked(true);
@@ -299,7 +299,7 @@ void TestUnit1Keys::keyDownRules() {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, states);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     SetBoxes(form, start);
@@ -325,11 +325,11 @@ void TestUnit1Keys::keyDownRules() {
         }
         QCOMPARE(BoxStates(form), states[i]);
     }
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1Keys::heldSpaceRepeatsTheRule() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox3->setChecked(true);
@@ -359,7 +359,7 @@ void TestUnit1Keys::accessKeysOpenMenus() {
     QFETCH(int, key);
     QFETCH(QString, menu);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
@@ -367,7 +367,7 @@ void TestUnit1Keys::accessKeysOpenMenus() {
     QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
     QApplication::activePopupWidget()->close();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1Keys::hints_data() {
@@ -392,7 +392,7 @@ void TestUnit1Keys::hints() {
     QFETCH(QString, control);
     QFETCH(QString, hint);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QWidget* target = form.findChild<QWidget*>(control);
