@@ -72,11 +72,10 @@ QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont f
                     QStyle* style, int left, int top, int width, int height) {
     auto* list = Place(new QComboBox(parent), name, left, top, width, height);
     // The style first, then the font and the items: the drop-down part is made once, with the
-    // style that it keeps, and the items' sizes are measured when the list first drops down. As
-    // the lists have always been, the drop-down shows no scroll bar; the wheel and the arrow keys
-    // scroll it.
+    // style that it keeps, and the items' sizes are measured when the list first drops down. A
+    // drop-down with more items than rows shows a scroll bar, which says that more follow.
     list->setStyle(style);
-    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setFont(font);
     list->setEditable(false);
     QStringList texts;
@@ -152,6 +151,9 @@ void TForm1::CreateControls() {
     Label5 = MakeLabel(client, "Label5", QStringLiteral("お届先"), caption19, 95, 3, 56, 19);
     Label6 = MakeLabel(client, "Label6", QStringLiteral("重さ"), caption19, 180, 3, 34, 19);
     Label7 = MakeLabel(client, "Label7", QString(), FontOf(Gothic, 21), 154, 147, 11, 21);
+    // It sizes itself to the zone text but, empty, keeps its designed place, where its hint
+    // explains why no zone shows.
+    Label7->setMinimumSize(11, 21);
     ComboBox1 = MakeList(client, "ComboBox1", PrefectureList, list16, 21, dropDown, 8, 24, 72, 24);
     ComboBox2 =
         MakeList(client, "ComboBox2", DestinationList, list16, 21, dropDown, 85, 24, 72, 24);

@@ -1,6 +1,7 @@
 // The calculator window on the offscreen platform: layout, option interlocks, calculate, clear
 // and exit, and the origin registration file at start and at save.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "forms/Unit1.h"
@@ -75,6 +77,12 @@ private slots:
     void controls();
     void lists_data();
     void lists();
+    void dropDowns_data();
+    void dropDowns();
+    void captionsDrawnWhole_data();
+    void captionsDrawnWhole();
+    void zoneLabelKeepsItsPlace_data();
+    void zoneLabelKeepsItsPlace();
     void menus();
     void accessibleNames();
     void interlocks_data();
@@ -221,6 +229,119 @@ void TestUnit1::lists() {
     QCOMPARE(list->itemText(count - 1), last);
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(list->currentText(), QString());
+}
+
+void TestUnit1::dropDowns_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("ComboBox1") << 21 << true;
+    QTest::newRow("ComboBox2") << 21 << true;
+    QTest::newRow("ComboBox3") << 11 << true;
+    QTest::newRow("ComboBox6") << 11 << false;
+}
+
+// Dropped down, a list shows its rows, and a scroll bar where more items follow.
+void TestUnit1::dropDowns() {
+    QFETCH(int, rows);
+    QFETCH(bool, scrolls);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    form.CheckBox5->click(); // shows the goods-value list
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* list = form.findChild<QComboBox*>(QString::fromLatin1(QTest::currentDataTag()));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->verticalScrollBar()->isVisible(), scrolls);
+    QCOMPARE(view->viewport()->height() / view->sizeHintForRow(0), rows);
+    list->hidePopup();
+}
+
+// The ink of a label's text, counted pixel by pixel.
+int InkOf(const QImage& image, QRgb background) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+void TestUnit1::captionsDrawnWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("scale");
+    for (const char* name : {"Label1", "Label2", "Label4", "Label5", "Label6"})
+        for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
+            QTest::addRow("%s at %g", name, scale) << QString::fromLatin1(name) << scale;
+}
+
+// A widget as a screen of the given scale shows it.
+QImage Rendered(QWidget* widget, qreal scale) {
+    QImage image((QSizeF(widget->size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(widget->palette().window().color());
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Each caption shows every pixel of its text at every screen scale: as much ink as the same
+// text in a roomy label.
+void TestUnit1::captionsDrawnWhole() {
+    QFETCH(QString, name);
+    QFETCH(qreal, scale);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.CheckBox5->click(); // shows 品代
+    auto* label = form.findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+
+    QLabel roomy(label->text());
+    roomy.setFont(label->font());
+    roomy.setAlignment(label->alignment());
+    roomy.setContentsMargins(0, 20, 0, 20);
+    roomy.resize(label->width(), label->height() + 40);
+    const QImage whole = Rendered(&roomy, scale);
+    const QRgb background = whole.pixel(0, 0);
+    QVERIFY(InkOf(whole, background) > 0);
+    QCOMPARE(InkOf(Rendered(label, scale), background), InkOf(whole, background));
+}
+
+void TestUnit1::zoneLabelKeepsItsPlace_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("clear");
+
+    QTest::newRow("after クリア") << "大阪" << true;
+    QTest::newRow("after a warning") << "" << false;
+    QTest::newRow("after 市内") << "市内" << false;
+}
+
+// While it shows no zone, the zone label keeps its designed place, where its hint is found.
+void TestUnit1::zoneLabelKeepsItsPlace() {
+    QFETCH(QString, destination);
+    QFETCH(bool, clear);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    Pick(form.ComboBox2, QStringLiteral("大阪"));
+    Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
+    form.Button1->click();
+    QVERIFY(form.Label7->width() > 11);
+
+    Pick(form.ComboBox2, destination);
+    form.Button1->click();
+    if (clear)
+        form.Button3->click();
+
+    QCOMPARE(form.Label7->text(), QString());
+    QCOMPARE(form.Label7->pos(), QPoint(154, 147));
+    QVERIFY(form.Label7->width() >= 11 && form.Label7->height() >= 21);
+    QVERIFY(!form.Label7->toolTip().isEmpty());
+    QCOMPARE(form.childAt(form.centralWidget()->mapTo(&form, QPoint(159, 157))), form.Label7);
 }
 
 void TestUnit1::menus() {
