@@ -40,6 +40,7 @@ struct TSeenBox {
     bool Centred = false;
     int Width = 0;
     int TextHeight = 0;
+    bool ButtonsCentred = false; // below the text, in the middle of the box
 };
 
 TSeenBox Inspect(QWidget* widget) {
@@ -67,6 +68,12 @@ TSeenBox Inspect(QWidget* widget) {
     const QRect screen = box->screen()->availableGeometry();
     seen.Centred = (box->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
     seen.Width = box->width();
+    QRect row;
+    for (QAbstractButton* button : buttons) {
+        row |= QRect(button->mapTo(box, QPoint()), button->size());
+    }
+    seen.ButtonsCentred =
+        !row.isEmpty() && std::abs(row.center().x() - box->rect().center().x()) <= 1;
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         seen.TextHeight = label->height();
     }
@@ -133,6 +140,19 @@ public:
 
 private:
     int layout_;
+};
+
+// A desktop style that puts the buttons of a message box at its right.
+class TButtonsRightStyle : public QProxyStyle {
+public:
+    TButtonsRightStyle() : QProxyStyle(QStringLiteral("fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MessageBox_CenterButtons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 // Everything written to the standard error stream while `run` runs.
@@ -311,6 +331,41 @@ private slots:
         QCOMPARE(seen.Text, look == 2 ? text + QLatin1Char('.') : text);
         QVERIFY(seen.FixedSize);
         QVERIFY(seen.Centred);
+        QVERIFY(seen.ButtonsCentred);
+    }
+
+    void buttonsCentredOnEveryDesktop_data() {
+        QTest::addColumn<int>("look"); // 0 warning, 1 confirmation, 2 error box, 3 exit question
+        QTest::newRow("warning") << 0;
+        QTest::newRow("confirmation") << 1;
+        QTest::newRow("error") << 2;
+        QTest::newRow("exit question") << 3;
+    }
+    void buttonsCentredOnEveryDesktop() {
+        QFETCH(int, look);
+        TUiFixture fixture(this, TCueMode::Real);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new TButtonsRightStyle);
+        TSeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, TEnding::Escape);
+        });
+        switch (look) {
+        case 0:
+            ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("警告の本文です"));
+            break;
+        case 1:
+            ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("確認の本文です"));
+            break;
+        case 2:
+            ShowErrorBox(QStringLiteral("エラーの本文です"));
+            break;
+        default:
+            AskExitQuestion();
+        }
+        QApplication::setStyle(before);
+        QVERIFY(seen.ButtonsCentred);
     }
 
     void boxTextLines_data() {
@@ -380,6 +435,7 @@ private slots:
         QCOMPARE(seen.Focused, QStringLiteral("いいえ(&N)"));
         QCOMPARE(seen.DefaultButton, QStringLiteral("はい(&Y)"));
         QVERIFY(seen.Centred);
+        QVERIFY(seen.ButtonsCentred);
     }
 
     void exitQuestionButtonOrderOnEveryDesktop_data() {
