@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -209,6 +210,12 @@ const QByteArray RecorderScript = "#!/bin/sh\n"
                                   "  pwd; } > \"$PORTENA_RECORD.part\"\n"
                                   "mv \"$PORTENA_RECORD.part\" \"$PORTENA_RECORD\"\n";
 
+// The launcher in the applications folder sits in the menu where the packaged entry does.
+QString PackagedCategories() {
+    const auto packaged = ReadEntry(QStringLiteral(PORTENA_SOURCE_DIR "/data/portena.desktop"));
+    return packaged ? packaged->value("Categories") : QStringLiteral("(unreadable)");
+}
+
 } // namespace
 
 class TestShell : public QObject {
@@ -223,6 +230,10 @@ private slots:
     void deleteReportsWhatWasDeleted();
     void workingFolder_data();
     void workingFolder();
+    void iconOfTheLauncher_data();
+    void iconOfTheLauncher();
+    void withoutAHomeFolder_data();
+    void withoutAHomeFolder();
     void readmeBesideTheProgram_data();
     void readmeBesideTheProgram();
     void webAddresses_data();
@@ -273,7 +284,7 @@ void TestShell::launcherStartsExactlyItsProgram() {
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
     const QString entry = home.Desktop() + QStringLiteral("/ポルテナ.desktop");
 
-    WriteLauncher(entry, program, true);
+    WriteLauncher(entry, program, TLauncherPlace::Desktop);
 
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), {entry});
@@ -336,27 +347,38 @@ void TestShell::launchersGoToTheUsersFolders() {
     QVERIFY(keys);
     QCOMPARE(SplitExec(keys->value("Exec")), std::optional(QStringList({program, program})));
     QCOMPARE(keys->value("Path"), QCoreApplication::applicationDirPath() + u'/');
-    QCOMPARE(ReadAll(onDesktop), ReadAll(inMenu));
+    // The same launcher, which in the menu sits where the packaged menu entry does.
+    auto onDesktopKeys = ReadEntry(onDesktop);
+    QVERIFY(onDesktopKeys);
+    QVERIFY(!onDesktopKeys->contains("Categories"));
+    onDesktopKeys->insert("Categories", PackagedCategories());
+    QCOMPARE(*keys, *onDesktopKeys);
 }
 
 void TestShell::failedWriteKeepsWhatWasThere_data() {
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("blocked"); // "missing" or "read-only"
     QTest::addColumn<bool>("earlier");    // an earlier launcher lies there
+    QTest::addColumn<QString>("reason");
 
     const int desktop = static_cast<int>(TLauncherPlace::Desktop);
     const int applications = static_cast<int>(TLauncherPlace::Applications);
-    QTest::newRow("no desktop folder") << desktop << "missing" << false;
-    QTest::newRow("read-only desktop") << desktop << "read-only" << false;
-    QTest::newRow("read-only desktop, earlier launcher") << desktop << "read-only" << true;
-    QTest::newRow("read-only applications") << applications << "read-only" << true;
-    QTest::newRow("applications folder cannot be made") << applications << "parent" << false;
+    const QString refused = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+    const QString missing = QStringLiteral("I/O ｴﾗｰ (2)");
+    QTest::newRow("no desktop folder") << desktop << "missing" << false << missing;
+    QTest::newRow("read-only desktop") << desktop << "read-only" << false << refused;
+    QTest::newRow("read-only desktop, earlier launcher")
+        << desktop << "read-only" << true << refused;
+    QTest::newRow("read-only applications") << applications << "read-only" << true << refused;
+    QTest::newRow("applications folder cannot be made")
+        << applications << "parent" << false << missing;
 }
 
 void TestShell::failedWriteKeepsWhatWasThere() {
     QFETCH(int, place);
     QFETCH(QString, blocked);
     QFETCH(bool, earlier);
+    QFETCH(QString, reason);
     TTempHome home;
     const auto where = static_cast<TLauncherPlace>(place);
     const QString file = LauncherPath(where);
@@ -388,10 +410,8 @@ void TestShell::failedWriteKeepsWhatWasThere() {
         failure = QString::fromUtf8(error.what());
     }
 
-    QVERIFY2(
-        failure.startsWith(QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ")),
-        qPrintable(failure));
-    QVERIFY(failure.size() > file.size() + 12); // with the reason
+    QCOMPARE(failure,
+             QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") + reason);
     readOnly.reset();
     QCOMPARE(QFileInfo::exists(file), earlier);
     if (earlier) {
@@ -431,8 +451,10 @@ void TestShell::deleteReportsWhatWasDeleted() {
 void TestShell::workingFolder_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("ownFolder"); // the program's folder, else the home folder
-    QTest::newRow("writable") << "writable" << true;
-    QTest::newRow("read-only") << "read-only" << false;
+    QTest::newRow("the user's") << "own" << true;
+    QTest::newRow("the user's, read-only") << "read-only" << true;
+    QTest::newRow("someone else's") << "other owner" << false;
+    QTest::newRow("installed, the user's") << "installed" << false;
     QTest::newRow("missing") << "missing" << false;
 }
 
@@ -440,18 +462,109 @@ void TestShell::workingFolder() {
     QFETCH(QString, state);
     QFETCH(bool, ownFolder);
     TTempHome home;
-    const QString folder = home.Root() + QStringLiteral("/opt/portena bin");
+    const QString prefix = home.Root() + QStringLiteral("/opt/portena");
+    const QString folder = prefix + QStringLiteral("/bin folder");
     if (state != QStringLiteral("missing")) {
         QVERIFY(QDir().mkpath(folder));
     }
     std::optional<TReadOnlyFolder> readOnly;
     if (state == QStringLiteral("read-only")) {
         readOnly.emplace(folder);
-        if (readOnly->Writable()) {
-            QSKIP("no way to take the right to write from this user here");
+    } else if (state == QStringLiteral("other owner")) {
+        if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0) {
+            QSKIP("only root can give a folder away");
         }
+    } else if (state == QStringLiteral("installed")) {
+        // As the package installs it: the menu entry in the prefix's share folder.
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+        QVERIFY(WriteAll(prefix + QStringLiteral("/share/applications/portena.desktop"), "x"));
     }
     QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.Home()) + u'/');
+}
+
+void TestShell::iconOfTheLauncher_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("icon"); // a path below the prefix, or the theme's name
+    QTest::newRow("icon beside the program") << "beside"
+                                             << "bin/portena.png";
+    QTest::newRow("installed where the desktop looks") << "installed, listed"
+                                                       << "portena";
+    QTest::newRow("installed elsewhere") << "installed"
+                                         << "share/icons/hicolor/256x256/apps/portena.png";
+    QTest::newRow("no icon file") << "none"
+                                  << "portena";
+}
+
+void TestShell::iconOfTheLauncher() {
+    QFETCH(QString, state);
+    QFETCH(QString, icon);
+    TTempHome home;
+    const QString prefix = home.Root() + QStringLiteral("/prefix");
+    const QString folder = prefix + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(folder));
+    if (state == QStringLiteral("beside")) {
+        QVERIFY(WriteAll(folder + QStringLiteral("/portena.png"), "png"));
+    }
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    if (state.startsWith(QStringLiteral("installed"))) {
+        const QString icons = prefix + QStringLiteral("/share/icons/hicolor/256x256/apps");
+        QVERIFY(QDir().mkpath(icons));
+        QVERIFY(WriteAll(icons + QStringLiteral("/portena.png"), "png"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+        QVERIFY(WriteAll(prefix + QStringLiteral("/share/applications/portena.desktop"), "x"));
+        if (state.endsWith(QStringLiteral("listed"))) {
+            qputenv("XDG_DATA_DIRS", QFile::encodeName(prefix + QStringLiteral("/share")));
+        }
+    }
+    const QString shown = LauncherIcon(folder);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    QCOMPARE(shown, icon.contains(u'/') ? prefix + u'/' + icon : icon);
+}
+
+void TestShell::withoutAHomeFolder_data() {
+    QTest::addColumn<QByteArray>("homeValue"); // "-" for unset
+    QTest::addColumn<QString>("message");
+    const QString unset = QStringLiteral("ホームフォルダ (HOME) が設定されていません");
+    QTest::newRow("unset") << QByteArray("-") << unset;
+    QTest::newRow("empty") << QByteArray() << unset;
+    QTest::newRow("missing folder")
+        << QByteArray("/nonexistent/portena-home")
+        << QStringLiteral("ホームフォルダ「/nonexistent/portena-home」がありません");
+    QTest::newRow("relative") << QByteArray("home")
+                              << QStringLiteral("ホームフォルダ「home」がありません");
+}
+
+// Every launcher command stops with the reason, and nothing is made in the root folder.
+void TestShell::withoutAHomeFolder() {
+    QFETCH(QByteArray, homeValue);
+    QFETCH(QString, message);
+    TTempHome home;
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    if (homeValue == "-") {
+        qunsetenv("HOME");
+    } else {
+        qputenv("HOME", homeValue);
+    }
+    const QStringList rootBefore =
+        QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden);
+    const std::function<void()> commands[] = {
+        [] { CreateLauncher(TLauncherPlace::Desktop); },
+        [] { CreateLauncher(TLauncherPlace::Applications); },
+        [] { DeleteLauncher(TLauncherPlace::Desktop); },
+        [] { DeleteLauncher(TLauncherPlace::Applications); },
+        [] { LauncherWorkingFolder(QStringLiteral("/nonexistent")); },
+    };
+    for (const auto& command : commands) {
+        QString failure;
+        try {
+            command();
+        } catch (const std::runtime_error& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(failure, message);
+    }
+    QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden), rootBefore);
 }
 
 void TestShell::readmeBesideTheProgram_data() {

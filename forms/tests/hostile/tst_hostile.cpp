@@ -356,16 +356,17 @@ void TestHostile::launcherRefused_data() {
         QTest::newRow(name) << static_cast<int>(where) << static_cast<int>(place) << earlier
                             << reason;
     };
-    const QString noSpace = QString::fromLocal8Bit(strerror(ENOSPC));
+    const QString noSpace = QStringLiteral("I/O ｴﾗｰ (28)");
+    const QString refused = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
     row("full desktop, earlier launcher", TLauncherPlace::Desktop, TChildPlace::FullDisk, true,
         noSpace);
     row("full desktop", TLauncherPlace::Desktop, TChildPlace::FullDisk, false, noSpace);
     row("full applications folder", TLauncherPlace::Applications, TChildPlace::FullDisk, true,
         noSpace);
     row("read-only desktop, earlier launcher", TLauncherPlace::Desktop, TChildPlace::ReadOnlyDisk,
-        true, QString());
+        true, refused);
     row("read-only applications folder", TLauncherPlace::Applications, TChildPlace::ReadOnlyDisk,
-        false, QString());
+        false, refused);
 }
 
 void TestHostile::launcherRefused() {
@@ -397,9 +398,9 @@ void TestHostile::launcherRefused() {
     QVERIFY2(answer.startsWith(refused), qPrintable(answer));
     QVERIFY2(answer.endsWith(QStringLiteral("\n--\nunchanged")), qPrintable(answer));
     QVERIFY2(answer.count(u'\n') == 2, qPrintable(answer)); // one cue, no confirmation
-    if (!reason.isEmpty()) {
-        QVERIFY2(answer.contains(reason), qPrintable(answer));
-    }
+    // The error box's "." follows a reason that ends in a Japanese character, not one in ")".
+    const QString shown = reason.endsWith(u')') ? reason : reason + u'.';
+    QVERIFY2(answer.startsWith(refused + shown + u'\n'), qPrintable(answer));
 }
 
 PORTENA_UITEST_MAIN(TestHostile)
