@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -20,10 +21,16 @@ bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-// The controls that the arrow keys move among.
+// The controls on which the arrow keys move the focus; they move it among every control of the
+// same parent that takes the focus, lists included.
 bool IsArrowTarget(const QWidget* widget) {
     return qobject_cast<const QCheckBox*>(widget) != nullptr ||
            qobject_cast<const QPushButton*>(widget) != nullptr;
+}
+
+bool TakesFocus(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 } // namespace
@@ -71,6 +78,10 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (target != focus) {
         return false;
     }
+    // After Alt on its own the menu bar has the keyboard: its Enter and Escape are its own.
+    if (qobject_cast<QMenuBar*>(focus) != nullptr) {
+        return false;
+    }
     const auto& key = static_cast<const QKeyEvent&>(*event);
     switch (TakeKey(focus, key)) {
     case TKeyRoute::Taken:
@@ -110,8 +121,13 @@ TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent&
         return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0 ? TKeyRoute::Control
                                                                           : TKeyRoute::FocusChain;
     default:
-        if (IsArrowKey(key.key()) && (modifiers & Qt::AltModifier) == 0 && IsArrowTarget(focus)) {
-            MoveAmongButtons(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+        if (IsArrowKey(key.key()) && IsArrowTarget(focus)) {
+            if ((modifiers & Qt::AltModifier) != 0) {
+                // Alt+arrow is a key of the box's own, which must not move the focus either.
+                RunKeyDownHandler(focus);
+            } else {
+                MoveAmongControls(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+            }
             return TKeyRoute::Taken;
         }
         return TKeyRoute::Control;
@@ -126,14 +142,13 @@ bool TFormKeyboard::PressIfUsable(QAbstractButton* button) {
     return true;
 }
 
-void TFormKeyboard::MoveAmongButtons(QWidget* from, bool forwards) {
-    // The check boxes and push buttons of the same parent, in the form's tab order.
+void TFormKeyboard::MoveAmongControls(QWidget* from, bool forwards) {
+    // The controls of the same parent that take the focus, in the form's tab order.
     QList<QWidget*> ring;
     QWidget* parent = from->parentWidget();
     for (QWidget* w = form_->nextInFocusChain(); w != nullptr && w != form_;
          w = w->nextInFocusChain()) {
-        if (w->parentWidget() == parent && IsArrowTarget(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) != 0) {
+        if (w->parentWidget() == parent && TakesFocus(w) && !ring.contains(w)) {
             ring << w;
         }
     }

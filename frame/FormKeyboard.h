@@ -17,7 +17,8 @@ namespace portena {
 // Gives a form the keyboard of the program's design, ahead of the focused control:
 // Enter presses the default button and Escape the cancel button (without Shift, Ctrl or Alt;
 // an open drop-down takes both itself), Enter presses the focused button where the form asks
-// for it, and the arrow keys move the focus among the check boxes and push buttons of one parent.
+// for it, and on a check box or push button the arrow keys move the focus among the controls of
+// its parent that take the focus, in tab order, round and round (with Alt they move nothing).
 // Every other key that goes down on a check box runs the box's key-down handler first.
 // Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
 // The layer watches the application's key events and acts only on those for its form; it lives
@@ -44,7 +45,7 @@ private:
     };
     TKeyRoute TakeKey(QWidget* focus, const QKeyEvent& key);
     bool PressIfUsable(QAbstractButton* button);
-    void MoveAmongButtons(QWidget* from, bool forwards);
+    void MoveAmongControls(QWidget* from, bool forwards);
     void RunKeyDownHandler(QWidget* focus);
 
     QWidget* form_;

@@ -72,20 +72,26 @@ private slots:
         QTest::newRow("Right skips hidden and disabled")
             << "box1" << int(Qt::Key_Right) << none << QStringList{} << "box4";
         QTest::newRow("Down") << "box1" << int(Qt::Key_Down) << none << QStringList{} << "box4";
-        QTest::newRow("Right wraps")
-            << "box4" << int(Qt::Key_Right) << none << QStringList{} << "box1";
-        QTest::newRow("Left wraps")
-            << "box1" << int(Qt::Key_Left) << none << QStringList{} << "box4";
+        QTest::newRow("Right reaches the list")
+            << "box4" << int(Qt::Key_Right) << none << QStringList{} << "list";
+        QTest::newRow("Left wraps round to the list")
+            << "box1" << int(Qt::Key_Left) << none << QStringList{} << "list";
+        QTest::newRow("Right in a list picks")
+            << "list" << int(Qt::Key_Right) << none << QStringList{} << "list";
         QTest::newRow("Up") << "box4" << int(Qt::Key_Up) << none << QStringList{} << "box1";
         QTest::newRow("Shift+Right")
             << "box1" << int(Qt::Key_Right) << shift << QStringList{} << "box4";
         QTest::newRow("buttons, Right")
             << "okButton" << int(Qt::Key_Right) << none << QStringList{} << "quitButton";
-        QTest::newRow("buttons, Left wraps")
-            << "okButton" << int(Qt::Key_Left) << none << QStringList{} << "plainButton";
-        QTest::newRow("Alt+Right is the box's") // which moves on by itself
-            << "box1" << int(Qt::Key_Right) << alt << QStringList{"down:box1", "saw:box1:Right"}
-            << "box4";
+        QTest::newRow("buttons, Left wraps round to the list")
+            << "okButton" << int(Qt::Key_Left) << none << QStringList{} << "choice";
+        QTest::newRow("buttons, Right reaches the list")
+            << "plainButton" << int(Qt::Key_Right) << none << QStringList{} << "choice";
+        // with Alt an arrow moves nothing; a box's handler still runs
+        QTest::newRow("Alt+Right on a box")
+            << "box1" << int(Qt::Key_Right) << alt << QStringList{"down:box1"} << "box1";
+        QTest::newRow("Alt+Up on a button")
+            << "okButton" << int(Qt::Key_Up) << alt << QStringList{} << "okButton";
         // Tab is Qt's and never reaches a handler
         QTest::newRow("Tab") << "box1" << int(Qt::Key_Tab) << none << QStringList{"saw:box1:Tab"}
                              << "box4";

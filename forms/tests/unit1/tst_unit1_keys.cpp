@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
@@ -67,6 +68,11 @@ private slots:
     void tabOrder();
     void arrowKeys_data();
     void arrowKeys();
+    void arrowsReachTheShownGoodsValueList();
+    void altArrowMovesNoFocus_data();
+    void altArrowMovesNoFocus();
+    void altAloneGivesTheMenuBarTheKeyboard_data();
+    void altAloneGivesTheMenuBarTheKeyboard();
     void enterAndEscape_data();
     void enterAndEscape();
     void openDropDownTakesEnterAndEscape();
@@ -153,6 +159,10 @@ void TestUnit1Keys::arrowKeys_data() {
     QTest::newRow("round the group") << "CheckBox3" << int(Qt::Key_Right) << "CheckBox4";
     QTest::newRow("down the buttons") << "Button1" << int(Qt::Key_Down) << "Button2";
     QTest::newRow("up the buttons") << "Button2" << int(Qt::Key_Up) << "Button1";
+    QTest::newRow("left from calculate to the weight list")
+        << "Button1" << int(Qt::Key_Left) << "ComboBox3";
+    QTest::newRow("right from clear round to the origin list")
+        << "Button3" << int(Qt::Key_Right) << "ComboBox1";
     QTest::newRow("down in a closed list picks") << "ComboBox3" << int(Qt::Key_Down) << "ComboBox3";
 }
 
@@ -173,6 +183,97 @@ void TestUnit1Keys::arrowKeys() {
     // The window takes the arrows: no key-down rule runs, and no box switches.
     QCOMPARE(BoxStates(form), QStringLiteral("00100"));
     QVERIFY(fixture.Cues.Events.isEmpty());
+}
+
+void TestUnit1Keys::arrowsReachTheShownGoodsValueList() {
+    TUiFixture fixture(this);
+    TForm1 form;
+    Activate(form);
+    form.CheckBox5->setChecked(true);
+    form.CheckBox5->setFocus();
+    QTest::keyClick(form.CheckBox5, Qt::Key_Right);
+    QCOMPARE(FocusName(), QStringLiteral("ComboBox6"));
+    form.CheckBox1->setFocus();
+    QTest::keyClick(form.CheckBox1, Qt::Key_Up);
+    QCOMPARE(FocusName(), QStringLiteral("ComboBox6"));
+    QCOMPARE(form.ComboBox6->currentIndex(), -1);
+}
+
+void TestUnit1Keys::altArrowMovesNoFocus_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("boxes"); // after the box's key-down rule
+
+    QTest::newRow("Alt+Right on 速達") << "CheckBox1" << int(Qt::Key_Right) << "10000";
+    QTest::newRow("Alt+Down on 配達日指定") << "CheckBox3" << int(Qt::Key_Down) << "00100";
+    QTest::newRow("Alt+Left on 計算") << "Button1" << int(Qt::Key_Left) << "00100";
+    QTest::newRow("Alt+Up on クリア") << "Button3" << int(Qt::Key_Up) << "00100";
+}
+
+void TestUnit1Keys::altArrowMovesNoFocus() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, boxes);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    Activate(form);
+    form.CheckBox3->setChecked(true);
+    if (from == QStringLiteral("CheckBox1"))
+        form.CheckBox1->setChecked(true); // its rule clears 配達日指定
+    form.findChild<QWidget*>(from)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QCOMPARE(FocusName(), from);
+    QCOMPARE(BoxStates(form), boxes);
+    QVERIFY(fixture.Cues.Events.isEmpty());
+}
+
+void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("menu"); // the menu open afterwards, if any
+
+    QTest::newRow("Enter opens ﾌｧｲﾙ") << "CheckBox2"
+                                      << "Return"
+                                      << "File1";
+    QTest::newRow("Escape leaves the menu bar") << "ComboBox3"
+                                                << "Escape"
+                                                << "";
+    QTest::newRow("Enter from a button") << "Button3"
+                                         << "Return"
+                                         << "File1";
+}
+
+// Typed through the X server, as the menu bar watches the Alt key's own press and release.
+void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard() {
+    QFETCH(QString, from);
+    QFETCH(QString, key);
+    QFETCH(QString, menu);
+
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = false;
+    TForm1 form;
+    Activate(form);
+    form.findChild<QWidget*>(from)->setFocus();
+    QCOMPARE(FocusName(), from);
+    const auto type = [](const QString& keys) {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+    };
+    QVERIFY(type(QStringLiteral("alt")));
+    QTRY_COMPARE(FocusName(), QStringLiteral("MainMenu1"));
+    QVERIFY(type(key));
+    if (menu.isEmpty()) {
+        QTRY_COMPARE(FocusName(), from);
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    } else {
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
+        QApplication::activePopupWidget()->close();
+    }
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Label3->text(), QString()); // nothing calculated
+    QVERIFY2(fixture.Cues.Events.isEmpty(), qPrintable(fixture.Cues.Events.join(u'|')));
 }
 
 void TestUnit1Keys::enterAndEscape_data() {
