@@ -23,6 +23,9 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+// The window's place on the screen as designed, its frame included.
+const QRect DesignedFrame(307, 206, 241, 129);
+
 QPushButton* MakeButton(QWidget* form, const char* name, const QString& caption,
                         const QRect& place) {
     auto* button = new QPushButton(caption, form);
@@ -47,13 +50,40 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     CreateControls();
     ConnectHandlers();
 
-    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. The frame
-    // is taken off as far as the window system knows it before the window is first mapped; a
-    // frame that a window manager adds later comes around this.
-    create();
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    resize(241 - frame.left() - frame.right(), 129 - frame.top() - frame.bottom());
-    move(307, 206);
+    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. Until the
+    // window manager has framed the window, the client area takes the whole place; the frame is
+    // then taken off it (FitIntoDesignedFrame).
+    resize(DesignedFrame.size());
+    move(DesignedFrame.topLeft());
+}
+
+bool TForm2::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitIntoDesignedFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm2::FitIntoDesignedFrame() {
+    if (fitted_ || !isVisible() || windowHandle() == nullptr) {
+        return;
+    }
+    // Known once the window manager has put its frame around the window; without a window
+    // manager there is none, and the client area is the designed place.
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) {
+        return;
+    }
+    fitted_ = true;
+    resize(DesignedFrame.size().shrunkBy(frame));
+    move(DesignedFrame.topLeft()); // a window's position is its frame's
 }
 
 void TForm2::CreateControls() {
