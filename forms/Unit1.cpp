@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
@@ -306,11 +308,32 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A failure inside the question keeps the window open, as a refusal does.
     bool CanClose = true;
     bool asked = false;
+    closeQueryRunning_ = true;
     Guarded([&] {
         FormCloseQuery(CanClose);
         asked = true;
     });
+    closeQueryRunning_ = false;
     event->setAccepted(asked && CanClose);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (windowHandle() != nullptr && !watchingCloseRequests_) {
+        windowHandle()->installEventFilter(this);
+        watchingCloseRequests_ = true;
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // While the exit question is up, a close request from the desktop (the close box, the window
+    // manager's Close) is ignored like every other input behind the question. Qt would take it
+    // for the close already under way and let the window go at once.
+    if (watched == windowHandle() && event->type() == QEvent::Close && closeQueryRunning_) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::SetZoneCaption(const QString& caption) {

@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QShowEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -99,6 +100,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -107,6 +110,8 @@ private:
     void SetZoneCaption(const QString& caption);
 
     TFormKeyboard* keyboard_ = nullptr;
+    bool closeQueryRunning_ = false;     // the exit question is up
+    bool watchingCloseRequests_ = false; // of the desktop, through the window's handle
 };
 
 extern TForm1* Form1;

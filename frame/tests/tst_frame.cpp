@@ -1,6 +1,7 @@
 // The frame: error box text and guard, the real message boxes and the exit question, the
 // session's end, hints and the choice of cue sounds.
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 using namespace portena;
 using portena::testing::HandleNextModal;
 using portena::testing::TCueMode;
+using portena::testing::TRecordingCues;
 using portena::testing::TUiFixture;
 
 namespace {
@@ -183,6 +185,25 @@ public:
     }
 };
 
+// A session request whose answers are recorded among the cues.
+TSessionRequest SessionRequest(TRecordingCues& cues, bool endsSession, bool interaction) {
+    return {
+        .EndsSession = endsSession,
+        .AllowsInteraction = [interaction] { return interaction; },
+        .Release = [&cues] { cues.Events << QStringLiteral("release"); },
+        .Cancel = [&cues] { cues.Events << QStringLiteral("cancel"); },
+    };
+}
+
+// A window whose close request asks the exit question, as the main window's does.
+class TAskingWindow : public QWidget {
+public:
+    TAskingWindow() { show(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(AskExitQuestion()); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TEnding)
@@ -190,6 +211,8 @@ Q_DECLARE_METATYPE(TEnding)
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallSessionExitQuestion(*qApp); }
+
     // First, so that the canberra context and ALSA's configuration are made here.
     void realSoundOnTheNullDevice() {
         TUiFixture fixture(this, TCueMode::Real); // HOME's .asoundrc: ALSA's null device
@@ -472,35 +495,57 @@ private slots:
     }
 
     void sessionEnd_data() {
+        QTest::addColumn<bool>("endsSession");
         QTest::addColumn<bool>("interaction");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("letsEnd");
         QTest::addColumn<QStringList>("events");
         const QStringList asked{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
-        QTest::newRow("Yes") << true << true << true << asked;
-        QTest::newRow("No cancels") << true << false << false << asked;
-        QTest::newRow("no interaction") << false << false << true << QStringList{};
+        QTest::newRow("log-out, Yes") << true << true << true << (asked + QStringList{"release"});
+        QTest::newRow("log-out, No cancels")
+            << true << true << false << (asked + QStringList{"cancel"});
+        QTest::newRow("log-out without interaction") << true << false << false << QStringList{};
+        QTest::newRow("checkpoint asks nothing") << false << true << false << QStringList{};
     }
     void sessionEnd() {
+        QFETCH(bool, endsSession);
         QFETCH(bool, interaction);
         QFETCH(bool, answer);
-        QFETCH(bool, letsEnd);
         QFETCH(QStringList, events);
         TUiFixture fixture(this);
         fixture.Cues.ExitAnswer = answer;
-        QCOMPARE(AnswerSessionEnd(interaction), letsEnd);
+        AnswerSessionRequest(SessionRequest(fixture.Cues, endsSession, interaction));
         QCOMPARE(fixture.Cues.Events, events);
     }
 
-    void sessionAsksOncePerLogOut() {
+    // The session's quit after Yes closes the windows without a second question.
+    void sessionQuitAfterYes() {
         TUiFixture fixture(this);
         fixture.Cues.ExitAnswer = true;
-        QVERIFY(AnswerSessionEnd(true));
+        TAskingWindow window;
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
         fixture.Cues.Clear();
-        // The session asks again, then the windows are closed: nobody asks a second time.
-        QVERIFY(AnswerSessionEnd(true));
-        QVERIFY(AskExitQuestion());
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QVERIFY(!window.isVisible());
         QCOMPARE(fixture.Cues.Events, QStringList{});
+        QVERIFY(!SessionEndUnderway());
+    }
+
+    // A log-out that the session cancels after Yes: every later close asks again, with its
+    // sound, and so does the next log-out.
+    void cancelledLogOutAsksAgain() {
+        TUiFixture fixture(this);
+        fixture.Cues.ExitAnswer = true;
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
+        fixture.Cues.Clear();
+        const QStringList asked{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
+
+        fixture.Cues.ExitAnswer = false;
+        QVERIFY(!AskExitQuestion());
+        QCOMPARE(fixture.Cues.Events, asked);
+        fixture.Cues.Clear();
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
+        QCOMPARE(fixture.Cues.Events, asked + QStringList{"cancel"});
     }
 
     void hints_data() {
