@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
@@ -45,9 +47,9 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
 // The lists drop down below themselves with the number of rows that each one asks for, whatever
 // the desktop's style prefers (some open the list over the box and show every item). Drawing is the
 // program's style; every other hint is the application style's, such as the hint timing.
-class DropDownStyle : public QProxyStyle {
+class TDropDownStyle : public QProxyStyle {
 public:
-    DropDownStyle() : QProxyStyle(BaseStyleKey()) {}
+    TDropDownStyle() : QProxyStyle(BaseStyleKey()) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -75,11 +77,10 @@ QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont f
                     QStyle* style, int left, int top, int width, int height) {
     auto* list = Place(new QComboBox(parent), name, left, top, width, height);
     // The style first, then the font and the items: the drop-down part is made once, with the
-    // style that it keeps, and the items' sizes are measured when the list first drops down. As
-    // the lists have always been, the drop-down shows no scroll bar; the wheel and the arrow keys
-    // scroll it.
+    // style that it keeps, and the items' sizes are measured when the list first drops down. A
+    // drop-down with more items than rows shows a scroll bar, which says that more follow.
     list->setStyle(style);
-    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setFont(font);
     list->setEditable(false);
     QStringList texts;
@@ -123,23 +124,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(FontOf(PGothic, 13));
-    createControls();
-    createMenus();
-    connectHandlers();
+    CreateControls();
+    CreateMenus();
+    ConnectHandlers();
     // The client area is fixed; the menu bar comes on top of it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ComboBox1->setFocus();
     Guarded([this] { FormCreate(); });
 }
 
-void TForm1::createControls() {
+void TForm1::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(343, 174);
     setCentralWidget(client);
 
     // Owned by the window and made after the client area, so it outlives the lists.
-    auto* dropDown = new DropDownStyle;
+    auto* dropDown = new TDropDownStyle;
     dropDown->setParent(this);
 
     const QFont caption19 = FontOf(PGothic, 19);
@@ -155,6 +156,9 @@ void TForm1::createControls() {
     Label5 = MakeLabel(client, "Label5", QStringLiteral("お届先"), caption19, 95, 3, 56, 19);
     Label6 = MakeLabel(client, "Label6", QStringLiteral("重さ"), caption19, 180, 3, 34, 19);
     Label7 = MakeLabel(client, "Label7", QString(), FontOf(Gothic, 21), 154, 147, 11, 21);
+    // It sizes itself to the zone text but, empty, keeps its designed place, where its hint
+    // explains why no zone shows.
+    Label7->setMinimumSize(11, 21);
     ComboBox1 = MakeList(client, "ComboBox1", PrefectureList, list16, 21, dropDown, 8, 24, 72, 24);
     ComboBox2 =
         MakeList(client, "ComboBox2", DestinationList, list16, 21, dropDown, 85, 24, 72, 24);
@@ -232,7 +236,7 @@ void TForm1::createControls() {
     SetHint(CheckBox5, QStringLiteral("「普通為替」のみで計算\n料金は品代により変わります"));
 }
 
-void TForm1::createMenus() {
+void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -260,7 +264,7 @@ void TForm1::createMenus() {
     N3 = MakeItem(K1, "N3", QStringLiteral("簡単小包追跡"));
 }
 
-void TForm1::connectHandlers() {
+void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button2Click));
     connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::Button3Click));
@@ -275,12 +279,12 @@ void TForm1::connectHandlers() {
     for (const auto& [box, rule] : clickRules)
         connect(box, &QCheckBox::toggled, this, GuardedSlot(this, rule));
 
-    Keyboard = new FormKeyboard(this);
-    Keyboard->setObjectName(QStringLiteral("Keyboard"));
-    Keyboard->setDefaultButton(Button1);
+    keyboard_ = new TFormKeyboard(this);
+    keyboard_->setObjectName(QStringLiteral("Keyboard"));
+    keyboard_->SetDefaultButton(Button1);
     Button1->setDefault(true); // drawn as the default button
-    Keyboard->setCancelButton(Button2);
-    Keyboard->setEnterPressesFocused({Button2, Button3});
+    keyboard_->SetCancelButton(Button2);
+    keyboard_->SetEnterPressesFocused({Button2, Button3});
     const std::pair<QCheckBox*, void (TForm1::*)()> keyDownRules[] = {
         {CheckBox1, &TForm1::CheckBox1KeyDown},
         {CheckBox2, &TForm1::CheckBox2KeyDown},
@@ -288,7 +292,7 @@ void TForm1::connectHandlers() {
         {CheckBox4, &TForm1::CheckBox4KeyDown},
         {CheckBox5, &TForm1::CheckBox5KeyDown}};
     for (const auto& [box, rule] : keyDownRules)
-        Keyboard->setKeyDownHandler(box, GuardedSlot(this, rule));
+        keyboard_->SetKeyDownHandler(box, GuardedSlot(this, rule));
 
     const std::pair<QAction*, void (TForm1::*)()> items[] = {{New1, &TForm1::New1Click},
                                                              {N1, &TForm1::N1Click},
@@ -307,14 +311,35 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A failure inside the question keeps the window open, as a refusal does.
     bool CanClose = true;
     bool asked = false;
+    closeQueryRunning_ = true;
     Guarded([&] {
         FormCloseQuery(CanClose);
         asked = true;
     });
+    closeQueryRunning_ = false;
     event->setAccepted(asked && CanClose);
 }
 
-void TForm1::setZoneCaption(const QString& caption) {
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (windowHandle() != nullptr && !watchingCloseRequests_) {
+        windowHandle()->installEventFilter(this);
+        watchingCloseRequests_ = true;
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // While the exit question is up, a close request from the desktop (the close box, the window
+    // manager's Close) is ignored like every other input behind the question. Qt would take it
+    // for the close already under way and let the window go at once.
+    if (watched == windowHandle() && event->type() == QEvent::Close && closeQueryRunning_) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::SetZoneCaption(const QString& caption) {
     Label7->setText(caption);
     Label7->adjustSize();
 }

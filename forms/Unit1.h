@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QShowEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -17,7 +18,7 @@ class QPushButton;
 
 namespace portena {
 
-class FormKeyboard;
+class TFormKeyboard;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -99,14 +100,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createControls();
-    void createMenus();
-    void connectHandlers();
-    void setZoneCaption(const QString& caption);
+    void CreateControls();
+    void CreateMenus();
+    void ConnectHandlers();
+    void SetZoneCaption(const QString& caption);
 
-    FormKeyboard* Keyboard = nullptr;
+    TFormKeyboard* keyboard_ = nullptr;
+    bool closeQueryRunning_ = false;     // the exit question is up
+    bool watchingCloseRequests_ = false; // of the desktop, through the window's handle
 };
 
 extern TForm1* Form1;

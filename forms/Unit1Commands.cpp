@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/Unit1.h"
 #include "frame/Cues.h"
 #include "frame/Text.h"
-#include "forms/Unit1.h"
 #include "origin/OriginFile.h"
 #include "tariff/Quote.h"
 
@@ -99,9 +99,9 @@ void TForm1::Button1Click() {
 
     const TQuoteResult result = CalculateQuote(request);
     Label3->setText(ToQString(result.PriceText));
-    setZoneCaption(ToQString(result.ZoneText));
+    SetZoneCaption(ToQString(result.ZoneText));
     if (!result.WarningText.empty()) {
-        setZoneCaption(QString());
+        SetZoneCaption(QString());
         ShowCuedMessage(TCueKind::cueWarning, ToQString(result.WarningText));
     }
 }
@@ -118,7 +118,7 @@ void TForm1::Button3Click() {
     ComboBox3->setCurrentIndex(-1);
     ComboBox6->setCurrentIndex(-1);
     Label3->setText(QString());
-    setZoneCaption(QString());
+    SetZoneCaption(QString());
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {

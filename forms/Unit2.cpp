@@ -23,6 +23,9 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+// The window's place on the screen as designed, its frame included.
+const QRect DesignedFrame(307, 206, 241, 129);
+
 QPushButton* MakeButton(QWidget* form, const char* name, const QString& caption,
                         const QRect& place) {
     auto* button = new QPushButton(caption, form);
@@ -44,19 +47,46 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(12);
     setFont(font);
-    createControls();
-    connectHandlers();
+    CreateControls();
+    ConnectHandlers();
 
-    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. The frame
-    // is taken off as far as the window system knows it before the window is first mapped; a
-    // frame that a window manager adds later comes around this.
-    create();
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    resize(241 - frame.left() - frame.right(), 129 - frame.top() - frame.bottom());
-    move(307, 206);
+    // As designed: the frame's top left at 307,206 and an outer size of 241 x 129. Until the
+    // window manager has framed the window, the client area takes the whole place; the frame is
+    // then taken off it (FitIntoDesignedFrame).
+    resize(DesignedFrame.size());
+    move(DesignedFrame.topLeft());
 }
 
-void TForm2::createControls() {
+bool TForm2::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitIntoDesignedFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm2::FitIntoDesignedFrame() {
+    if (fitted_ || !isVisible() || windowHandle() == nullptr) {
+        return;
+    }
+    // Known once the window manager has put its frame around the window; without a window
+    // manager there is none, and the client area is the designed place.
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) {
+        return;
+    }
+    fitted_ = true;
+    resize(DesignedFrame.size().shrunkBy(frame));
+    move(DesignedFrame.topLeft()); // a window's position is its frame's
+}
+
+void TForm2::CreateControls() {
     Label1 = new QLabel(QStringLiteral("お問い合わせ小包番号を入力して下さい"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, 8, 204, 12);
@@ -79,12 +109,12 @@ void TForm2::createControls() {
 
     // No default button: Enter in the edit box does nothing. Escape closes. Enter on a focused
     // button presses it, as Space does.
-    auto* keyboard = new FormKeyboard(this);
-    keyboard->setCancelButton(Button3);
-    keyboard->setEnterPressesFocused({Button1, Button2, Button3});
+    auto* keyboard = new TFormKeyboard(this);
+    keyboard->SetCancelButton(Button3);
+    keyboard->SetEnterPressesFocused({Button1, Button2, Button3});
 }
 
-void TForm2::connectHandlers() {
+void TForm2::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button1Click));
     connect(Button2, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button2Click));
     connect(Button3, &QPushButton::clicked, this, GuardedSlot(this, &TForm2::Button3Click));

@@ -25,9 +25,15 @@ public:
     void Button1Click();
     void Button3Click();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    void createControls();
-    void connectHandlers();
+    void CreateControls();
+    void ConnectHandlers();
+    void FitIntoDesignedFrame();
+
+    bool fitted_ = false;
 };
 
 // Created hidden at start-up, right after the main window; lives until the program ends.

@@ -14,15 +14,15 @@ namespace portena {
 namespace {
 
 // Every cue plays under this id, so that a new cue can cut off the one before.
-constexpr std::uint32_t kCueSoundId = 1;
+constexpr std::uint32_t CueSoundId = 1;
 
 // The sound theme libcanberra uses unless the desktop names another.
-constexpr const char* kSoundTheme = "freedesktop";
+constexpr const char* SoundTheme = "freedesktop";
 
 bool ThemeHasEvent(const QString& eventId) {
     QStringList roots{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
     roots << QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    const QString theme = QStringLiteral("/sounds/") + QLatin1String(kSoundTheme);
+    const QString theme = QStringLiteral("/sounds/") + QLatin1String(SoundTheme);
     for (const QString& root : roots) {
         for (const char* sub : {"/stereo/", "/"}) {
             for (const char* suffix : {".oga", ".ogg", ".wav"}) {
@@ -43,15 +43,15 @@ void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*
 
 // The one canberra context of the program, made on the first cue: creating it, and opening
 // the sound driver, is kept away from start-up.
-class SoundContext {
+class TSoundContext {
 public:
-    ~SoundContext() {
+    ~TSoundContext() {
         if (context_ != nullptr) {
             ca_context_destroy(context_);
         }
     }
 
-    ca_context* get() {
+    ca_context* Get() {
         if (context_ == nullptr && !failed_) {
             // Before canberra loads its ALSA driver, which shares this process's ALSA library.
             snd_lib_error_set_handler(IgnoreAlsaError);
@@ -71,8 +71,8 @@ private:
     bool failed_ = false;
 };
 
-SoundContext& Sounds() {
-    static SoundContext sounds;
+TSoundContext& Sounds() {
+    static TSoundContext sounds;
     return sounds;
 }
 
@@ -102,19 +102,19 @@ TSoundChoice ChooseSound(const char* alias) {
 }
 
 void PlayDesktopSound(const char* alias) {
-    ca_context* context = Sounds().get();
+    ca_context* context = Sounds().Get();
     if (context == nullptr) {
         return;
     }
     const TSoundChoice choice = ChooseSound(alias);
-    ca_context_cancel(context, kCueSoundId);
-    if (!choice.fileName.isEmpty()) {
-        const QByteArray file = QFile::encodeName(choice.fileName);
-        ca_context_play(context, kCueSoundId, CA_PROP_MEDIA_FILENAME, file.constData(),
+    ca_context_cancel(context, CueSoundId);
+    if (!choice.FileName.isEmpty()) {
+        const QByteArray file = QFile::encodeName(choice.FileName);
+        ca_context_play(context, CueSoundId, CA_PROP_MEDIA_FILENAME, file.constData(),
                         CA_PROP_EVENT_DESCRIPTION, alias, nullptr);
     } else {
-        const QByteArray eventId = choice.eventId.toLatin1();
-        ca_context_play(context, kCueSoundId, CA_PROP_EVENT_ID, eventId.constData(),
+        const QByteArray eventId = choice.EventId.toLatin1();
+        ca_context_play(context, CueSoundId, CA_PROP_EVENT_ID, eventId.constData(),
                         CA_PROP_EVENT_DESCRIPTION, alias, nullptr);
     }
 }

@@ -15,8 +15,8 @@ QStringList SoundEventsFor(const char* alias);
 // What PlayDesktopSound asks libcanberra for: the first event of SoundEventsFor that the sound
 // theme has; otherwise the alias as a sound file when that file exists; otherwise "bell".
 struct TSoundChoice {
-    QString eventId;  // set when a theme event plays
-    QString fileName; // set when the alias plays as a file
+    QString EventId;  // set when a theme event plays
+    QString FileName; // set when the alias plays as a file
 };
 TSoundChoice ChooseSound(const char* alias);
 

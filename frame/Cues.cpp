@@ -8,40 +8,40 @@ namespace portena {
 namespace {
 
 // Sounds through libcanberra, boxes as QMessageBoxes.
-class DesktopCues : public CueBackend {
+class TDesktopCues : public TCueBackend {
 public:
-    void playSound(const char* alias) override { PlayDesktopSound(alias); }
+    void PlaySound(const char* alias) override { PlayDesktopSound(alias); }
 
-    void showMessage(TCueKind kind, const QString& text) override {
+    void ShowMessage(TCueKind kind, const QString& text) override {
         ShowMessageBox(kind == TCueKind::cueWarning ? TBoxLook::Warning : TBoxLook::Confirmation,
                        text);
     }
 
-    bool askExit() override { return AskExitBox(); }
+    bool AskExit() override { return AskExitBox(); }
 
-    void showError(const QString& text) override { ShowMessageBox(TBoxLook::Error, text); }
+    void ShowError(const QString& text) override { ShowMessageBox(TBoxLook::Error, text); }
 };
 
-CueBackend* installedBackend = nullptr;
+TCueBackend* installedBackend = nullptr;
 
 } // namespace
 
-CueBackend& Cues() {
-    static DesktopCues desktop;
+TCueBackend& Cues() {
+    static TDesktopCues desktop;
     return installedBackend != nullptr ? *installedBackend : desktop;
 }
 
-void SetCueBackend(CueBackend* backend) {
+void SetCueBackend(TCueBackend* backend) {
     installedBackend = backend;
 }
 
 void PlayCueSound(const char* alias) {
-    Cues().playSound(alias);
+    Cues().PlaySound(alias);
 }
 
 void ShowCuedMessage(TCueKind kind, const QString& text) {
-    Cues().playSound(kind == TCueKind::cueWarning ? "SystemQuestion" : "SystemDefault");
-    Cues().showMessage(kind, text);
+    Cues().PlaySound(kind == TCueKind::cueWarning ? "SystemQuestion" : "SystemDefault");
+    Cues().ShowMessage(kind, text);
 }
 
 } // namespace portena

@@ -18,19 +18,19 @@ bool AskExitQuestion();
 
 // Where sounds and boxes go. The default plays through libcanberra and shows QMessageBoxes;
 // tests install a recorder.
-class CueBackend {
+class TCueBackend {
 public:
-    virtual ~CueBackend() = default;
-    virtual void playSound(const char* alias) = 0;
-    virtual void showMessage(TCueKind kind, const QString& text) = 0;
+    virtual ~TCueBackend() = default;
+    virtual void PlaySound(const char* alias) = 0;
+    virtual void ShowMessage(TCueKind kind, const QString& text) = 0;
     // The exit question; true lets the window close.
-    virtual bool askExit() = 0;
+    virtual bool AskExit() = 0;
     // The frame's error box, with the text as shown (the "." rule already applied).
-    virtual void showError(const QString& text) = 0;
+    virtual void ShowError(const QString& text) = 0;
 };
 
-CueBackend& Cues();
+TCueBackend& Cues();
 // nullptr restores the real backend. The caller keeps ownership.
-void SetCueBackend(CueBackend* backend);
+void SetCueBackend(TCueBackend* backend);
 
 } // namespace portena

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,48 +14,54 @@ namespace portena {
 
 namespace {
 
-constexpr Qt::KeyboardModifiers kShiftCtrlAlt =
+constexpr Qt::KeyboardModifiers ShiftCtrlAlt =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-// The controls that the arrow keys move among.
+// The controls on which the arrow keys move the focus; they move it among every control of the
+// same parent that takes the focus, lists included.
 bool IsArrowTarget(const QWidget* widget) {
     return qobject_cast<const QCheckBox*>(widget) != nullptr ||
            qobject_cast<const QPushButton*>(widget) != nullptr;
 }
 
+bool TakesFocus(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 } // namespace
 
-FormKeyboard::FormKeyboard(QWidget* form) : QObject(form), form_(form) {
+TFormKeyboard::TFormKeyboard(QWidget* form) : QObject(form), form_(form) {
     qApp->installEventFilter(this);
 }
 
-void FormKeyboard::setDefaultButton(QAbstractButton* button) {
+void TFormKeyboard::SetDefaultButton(QAbstractButton* button) {
     defaultButton_ = button;
 }
 
-void FormKeyboard::setCancelButton(QAbstractButton* button) {
+void TFormKeyboard::SetCancelButton(QAbstractButton* button) {
     cancelButton_ = button;
 }
 
-void FormKeyboard::setEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons) {
+void TFormKeyboard::SetEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons) {
     enterPressesFocused_.assign(buttons.begin(), buttons.end());
 }
 
-void FormKeyboard::setKeyDownHandler(QCheckBox* box, std::function<void()> handler) {
-    for (KeyDownHandler& entry : keyDownHandlers_) {
-        if (entry.box == box) {
-            entry.handler = std::move(handler);
+void TFormKeyboard::SetKeyDownHandler(QCheckBox* box, std::function<void()> handler) {
+    for (TKeyDownHandler& entry : keyDownHandlers_) {
+        if (entry.Box == box) {
+            entry.Handler = std::move(handler);
             return;
         }
     }
     keyDownHandlers_.push_back({box, std::move(handler)});
 }
 
-bool FormKeyboard::eventFilter(QObject* watched, QEvent* event) {
+bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
     }
@@ -71,54 +78,63 @@ bool FormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (target != focus) {
         return false;
     }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    switch (takeKey(focus, key)) {
-    case KeyRoute::Taken:
-        return true;
-    case KeyRoute::FocusChain:
+    // After Alt on its own the menu bar has the keyboard: its Enter and Escape are its own.
+    if (qobject_cast<QMenuBar*>(focus) != nullptr) {
         return false;
-    case KeyRoute::Control:
-        runKeyDownHandler(focus);
+    }
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    switch (TakeKey(focus, key)) {
+    case TKeyRoute::Taken:
+        return true;
+    case TKeyRoute::FocusChain:
+        return false;
+    case TKeyRoute::Control:
+        RunKeyDownHandler(focus);
         return false;
     }
     return false;
 }
 
-FormKeyboard::KeyRoute FormKeyboard::takeKey(QWidget* focus, const QKeyEvent& key) {
+TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if ((modifiers & kShiftCtrlAlt) != 0) {
-            return KeyRoute::Control;
+        if ((modifiers & ShiftCtrlAlt) != 0) {
+            return TKeyRoute::Control;
         }
         for (const QPointer<QAbstractButton>& button : enterPressesFocused_) {
             if (button != nullptr && button == focus) {
-                return pressIfUsable(button) ? KeyRoute::Taken : KeyRoute::Control;
+                return PressIfUsable(button) ? TKeyRoute::Taken : TKeyRoute::Control;
             }
         }
-        return pressIfUsable(defaultButton_) ? KeyRoute::Taken : KeyRoute::Control;
+        return PressIfUsable(defaultButton_) ? TKeyRoute::Taken : TKeyRoute::Control;
     case Qt::Key_Escape:
-        if ((modifiers & kShiftCtrlAlt) != 0) {
-            return KeyRoute::Control;
+        if ((modifiers & ShiftCtrlAlt) != 0) {
+            return TKeyRoute::Control;
         }
-        return pressIfUsable(cancelButton_) ? KeyRoute::Taken : KeyRoute::Control;
+        return PressIfUsable(cancelButton_) ? TKeyRoute::Taken : TKeyRoute::Control;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // Qt's focus chain moves the focus in the form's tab order; Ctrl+Tab and Alt+Tab are
         // not the form's.
-        return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0 ? KeyRoute::Control
-                                                                          : KeyRoute::FocusChain;
+        return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0 ? TKeyRoute::Control
+                                                                          : TKeyRoute::FocusChain;
     default:
-        if (IsArrowKey(key.key()) && (modifiers & Qt::AltModifier) == 0 && IsArrowTarget(focus)) {
-            moveAmongButtons(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
-            return KeyRoute::Taken;
+        if (IsArrowKey(key.key()) && IsArrowTarget(focus)) {
+            if ((modifiers & Qt::AltModifier) != 0) {
+                // Alt+arrow is a key of the box's own, which must not move the focus either.
+                RunKeyDownHandler(focus);
+            } else {
+                MoveAmongControls(focus, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+            }
+            return TKeyRoute::Taken;
         }
-        return KeyRoute::Control;
+        return TKeyRoute::Control;
     }
 }
 
-bool FormKeyboard::pressIfUsable(QAbstractButton* button) {
+bool TFormKeyboard::PressIfUsable(QAbstractButton* button) {
     if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
         return false;
     }
@@ -126,14 +142,13 @@ bool FormKeyboard::pressIfUsable(QAbstractButton* button) {
     return true;
 }
 
-void FormKeyboard::moveAmongButtons(QWidget* from, bool forwards) {
-    // The check boxes and push buttons of the same parent, in the form's tab order.
+void TFormKeyboard::MoveAmongControls(QWidget* from, bool forwards) {
+    // The controls of the same parent that take the focus, in the form's tab order.
     QList<QWidget*> ring;
     QWidget* parent = from->parentWidget();
     for (QWidget* w = form_->nextInFocusChain(); w != nullptr && w != form_;
          w = w->nextInFocusChain()) {
-        if (w->parentWidget() == parent && IsArrowTarget(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) != 0) {
+        if (w->parentWidget() == parent && TakesFocus(w) && !ring.contains(w)) {
             ring << w;
         }
     }
@@ -145,10 +160,10 @@ void FormKeyboard::moveAmongButtons(QWidget* from, bool forwards) {
     ring.at(next)->setFocus(forwards ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void FormKeyboard::runKeyDownHandler(QWidget* focus) {
-    for (const KeyDownHandler& entry : keyDownHandlers_) {
-        if (entry.box != nullptr && entry.box == focus && entry.handler) {
-            const std::function<void()> handler = entry.handler; // may change the list
+void TFormKeyboard::RunKeyDownHandler(QWidget* focus) {
+    for (const TKeyDownHandler& entry : keyDownHandlers_) {
+        if (entry.Box != nullptr && entry.Box == focus && entry.Handler) {
+            const std::function<void()> handler = entry.Handler; // may change the list
             Guarded(handler);
             return;
         }

@@ -17,45 +17,46 @@ namespace portena {
 // Gives a form the keyboard of the program's design, ahead of the focused control:
 // Enter presses the default button and Escape the cancel button (without Shift, Ctrl or Alt;
 // an open drop-down takes both itself), Enter presses the focused button where the form asks
-// for it, and the arrow keys move the focus among the check boxes and push buttons of one parent.
+// for it, and on a check box or push button the arrow keys move the focus among the controls of
+// its parent that take the focus, in tab order, round and round (with Alt they move nothing).
 // Every other key that goes down on a check box runs the box's key-down handler first.
 // Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
 // The layer watches the application's key events and acts only on those for its form; it lives
 // as the form's child.
-class FormKeyboard : public QObject {
+class TFormKeyboard : public QObject {
     Q_OBJECT
 public:
-    explicit FormKeyboard(QWidget* form);
+    explicit TFormKeyboard(QWidget* form);
 
-    void setDefaultButton(QAbstractButton* button);
-    void setCancelButton(QAbstractButton* button);
+    void SetDefaultButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
     // While one of these has the focus, Enter presses it instead of the default button.
-    void setEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons);
-    void setKeyDownHandler(QCheckBox* box, std::function<void()> handler);
+    void SetEnterPressesFocused(std::initializer_list<QAbstractButton*> buttons);
+    void SetKeyDownHandler(QCheckBox* box, std::function<void()> handler);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class KeyRoute {
+    enum class TKeyRoute {
         Taken,      // the form acted on the key; it goes no further
         FocusChain, // Tab: Qt moves the focus; no key-down handler runs
         Control,    // the focused control's: its key-down handler runs first
     };
-    KeyRoute takeKey(QWidget* focus, const QKeyEvent& key);
-    bool pressIfUsable(QAbstractButton* button);
-    void moveAmongButtons(QWidget* from, bool forwards);
-    void runKeyDownHandler(QWidget* focus);
+    TKeyRoute TakeKey(QWidget* focus, const QKeyEvent& key);
+    bool PressIfUsable(QAbstractButton* button);
+    void MoveAmongControls(QWidget* from, bool forwards);
+    void RunKeyDownHandler(QWidget* focus);
 
     QWidget* form_;
     QPointer<QAbstractButton> defaultButton_;
     QPointer<QAbstractButton> cancelButton_;
     std::vector<QPointer<QAbstractButton>> enterPressesFocused_;
-    struct KeyDownHandler {
-        QPointer<QCheckBox> box;
-        std::function<void()> handler;
+    struct TKeyDownHandler {
+        QPointer<QCheckBox> Box;
+        std::function<void()> Handler;
     };
-    std::vector<KeyDownHandler> keyDownHandlers_;
+    std::vector<TKeyDownHandler> keyDownHandlers_;
 };
 
 } // namespace portena

@@ -12,7 +12,7 @@ QString ErrorBoxText(const QString& failureText) {
 }
 
 void ShowErrorBox(const QString& failureText) {
-    Cues().showError(ErrorBoxText(failureText));
+    Cues().ShowError(ErrorBoxText(failureText));
 }
 
 } // namespace portena

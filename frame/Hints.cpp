@@ -13,9 +13,9 @@ namespace portena {
 namespace {
 
 // The program's style with its hint delay.
-class HintTimingStyle : public QProxyStyle {
+class THintTimingStyle : public QProxyStyle {
 public:
-    HintTimingStyle() : QProxyStyle(BaseStyleKey()) {}
+    THintTimingStyle() : QProxyStyle(BaseStyleKey()) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -31,7 +31,7 @@ public:
 void InstallHintTimings(QApplication& app) {
     // The program's own style, whatever style the desktop asks for; the application takes
     // ownership of it and keeps the desktop's palette.
-    app.setStyle(new HintTimingStyle);
+    app.setStyle(new THintTimingStyle);
 }
 
 void SetHint(QWidget* control, const QString& hint) {

@@ -10,31 +10,31 @@
 
 namespace portena::testing {
 
-class RecordingCues : public CueBackend {
+class TRecordingCues : public TCueBackend {
 public:
-    RecordingCues() { SetCueBackend(this); }
-    ~RecordingCues() override { SetCueBackend(nullptr); }
-    RecordingCues(const RecordingCues&) = delete;
-    RecordingCues& operator=(const RecordingCues&) = delete;
+    TRecordingCues() { SetCueBackend(this); }
+    ~TRecordingCues() override { SetCueBackend(nullptr); }
+    TRecordingCues(const TRecordingCues&) = delete;
+    TRecordingCues& operator=(const TRecordingCues&) = delete;
 
     // Each entry: "sound:<alias>", "warning:<text>", "confirmation:<text>", "exit?",
     // "error:<text>".
-    QStringList events;
-    bool exitAnswer = false; // what askExit() answers
+    QStringList Events;
+    bool ExitAnswer = false; // what AskExit() answers
 
-    void playSound(const char* alias) override { events << QStringLiteral("sound:") + alias; }
-    void showMessage(TCueKind kind, const QString& text) override {
-        events << (kind == TCueKind::cueWarning ? QStringLiteral("warning:")
+    void PlaySound(const char* alias) override { Events << QStringLiteral("sound:") + alias; }
+    void ShowMessage(TCueKind kind, const QString& text) override {
+        Events << (kind == TCueKind::cueWarning ? QStringLiteral("warning:")
                                                 : QStringLiteral("confirmation:")) +
                       text;
     }
-    bool askExit() override {
-        events << QStringLiteral("exit?");
-        return exitAnswer;
+    bool AskExit() override {
+        Events << QStringLiteral("exit?");
+        return ExitAnswer;
     }
-    void showError(const QString& text) override { events << QStringLiteral("error:") + text; }
+    void ShowError(const QString& text) override { Events << QStringLiteral("error:") + text; }
 
-    void clear() { events.clear(); }
+    void Clear() { Events.clear(); }
 };
 
 } // namespace portena::testing

@@ -14,8 +14,8 @@ namespace portena::testing {
 
 namespace {
 
-const char* const kFolderVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                        "XDG_CACHE_HOME"};
+const char* const FolderVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                       "XDG_CACHE_HOME"};
 
 // Boxes that a HandleNextModal has taken over; the watchdog leaves them alone.
 std::vector<QPointer<QWidget>>& HandledBoxes() {
@@ -85,16 +85,16 @@ void PrepareUiTestEnvironment() {
     }
 }
 
-UiFixture::UiFixture(QObject* test, CueMode mode) : previousDir_(QDir::currentPath()) {
+TUiFixture::TUiFixture(QObject* test, TCueMode mode) : previousDir_(QDir::currentPath()) {
     ResetSessionEndAgreement();
-    if (mode == CueMode::Real) {
+    if (mode == TCueMode::Real) {
         SetCueBackend(nullptr);
     }
     if (!root_.isValid()) {
         QTest::qFail("cannot create the test's temporary folder", __FILE__, __LINE__);
         return;
     }
-    for (const char* name : kFolderVariables) {
+    for (const char* name : FolderVariables) {
         savedEnv_.emplace_back(name, qEnvironmentVariableIsSet(name)
                                          ? std::optional<QByteArray>(qgetenv(name))
                                          : std::nullopt);
@@ -104,11 +104,11 @@ UiFixture::UiFixture(QObject* test, CueMode mode) : previousDir_(QDir::currentPa
     QDir::setCurrent(root_.path() + QStringLiteral("/work"));
 
     watchdog_.setInterval(20);
-    QObject::connect(&watchdog_, &QTimer::timeout, test, [this] { poll(); });
+    QObject::connect(&watchdog_, &QTimer::timeout, test, [this] { Poll(); });
     watchdog_.start();
 }
 
-UiFixture::~UiFixture() {
+TUiFixture::~TUiFixture() {
     watchdog_.stop();
     ResetSessionEndAgreement();
     QDir::setCurrent(previousDir_);
@@ -121,23 +121,23 @@ UiFixture::~UiFixture() {
     }
 }
 
-QString UiFixture::workDir() const {
+QString TUiFixture::WorkDir() const {
     return root_.path() + QStringLiteral("/work");
 }
 
-QString UiFixture::homeDir() const {
+QString TUiFixture::HomeDir() const {
     return root_.path() + QStringLiteral("/home");
 }
 
-QString UiFixture::desktopDir() const {
-    return homeDir() + QStringLiteral("/Desktop");
+QString TUiFixture::DesktopDir() const {
+    return HomeDir() + QStringLiteral("/Desktop");
 }
 
-QString UiFixture::workPath(const QString& name) const {
-    return workDir() + QLatin1Char('/') + name;
+QString TUiFixture::WorkPath(const QString& name) const {
+    return WorkDir() + QLatin1Char('/') + name;
 }
 
-void UiFixture::poll() {
+void TUiFixture::Poll() {
     ForgetClosedBoxes();
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr || IsHandled(box) || PendingHandlers() > 0) {
@@ -162,23 +162,23 @@ void UiFixture::poll() {
 
 void HandleNextModal(QObject* context, std::function<void(QWidget*)> action, int timeoutMs) {
     // One wait: counted as pending until it has found its box, timed out or lost its context.
-    struct Wait {
-        bool pending = true;
-        QElapsedTimer waited;
-        void finish() {
-            if (pending) {
-                pending = false;
+    struct TWait {
+        bool Pending = true;
+        QElapsedTimer Waited;
+        void Finish() {
+            if (Pending) {
+                Pending = false;
                 --PendingHandlers();
             }
         }
     };
-    auto wait = std::make_shared<Wait>();
-    wait->waited.start();
+    auto wait = std::make_shared<TWait>();
+    wait->Waited.start();
     ++PendingHandlers();
 
     auto* timer = new QTimer(context);
     timer->setInterval(10);
-    QObject::connect(timer, &QObject::destroyed, [wait] { wait->finish(); });
+    QObject::connect(timer, &QObject::destroyed, [wait] { wait->Finish(); });
     QObject::connect(timer, &QTimer::timeout, context,
                      [timer, wait, timeoutMs, action = std::move(action)] {
                          ForgetClosedBoxes();
@@ -186,13 +186,13 @@ void HandleNextModal(QObject* context, std::function<void(QWidget*)> action, int
                          if (box != nullptr && !IsHandled(box)) {
                              timer->stop();
                              timer->deleteLater();
-                             wait->finish();
+                             wait->Finish();
                              HandledBoxes().emplace_back(box);
                              action(box);
-                         } else if (wait->waited.elapsed() > timeoutMs) {
+                         } else if (wait->Waited.elapsed() > timeoutMs) {
                              timer->stop();
                              timer->deleteLater();
-                             wait->finish();
+                             wait->Finish();
                              QTest::qFail("no modal box came up", __FILE__, __LINE__);
                          }
                      });

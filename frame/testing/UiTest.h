@@ -8,13 +8,13 @@
 //       Q_OBJECT
 //   private slots:
 //       void warnsWhenEmpty() {
-//           portena::testing::UiFixture fixture(this); // temp folders, recorded cues, watchdog
+//           portena::testing::TUiFixture fixture(this); // temp folders, recorded cues, watchdog
 //           TMyWindow window;
 //           ...
-//           QCOMPARE(fixture.cues.events, QStringList({"sound:SystemQuestion", "warning:..."}));
+//           QCOMPARE(fixture.Cues.Events, QStringList({"sound:SystemQuestion", "warning:..."}));
 //       }
 //       void realBox() {
-//           portena::testing::UiFixture fixture(this, portena::testing::CueMode::Real);
+//           portena::testing::TUiFixture fixture(this, portena::testing::TCueMode::Real);
 //           QString caption;
 //           portena::testing::HandleNextModal(this, [&](QWidget* box) {
 //               caption = box->windowTitle();
@@ -29,13 +29,13 @@
 //
 // PORTENA_UITEST_MAIN puts the process on the offscreen platform unless QT_QPA_PLATFORM is set
 // (set it to xcb for suites run under xvfb-run), and gives the whole process a temporary HOME
-// before QApplication starts. Each UiFixture then gives its test
+// before QApplication starts. Each TUiFixture then gives its test
 //   - a fresh temporary working folder (the process chdirs into it, and back afterwards);
 //   - fresh HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME folders, with
 //     $HOME/.config/user-dirs.dirs naming XDG_DESKTOP_DIR="$HOME/Desktop" (the folder exists);
 //     QStandardPaths reads these anew on every call; $HOME/.asoundrc sends ALSA's default
 //     sound output to its null device;
-//   - a RecordingCues backend (CueMode::Recording) or the real cue backend (CueMode::Real),
+//   - a TRecordingCues backend (TCueMode::Recording) or the real cue backend (TCueMode::Real),
 //     and no agreement to end the desktop session left over from another test;
 //   - a watchdog: a modal widget that comes up while no HandleNextModal is waiting for it is
 //     closed at once and fails the test.
@@ -64,29 +64,29 @@ namespace portena::testing {
 // process-wide temporary HOME and XDG folders so that nothing touches the user's own.
 void PrepareUiTestEnvironment();
 
-enum class CueMode { Recording, Real };
+enum class TCueMode { Recording, Real };
 
-class UiFixture {
+class TUiFixture {
 public:
-    explicit UiFixture(QObject* test, CueMode mode = CueMode::Recording);
-    ~UiFixture();
-    UiFixture(const UiFixture&) = delete;
-    UiFixture& operator=(const UiFixture&) = delete;
+    explicit TUiFixture(QObject* test, TCueMode mode = TCueMode::Recording);
+    ~TUiFixture();
+    TUiFixture(const TUiFixture&) = delete;
+    TUiFixture& operator=(const TUiFixture&) = delete;
 
-    // The recorder; its events stay empty with CueMode::Real.
-    RecordingCues cues;
+    // The recorder; its events stay empty with TCueMode::Real.
+    TRecordingCues Cues;
 
-    QString workDir() const;    // the current working folder during the test
-    QString homeDir() const;    // $HOME
-    QString desktopDir() const; // $HOME/Desktop, named in user-dirs.dirs
+    QString WorkDir() const;    // the current working folder during the test
+    QString HomeDir() const;    // $HOME
+    QString DesktopDir() const; // $HOME/Desktop, named in user-dirs.dirs
     // An absolute path inside the working folder.
-    QString workPath(const QString& name) const;
+    QString WorkPath(const QString& name) const;
 
     // Titles and texts of the unexpected modal widgets that the watchdog closed.
-    const QStringList& unexpectedModals() const { return unexpected_; }
+    const QStringList& UnexpectedModals() const { return unexpected_; }
 
 private:
-    void poll();
+    void Poll();
 
     QTemporaryDir root_;
     QString previousDir_;

@@ -2,6 +2,7 @@
 // the X server into a form with the keyboard layer.
 
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QToolTip>
@@ -14,10 +15,10 @@
 #include "frame/tests/TestForm.h"
 
 using namespace portena;
-using portena::testing::CueMode;
 using portena::testing::HandleNextModal;
-using portena::testing::TestForm;
-using portena::testing::UiFixture;
+using portena::testing::TCueMode;
+using portena::testing::TTestForm;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -69,7 +70,7 @@ private slots:
     }
 
     void boxCaptionAsShown() {
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         QString shown;
         HandleNextModal(this, [&](QWidget* box) {
             QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -78,6 +79,37 @@ private slots:
         });
         ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("登録しました"));
         QCOMPARE(shown, QStringLiteral("確認"));
+    }
+
+    // On a screen wide enough for Qt's own limit to let the box grow past half of it.
+    void longLineWrapsWithinHalfTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Japanese") << QString(300, QChar(0x90f5));
+        QTest::newRow("words") << QStringLiteral("ﾌｧｲﾙ ").repeated(100);
+        QTest::newRow("one long word") << QString(200, QLatin1Char('x'));
+    }
+    void longLineWrapsWithinHalfTheScreen() {
+        QFETCH(QString, text);
+        TUiFixture fixture(this, TCueMode::Real);
+        QRect frame;
+        QRect label;
+        QString shown;
+        int lines = 0;
+        HandleNextModal(this, [&](QWidget* box) {
+            frame = box->frameGeometry();
+            auto* textLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            label = QRect(textLabel->mapTo(box, QPoint()), textLabel->size());
+            lines = textLabel->height() / textLabel->fontMetrics().lineSpacing();
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, text);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(frame.width() <= screen.width() / 2, qPrintable(QString::number(frame.width())));
+        QVERIFY((frame.center() - screen.center()).manhattanLength() <= 2);
+        QVERIFY(label.width() > screen.width() / 4);
+        QVERIFY(lines >= 2); // wrapped, not cut off
+        QCOMPARE(shown, text);
     }
 
     void exitQuestionTyped_data() {
@@ -94,7 +126,7 @@ private slots:
     void exitQuestionTyped() {
         QFETCH(QString, keys);
         QFETCH(bool, mayEnd);
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         HandleNextModal(this, [&](QWidget* box) {
             box->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(box));
@@ -164,8 +196,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QStringList, log);
         QFETCH(QString, focusAfter);
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -173,8 +205,8 @@ private slots:
         QVERIFY(Type(keys));
         // F12 after the keys marks the end of what they did.
         QVERIFY(Type(QStringLiteral("F12")));
-        QTRY_VERIFY(!form.log.entries.isEmpty() && form.log.entries.last().endsWith(":F12"));
-        QStringList got = form.log.entries;
+        QTRY_VERIFY(!form.Log.Entries.isEmpty() && form.Log.Entries.last().endsWith(":F12"));
+        QStringList got = form.Log.Entries;
         got.removeLast();
         if (!got.isEmpty() && got.last() == QStringLiteral("down:") + focusAfter) {
             got.removeLast();

@@ -1,6 +1,7 @@
 // The frame: error box text and guard, the real message boxes and the exit question, the
 // session's end, hints and the choice of cue sounds.
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,53 +23,61 @@
 #include "frame/testing/UiTest.h"
 
 using namespace portena;
-using portena::testing::CueMode;
 using portena::testing::HandleNextModal;
-using portena::testing::UiFixture;
+using portena::testing::TCueMode;
+using portena::testing::TRecordingCues;
+using portena::testing::TUiFixture;
 
 namespace {
 
 // What a real box looked like when it came up.
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons; // left to right
-    QString focused;
-    QString defaultButton;
-    bool fixedSize = false;
-    bool centred = false;
-    int width = 0;
-    int textHeight = 0;
+struct TSeenBox {
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons; // left to right
+    QString Focused;
+    QString DefaultButton;
+    bool FixedSize = false;
+    bool Centred = false;
+    int Width = 0;
+    int TextHeight = 0;
+    bool ButtonsCentred = false; // below the text, in the middle of the box
 };
 
-SeenBox Inspect(QWidget* widget) {
-    SeenBox seen;
+TSeenBox Inspect(QWidget* widget) {
+    TSeenBox seen;
     auto* box = qobject_cast<QMessageBox*>(widget);
     if (box == nullptr) {
         return seen;
     }
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
+    seen.Caption = box->windowTitle();
+    seen.Text = box->text();
+    seen.Icon = box->icon();
     QList<QAbstractButton*> buttons = box->buttons();
     std::sort(buttons.begin(), buttons.end(),
               [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
     for (QAbstractButton* button : buttons) {
-        seen.buttons << button->text();
+        seen.Buttons << button->text();
     }
     if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget())) {
-        seen.focused = focused->text();
+        seen.Focused = focused->text();
     }
     if (box->defaultButton() != nullptr) {
-        seen.defaultButton = box->defaultButton()->text();
+        seen.DefaultButton = box->defaultButton()->text();
     }
-    seen.fixedSize = box->minimumSize() == box->maximumSize();
+    seen.FixedSize = box->minimumSize() == box->maximumSize();
     const QRect screen = box->screen()->availableGeometry();
-    seen.centred = (box->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
-    seen.width = box->width();
+    seen.Centred = (box->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
+    seen.Width = box->width();
+    QRect row;
+    for (QAbstractButton* button : buttons) {
+        row |= QRect(button->mapTo(box, QPoint()), button->size());
+    }
+    seen.ButtonsCentred =
+        !row.isEmpty() && std::abs(row.center().x() - box->rect().center().x()) <= 1;
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        seen.textHeight = label->height();
+        seen.TextHeight = label->height();
     }
     return seen;
 }
@@ -83,45 +92,45 @@ QAbstractButton* ButtonNamed(QWidget* widget, const QString& text) {
 }
 
 // How a test ends a box that is up.
-enum class Ending { Enter, Escape, CloseBox, ClickOk, ClickYes, ClickNo, KeyY, KeyN, AltY };
+enum class TEnding { Enter, Escape, CloseBox, ClickOk, ClickYes, ClickNo, KeyY, KeyN, AltY };
 
-void End(QWidget* box, Ending ending) {
+void End(QWidget* box, TEnding ending) {
     QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
     switch (ending) {
-    case Ending::Enter:
+    case TEnding::Enter:
         QTest::keyClick(focus, Qt::Key_Return);
         break;
-    case Ending::Escape:
+    case TEnding::Escape:
         QTest::keyClick(focus, Qt::Key_Escape);
         break;
-    case Ending::CloseBox:
+    case TEnding::CloseBox:
         box->close();
         break;
-    case Ending::ClickOk:
+    case TEnding::ClickOk:
         ButtonNamed(box, QStringLiteral("OK"))->click();
         break;
-    case Ending::ClickYes:
+    case TEnding::ClickYes:
         ButtonNamed(box, QStringLiteral("はい(&Y)"))->click();
         break;
-    case Ending::ClickNo:
+    case TEnding::ClickNo:
         ButtonNamed(box, QStringLiteral("いいえ(&N)"))->click();
         break;
-    case Ending::KeyY:
+    case TEnding::KeyY:
         QTest::keyClick(focus, Qt::Key_Y);
         break;
-    case Ending::KeyN:
+    case TEnding::KeyN:
         QTest::keyClick(focus, Qt::Key_N);
         break;
-    case Ending::AltY:
+    case TEnding::AltY:
         QTest::keyClick(focus, Qt::Key_Y, Qt::AltModifier);
         break;
     }
 }
 
 // The application's style, with the desktop's button order replaced.
-class ButtonLayoutStyle : public QProxyStyle {
+class TButtonLayoutStyle : public QProxyStyle {
 public:
-    explicit ButtonLayoutStyle(int layout)
+    explicit TButtonLayoutStyle(int layout)
         : QProxyStyle(QStringLiteral("fusion")), layout_(layout) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -133,6 +142,19 @@ public:
 
 private:
     int layout_;
+};
+
+// A desktop style that puts the buttons of a message box at its right.
+class TButtonsRightStyle : public QProxyStyle {
+public:
+    TButtonsRightStyle() : QProxyStyle(QStringLiteral("fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MessageBox_CenterButtons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 // Everything written to the standard error stream while `run` runs.
@@ -153,9 +175,9 @@ template <class Run> QByteArray CaptureStderr(Run run) {
 }
 
 // A window in the screen's top left corner that raises the box, as a form would.
-class CallingWindow : public QWidget {
+class TCallingWindow : public QWidget {
 public:
-    CallingWindow() {
+    TCallingWindow() {
         setGeometry(10, 10, 200, 100);
         show();
         activateWindow();
@@ -163,16 +185,37 @@ public:
     }
 };
 
+// A session request whose answers are recorded among the cues.
+TSessionRequest SessionRequest(TRecordingCues& cues, bool endsSession, bool interaction) {
+    return {
+        .EndsSession = endsSession,
+        .AllowsInteraction = [interaction] { return interaction; },
+        .Release = [&cues] { cues.Events << QStringLiteral("release"); },
+        .Cancel = [&cues] { cues.Events << QStringLiteral("cancel"); },
+    };
+}
+
+// A window whose close request asks the exit question, as the main window's does.
+class TAskingWindow : public QWidget {
+public:
+    TAskingWindow() { show(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(AskExitQuestion()); }
+};
+
 } // namespace
 
-Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(TEnding)
 
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallSessionExitQuestion(*qApp); }
+
     // First, so that the canberra context and ALSA's configuration are made here.
     void realSoundOnTheNullDevice() {
-        UiFixture fixture(this, CueMode::Real); // HOME's .asoundrc: ALSA's null device
+        TUiFixture fixture(this, TCueMode::Real); // HOME's .asoundrc: ALSA's null device
         QElapsedTimer took;
         took.start();
         const QByteArray errors = CaptureStderr([] {
@@ -182,13 +225,13 @@ private slots:
         });
         qInfo("three cue sounds requested in %lld ms", static_cast<long long>(took.elapsed()));
         QCOMPARE(errors, QByteArray());
-        SeenBox seen;
+        TSeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
-            End(box, Ending::Enter);
+            End(box, TEnding::Enter);
         });
         ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("音のあとの箱"));
-        QCOMPARE(seen.caption, QStringLiteral("警告"));
+        QCOMPARE(seen.Caption, QStringLiteral("警告"));
     }
 
     void errorBoxText_data() {
@@ -223,7 +266,7 @@ private slots:
     void guardShowsWhatEscapesAHandler() {
         QFETCH(int, thrown);
         QFETCH(QStringList, events);
-        UiFixture fixture(this);
+        TUiFixture fixture(this);
         bool before = false;
         bool after = false;
         QPushButton button;
@@ -241,7 +284,7 @@ private slots:
         });
         button.click();
         button.click(); // the program goes on: the next event is handled as before
-        QCOMPARE(fixture.cues.events, events + events);
+        QCOMPARE(fixture.Cues.Events, events + events);
         QVERIFY(before);
         QCOMPARE(after, thrown == 0);
     }
@@ -259,39 +302,39 @@ private slots:
     void cuedMessageSoundsFirst() {
         QFETCH(int, kind);
         QFETCH(QStringList, events);
-        UiFixture fixture(this);
+        TUiFixture fixture(this);
         ShowCuedMessage(static_cast<TCueKind>(kind), QStringLiteral("a\nb"));
-        QCOMPARE(fixture.cues.events, events);
+        QCOMPARE(fixture.Cues.Events, events);
     }
 
     void realBoxes_data() {
         QTest::addColumn<int>("look"); // 0 warning, 1 confirmation, 2 error box
-        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<TEnding>("ending");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("icon");
         QTest::newRow("warning, Enter")
-            << 0 << Ending::Enter << QStringLiteral("警告") << int(QMessageBox::Warning);
+            << 0 << TEnding::Enter << QStringLiteral("警告") << int(QMessageBox::Warning);
         QTest::newRow("warning, Escape")
-            << 0 << Ending::Escape << QStringLiteral("警告") << int(QMessageBox::Warning);
+            << 0 << TEnding::Escape << QStringLiteral("警告") << int(QMessageBox::Warning);
         QTest::newRow("warning, close box")
-            << 0 << Ending::CloseBox << QStringLiteral("警告") << int(QMessageBox::Warning);
+            << 0 << TEnding::CloseBox << QStringLiteral("警告") << int(QMessageBox::Warning);
         QTest::newRow("confirmation, OK")
-            << 1 << Ending::ClickOk << QStringLiteral("確認") << int(QMessageBox::Question);
+            << 1 << TEnding::ClickOk << QStringLiteral("確認") << int(QMessageBox::Question);
         QTest::newRow("confirmation, close box")
-            << 1 << Ending::CloseBox << QStringLiteral("確認") << int(QMessageBox::Question);
+            << 1 << TEnding::CloseBox << QStringLiteral("確認") << int(QMessageBox::Question);
         QTest::newRow("error, Escape")
-            << 2 << Ending::Escape << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
+            << 2 << TEnding::Escape << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
         QTest::newRow("error, close box")
-            << 2 << Ending::CloseBox << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
+            << 2 << TEnding::CloseBox << QStringLiteral("ポルテナ") << int(QMessageBox::Critical);
     }
     void realBoxes() {
         QFETCH(int, look);
-        QFETCH(Ending, ending);
+        QFETCH(TEnding, ending);
         QFETCH(QString, caption);
         QFETCH(int, icon);
-        UiFixture fixture(this, CueMode::Real);
-        CallingWindow caller;
-        SeenBox seen;
+        TUiFixture fixture(this, TCueMode::Real);
+        TCallingWindow caller;
+        TSeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
             End(box, ending);
@@ -304,13 +347,48 @@ private slots:
         }
         // Returning at all is the point: every ending ends the call alike.
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(seen.caption, caption);
-        QCOMPARE(int(seen.icon), icon);
-        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
-        QCOMPARE(seen.text, look == 2 ? text + QLatin1Char('.') : text);
-        QVERIFY(seen.fixedSize);
-        QVERIFY(seen.centred);
+        QCOMPARE(seen.Caption, caption);
+        QCOMPARE(int(seen.Icon), icon);
+        QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(seen.DefaultButton, QStringLiteral("OK"));
+        QCOMPARE(seen.Text, look == 2 ? text + QLatin1Char('.') : text);
+        QVERIFY(seen.FixedSize);
+        QVERIFY(seen.Centred);
+        QVERIFY(seen.ButtonsCentred);
+    }
+
+    void buttonsCentredOnEveryDesktop_data() {
+        QTest::addColumn<int>("look"); // 0 warning, 1 confirmation, 2 error box, 3 exit question
+        QTest::newRow("warning") << 0;
+        QTest::newRow("confirmation") << 1;
+        QTest::newRow("error") << 2;
+        QTest::newRow("exit question") << 3;
+    }
+    void buttonsCentredOnEveryDesktop() {
+        QFETCH(int, look);
+        TUiFixture fixture(this, TCueMode::Real);
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new TButtonsRightStyle);
+        TSeenBox seen;
+        HandleNextModal(this, [&](QWidget* box) {
+            seen = Inspect(box);
+            End(box, TEnding::Escape);
+        });
+        switch (look) {
+        case 0:
+            ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("警告の本文です"));
+            break;
+        case 1:
+            ShowCuedMessage(TCueKind::cueConfirmation, QStringLiteral("確認の本文です"));
+            break;
+        case 2:
+            ShowErrorBox(QStringLiteral("エラーの本文です"));
+            break;
+        default:
+            AskExitQuestion();
+        }
+        QApplication::setStyle(before);
+        QVERIFY(seen.ButtonsCentred);
     }
 
     void boxTextLines_data() {
@@ -323,63 +401,64 @@ private slots:
     void boxTextLines() {
         QFETCH(QString, text);
         QFETCH(int, lines);
-        UiFixture fixture(this, CueMode::Real);
-        SeenBox seen;
+        TUiFixture fixture(this, TCueMode::Real);
+        TSeenBox seen;
         int lineHeight = 0;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
             lineHeight = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
                              ->fontMetrics()
                              .lineSpacing();
-            End(box, Ending::Enter);
+            End(box, TEnding::Enter);
         });
         ShowCuedMessage(TCueKind::cueWarning, text);
-        QCOMPARE(seen.textHeight / lineHeight, lines);
+        QCOMPARE(seen.TextHeight / lineHeight, lines);
     }
 
     void longLineWrapsWithinHalfTheScreen() {
-        UiFixture fixture(this, CueMode::Real);
-        SeenBox seen;
+        TUiFixture fixture(this, TCueMode::Real);
+        TSeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
-            End(box, Ending::Escape);
+            End(box, TEnding::Escape);
         });
         ShowCuedMessage(TCueKind::cueWarning, QString(200, QChar(0x90f5)));
-        QVERIFY(seen.width <= QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
-        QVERIFY(seen.centred);
+        QVERIFY(seen.Width <= QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
+        QVERIFY(seen.Centred);
     }
 
     void exitQuestion_data() {
-        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<TEnding>("ending");
         QTest::addColumn<bool>("mayEnd");
-        QTest::newRow("Enter right away") << Ending::Enter << false;
-        QTest::newRow("Escape") << Ending::Escape << false;
-        QTest::newRow("No") << Ending::ClickNo << false;
-        QTest::newRow("N") << Ending::KeyN << false;
-        QTest::newRow("Yes") << Ending::ClickYes << true;
-        QTest::newRow("Y") << Ending::KeyY << true;
-        QTest::newRow("Alt+Y") << Ending::AltY << true;
-        QTest::newRow("close box") << Ending::CloseBox << true;
+        QTest::newRow("Enter right away") << TEnding::Enter << false;
+        QTest::newRow("Escape") << TEnding::Escape << false;
+        QTest::newRow("No") << TEnding::ClickNo << false;
+        QTest::newRow("N") << TEnding::KeyN << false;
+        QTest::newRow("Yes") << TEnding::ClickYes << true;
+        QTest::newRow("Y") << TEnding::KeyY << true;
+        QTest::newRow("Alt+Y") << TEnding::AltY << true;
+        QTest::newRow("close box") << TEnding::CloseBox << true;
     }
     void exitQuestion() {
-        QFETCH(Ending, ending);
+        QFETCH(TEnding, ending);
         QFETCH(bool, mayEnd);
-        UiFixture fixture(this, CueMode::Real);
-        CallingWindow caller;
-        SeenBox seen;
+        TUiFixture fixture(this, TCueMode::Real);
+        TCallingWindow caller;
+        TSeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
             End(box, ending);
         });
         QCOMPARE(AskExitQuestion(), mayEnd);
-        QCOMPARE(seen.caption, QStringLiteral("確認"));
-        QCOMPARE(int(seen.icon), int(QMessageBox::Question));
-        QCOMPARE(seen.text, QStringLiteral("終了しますか?"));
-        QCOMPARE(seen.buttons,
+        QCOMPARE(seen.Caption, QStringLiteral("確認"));
+        QCOMPARE(int(seen.Icon), int(QMessageBox::Question));
+        QCOMPARE(seen.Text, QStringLiteral("終了しますか?"));
+        QCOMPARE(seen.Buttons,
                  QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
-        QCOMPARE(seen.focused, QStringLiteral("いいえ(&N)"));
-        QCOMPARE(seen.defaultButton, QStringLiteral("はい(&Y)"));
-        QVERIFY(seen.centred);
+        QCOMPARE(seen.Focused, QStringLiteral("いいえ(&N)"));
+        QCOMPARE(seen.DefaultButton, QStringLiteral("はい(&Y)"));
+        QVERIFY(seen.Centred);
+        QVERIFY(seen.ButtonsCentred);
     }
 
     void exitQuestionButtonOrderOnEveryDesktop_data() {
@@ -392,59 +471,81 @@ private slots:
     }
     void exitQuestionButtonOrderOnEveryDesktop() {
         QFETCH(int, layout);
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         const QString before = QApplication::style()->name();
-        QApplication::setStyle(new ButtonLayoutStyle(layout));
-        SeenBox seen;
+        QApplication::setStyle(new TButtonLayoutStyle(layout));
+        TSeenBox seen;
         HandleNextModal(this, [&](QWidget* box) {
             seen = Inspect(box);
-            End(box, Ending::Escape);
+            End(box, TEnding::Escape);
         });
         AskExitQuestion();
         QApplication::setStyle(before);
-        QCOMPARE(seen.buttons,
+        QCOMPARE(seen.Buttons,
                  QStringList({QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
     }
 
     void exitQuestionSoundsFirst() {
-        UiFixture fixture(this);
-        fixture.cues.exitAnswer = false;
+        TUiFixture fixture(this);
+        fixture.Cues.ExitAnswer = false;
         QCOMPARE(AskExitQuestion(), false);
         QCOMPARE(AskExitQuestion(), false);
         const QStringList once{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
-        QCOMPARE(fixture.cues.events, once + once);
+        QCOMPARE(fixture.Cues.Events, once + once);
     }
 
     void sessionEnd_data() {
+        QTest::addColumn<bool>("endsSession");
         QTest::addColumn<bool>("interaction");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("letsEnd");
         QTest::addColumn<QStringList>("events");
         const QStringList asked{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
-        QTest::newRow("Yes") << true << true << true << asked;
-        QTest::newRow("No cancels") << true << false << false << asked;
-        QTest::newRow("no interaction") << false << false << true << QStringList{};
+        QTest::newRow("log-out, Yes") << true << true << true << (asked + QStringList{"release"});
+        QTest::newRow("log-out, No cancels")
+            << true << true << false << (asked + QStringList{"cancel"});
+        QTest::newRow("log-out without interaction") << true << false << false << QStringList{};
+        QTest::newRow("checkpoint asks nothing") << false << true << false << QStringList{};
     }
     void sessionEnd() {
+        QFETCH(bool, endsSession);
         QFETCH(bool, interaction);
         QFETCH(bool, answer);
-        QFETCH(bool, letsEnd);
         QFETCH(QStringList, events);
-        UiFixture fixture(this);
-        fixture.cues.exitAnswer = answer;
-        QCOMPARE(AnswerSessionEnd(interaction), letsEnd);
-        QCOMPARE(fixture.cues.events, events);
+        TUiFixture fixture(this);
+        fixture.Cues.ExitAnswer = answer;
+        AnswerSessionRequest(SessionRequest(fixture.Cues, endsSession, interaction));
+        QCOMPARE(fixture.Cues.Events, events);
     }
 
-    void sessionAsksOncePerLogOut() {
-        UiFixture fixture(this);
-        fixture.cues.exitAnswer = true;
-        QVERIFY(AnswerSessionEnd(true));
-        fixture.cues.clear();
-        // The session asks again, then the windows are closed: nobody asks a second time.
-        QVERIFY(AnswerSessionEnd(true));
-        QVERIFY(AskExitQuestion());
-        QCOMPARE(fixture.cues.events, QStringList{});
+    // The session's quit after Yes closes the windows without a second question.
+    void sessionQuitAfterYes() {
+        TUiFixture fixture(this);
+        fixture.Cues.ExitAnswer = true;
+        TAskingWindow window;
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
+        fixture.Cues.Clear();
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(fixture.Cues.Events, QStringList{});
+        QVERIFY(!SessionEndUnderway());
+    }
+
+    // A log-out that the session cancels after Yes: every later close asks again, with its
+    // sound, and so does the next log-out.
+    void cancelledLogOutAsksAgain() {
+        TUiFixture fixture(this);
+        fixture.Cues.ExitAnswer = true;
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
+        fixture.Cues.Clear();
+        const QStringList asked{QStringLiteral("sound:SystemDefault"), QStringLiteral("exit?")};
+
+        fixture.Cues.ExitAnswer = false;
+        QVERIFY(!AskExitQuestion());
+        QCOMPARE(fixture.Cues.Events, asked);
+        fixture.Cues.Clear();
+        AnswerSessionRequest(SessionRequest(fixture.Cues, true, true));
+        QCOMPARE(fixture.Cues.Events, asked + QStringList{"cancel"});
     }
 
     void hints_data() {
@@ -508,9 +609,9 @@ private slots:
         QFETCH(QStringList, workFiles);
         QFETCH(QString, eventId);
         QFETCH(bool, playsFile);
-        UiFixture fixture(this);
+        TUiFixture fixture(this);
         const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
-        const QString dataDir = fixture.homeDir() + QStringLiteral("/system-share");
+        const QString dataDir = fixture.HomeDir() + QStringLiteral("/system-share");
         qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir));
         auto touch = [](const QString& path) {
             QDir().mkpath(QFileInfo(path).absolutePath());
@@ -521,38 +622,38 @@ private slots:
             touch(dataDir + QStringLiteral("/sounds/freedesktop/") + name);
         }
         for (const QString& name : workFiles) {
-            touch(fixture.workPath(name));
+            touch(fixture.WorkPath(name));
         }
         const TSoundChoice choice = ChooseSound(alias.toLatin1().constData());
         qputenv("XDG_DATA_DIRS", dataDirs);
-        QCOMPARE(choice.eventId, eventId);
-        QCOMPARE(choice.fileName,
-                 playsFile ? QFileInfo(fixture.workPath(alias)).absoluteFilePath() : QString());
+        QCOMPARE(choice.EventId, eventId);
+        QCOMPARE(choice.FileName,
+                 playsFile ? QFileInfo(fixture.WorkPath(alias)).absoluteFilePath() : QString());
     }
 
     void fixtureGivesEachTestItsOwnFolders() {
         const QString before = QDir::currentPath();
         QStringList desktops;
         for (int i = 0; i < 2; ++i) {
-            UiFixture fixture(this);
-            QCOMPARE(QDir::currentPath(), fixture.workDir());
-            QCOMPARE(QDir::homePath(), fixture.homeDir());
+            TUiFixture fixture(this);
+            QCOMPARE(QDir::currentPath(), fixture.WorkDir());
+            QCOMPARE(QDir::homePath(), fixture.HomeDir());
             QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                     fixture.desktopDir());
-            QVERIFY(QDir(fixture.desktopDir()).exists());
+                     fixture.DesktopDir());
+            QVERIFY(QDir(fixture.DesktopDir()).exists());
             QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation),
-                     fixture.homeDir() + QStringLiteral("/.local/share/applications"));
-            desktops << fixture.desktopDir();
+                     fixture.HomeDir() + QStringLiteral("/.local/share/applications"));
+            desktops << fixture.DesktopDir();
         }
         QVERIFY(desktops.at(0) != desktops.at(1));
         QCOMPARE(QDir::currentPath(), before);
     }
 
     void watchdogClosesUnexpectedBox() {
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         QEXPECT_FAIL("", "the box is unexpected", Continue);
         ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("unexpected"));
-        QCOMPARE(fixture.unexpectedModals().size(), 1);
+        QCOMPARE(fixture.UnexpectedModals().size(), 1);
     }
 };
 

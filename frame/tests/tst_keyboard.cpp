@@ -9,8 +9,8 @@
 #include "frame/tests/TestForm.h"
 
 using namespace portena;
-using portena::testing::TestForm;
-using portena::testing::UiFixture;
+using portena::testing::TTestForm;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -72,20 +72,26 @@ private slots:
         QTest::newRow("Right skips hidden and disabled")
             << "box1" << int(Qt::Key_Right) << none << QStringList{} << "box4";
         QTest::newRow("Down") << "box1" << int(Qt::Key_Down) << none << QStringList{} << "box4";
-        QTest::newRow("Right wraps")
-            << "box4" << int(Qt::Key_Right) << none << QStringList{} << "box1";
-        QTest::newRow("Left wraps")
-            << "box1" << int(Qt::Key_Left) << none << QStringList{} << "box4";
+        QTest::newRow("Right reaches the list")
+            << "box4" << int(Qt::Key_Right) << none << QStringList{} << "list";
+        QTest::newRow("Left wraps round to the list")
+            << "box1" << int(Qt::Key_Left) << none << QStringList{} << "list";
+        QTest::newRow("Right in a list picks")
+            << "list" << int(Qt::Key_Right) << none << QStringList{} << "list";
         QTest::newRow("Up") << "box4" << int(Qt::Key_Up) << none << QStringList{} << "box1";
         QTest::newRow("Shift+Right")
             << "box1" << int(Qt::Key_Right) << shift << QStringList{} << "box4";
         QTest::newRow("buttons, Right")
             << "okButton" << int(Qt::Key_Right) << none << QStringList{} << "quitButton";
-        QTest::newRow("buttons, Left wraps")
-            << "okButton" << int(Qt::Key_Left) << none << QStringList{} << "plainButton";
-        QTest::newRow("Alt+Right is the box's") // which moves on by itself
-            << "box1" << int(Qt::Key_Right) << alt << QStringList{"down:box1", "saw:box1:Right"}
-            << "box4";
+        QTest::newRow("buttons, Left wraps round to the list")
+            << "okButton" << int(Qt::Key_Left) << none << QStringList{} << "choice";
+        QTest::newRow("buttons, Right reaches the list")
+            << "plainButton" << int(Qt::Key_Right) << none << QStringList{} << "choice";
+        // with Alt an arrow moves nothing; a box's handler still runs
+        QTest::newRow("Alt+Right on a box")
+            << "box1" << int(Qt::Key_Right) << alt << QStringList{"down:box1"} << "box1";
+        QTest::newRow("Alt+Up on a button")
+            << "okButton" << int(Qt::Key_Up) << alt << QStringList{} << "okButton";
         // Tab is Qt's and never reaches a handler
         QTest::newRow("Tab") << "box1" << int(Qt::Key_Tab) << none << QStringList{"saw:box1:Tab"}
                              << "box4";
@@ -119,8 +125,8 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QStringList, log);
         QFETCH(QString, focusAfter);
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -130,35 +136,35 @@ private slots:
         const auto mods = Qt::KeyboardModifiers::fromInt(modifiers);
         Press(key, mods);
         Release(key, mods);
-        QCOMPARE(form.log.entries, log);
+        QCOMPARE(form.Log.Entries, log);
         QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     }
 
     void heldSpaceRunsTheHandlerOnEveryRepeat() {
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.box1->setFocus();
+        form.Box1->setFocus();
         Press(Qt::Key_Space);
         Press(Qt::Key_Space, Qt::NoModifier, true);
         Press(Qt::Key_Space, Qt::NoModifier, true);
         Release(Qt::Key_Space);
         const QStringList down{"down:box1", "saw:box1:Space"};
-        QCOMPARE(form.log.entries, down + down + down + QStringList{"toggled:box1"});
+        QCOMPARE(form.Log.Entries, down + down + down + QStringList{"toggled:box1"});
     }
 
     void closedListArrowsChangeTheSelection() {
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.choice->setFocus();
+        form.Choice->setFocus();
         Press(Qt::Key_Down);
-        QCOMPARE(form.choice->currentIndex(), 1);
-        QCOMPARE(QApplication::focusWidget(), form.choice);
+        QCOMPARE(form.Choice->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), form.Choice);
     }
 
     void openDropDownTakesEnterAndEscape_data() {
@@ -168,47 +174,47 @@ private slots:
     }
     void openDropDownTakesEnterAndEscape() {
         QFETCH(int, key);
-        UiFixture fixture(this);
-        TestForm form;
+        TUiFixture fixture(this);
+        TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.list->setFocus();
-        form.list->showPopup();
+        form.List->setFocus();
+        form.List->showPopup();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key)); // to the drop-down
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-        QCOMPARE(form.log.entries, QStringList{});
+        QCOMPARE(form.Log.Entries, QStringList{});
     }
 
     void failingHandlerIsReportedAndTheKeyGoesOn() {
-        UiFixture fixture(this);
-        TestForm form;
-        form.keyboard->setKeyDownHandler(
-            form.box4, [] { throw std::runtime_error("ﾌｧｲﾙへのｱｸｾｽが拒否されました"); });
+        TUiFixture fixture(this);
+        TTestForm form;
+        form.Keyboard->SetKeyDownHandler(
+            form.Box4, [] { throw std::runtime_error("ﾌｧｲﾙへのｱｸｾｽが拒否されました"); });
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.box4->setFocus();
+        form.Box4->setFocus();
         Press(Qt::Key_Space);
         Release(Qt::Key_Space);
-        QCOMPARE(fixture.cues.events,
+        QCOMPARE(fixture.Cues.Events,
                  QStringList{QStringLiteral("error:ﾌｧｲﾙへのｱｸｾｽが拒否されました.")});
-        QVERIFY(form.box4->isChecked());
+        QVERIFY(form.Box4->isChecked());
     }
 
     void otherWindowsAreLeftAlone() {
-        UiFixture fixture(this);
-        TestForm form;
-        TestForm other;
-        form.keyboard->setDefaultButton(nullptr);
+        TUiFixture fixture(this);
+        TTestForm form;
+        TTestForm other;
+        form.Keyboard->SetDefaultButton(nullptr);
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        other.box1->setFocus();
+        other.Box1->setFocus();
         Press(Qt::Key_Return);
-        QCOMPARE(form.log.entries, QStringList{});
-        QCOMPARE(other.log.entries, QStringList{"click:okButton"});
+        QCOMPARE(form.Log.Entries, QStringList{});
+        QCOMPARE(other.Log.Entries, QStringList{"click:okButton"});
     }
 };
 

@@ -26,9 +26,9 @@
 #include "frame/testing/UiTest.h"
 
 using namespace portena;
-using portena::testing::CueMode;
+using portena::testing::TCueMode;
 using portena::testing::HandleNextModal;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -103,7 +103,7 @@ private slots:
     }
 
     void boxesNeitherMinimiseNorMaximise() {
-        UiFixture fixture(this, CueMode::Real);
+        TUiFixture fixture(this, TCueMode::Real);
         Qt::WindowFlags flags;
         HandleNextModal(this, [&](QWidget* box) {
             flags = box->windowFlags();

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 #include "shell/Launchers.h"
@@ -18,6 +17,8 @@
 #include "testsupport/SmallTmpfs.h"
 
 using namespace portena;
+
+Q_DECLARE_METATYPE(TLauncherPlace)
 
 namespace {
 
@@ -43,7 +44,7 @@ QString Listing(const QString& folder) {
 
 // In the child: the full tmpfs over `folder`, then the write. Answers the failure's text (or
 // "written") and whether the folder changed.
-QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) {
+QString WriteOntoFullDisk(const QString& folder, bool earlier, TLauncherPlace place) {
     const std::string path = QFile::encodeName(folder).toStdString();
     if (!testsupport::EnterOwnMountNamespace() || !testsupport::MountSmallTmpfs(path)) {
         return QString::fromLatin1(NoNamespace);
@@ -61,7 +62,7 @@ QString WriteOntoFullDisk(const QString& folder, bool earlier, bool executable) 
     const QString before = Listing(folder);
     QString answer = QStringLiteral("written");
     try {
-        WriteLauncher(file, QStringLiteral("/usr/bin/portena"), executable);
+        WriteLauncher(file, QStringLiteral("/usr/bin/portena"), place);
     } catch (const std::runtime_error& error) {
         answer = QString::fromUtf8(error.what());
     }
@@ -82,30 +83,29 @@ private slots:
 
 void TestLauncherFullDisk::failsAndKeepsTheFolder_data() {
     QTest::addColumn<bool>("earlier");
-    QTest::addColumn<bool>("executable");
-    QTest::newRow("desktop, earlier launcher") << true << true;
-    QTest::newRow("desktop, none before") << false << true;
-    QTest::newRow("applications, earlier launcher") << true << false;
+    QTest::addColumn<TLauncherPlace>("place");
+    QTest::newRow("desktop, earlier launcher") << true << TLauncherPlace::Desktop;
+    QTest::newRow("desktop, none before") << false << TLauncherPlace::Desktop;
+    QTest::newRow("applications, earlier launcher") << true << TLauncherPlace::Applications;
 }
 
 void TestLauncherFullDisk::failsAndKeepsTheFolder() {
     QFETCH(bool, earlier);
-    QFETCH(bool, executable);
+    QFETCH(TLauncherPlace, place);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString folder = root.path() + QStringLiteral("/launchers");
     QVERIFY(QDir().mkpath(folder));
 
     const testsupport::TChildAnswer child = testsupport::AnswerFromChild(
-        [&] { return WriteOntoFullDisk(folder, earlier, executable).toStdString(); });
+        [&] { return WriteOntoFullDisk(folder, earlier, place).toStdString(); });
     const QString answer = QString::fromStdString(child.TextOrWhyNot());
     if (answer == QString::fromLatin1(NoNamespace)) {
         QSKIP(NoNamespace);
     }
     const QString file = folder + QStringLiteral("/ポルテナ.desktop");
     QCOMPARE(answer, QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") +
-                         QString::fromLocal8Bit(std::strerror(ENOSPC)) +
-                         QStringLiteral("\nunchanged"));
+                         QStringLiteral("I/O ｴﾗｰ (28)") + QStringLiteral("\nunchanged"));
 }
 
 QTEST_GUILESS_MAIN(TestLauncherFullDisk)

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -26,15 +27,15 @@ namespace {
 
 // A temporary HOME with its own user-dirs.dirs (a Japanese desktop folder, as a Japanese
 // session names it) and XDG folders; the environment is restored afterwards.
-class TempHome {
+class TTempHome {
 public:
-    TempHome() {
+    TTempHome() {
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             saved_.insert(name, qgetenv(name));
         }
         home_ = dir_.path() + QStringLiteral("/home");
         QDir().mkpath(home_ + QStringLiteral("/.config"));
-        QDir().mkpath(desktop());
+        QDir().mkpath(Desktop());
         QFile dirs(home_ + QStringLiteral("/.config/user-dirs.dirs"));
         if (dirs.open(QIODevice::WriteOnly)) {
             dirs.write("XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
@@ -43,7 +44,7 @@ public:
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DATA_HOME");
     }
-    ~TempHome() {
+    ~TTempHome() {
         for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) {
             if (it.value().isNull()) {
                 qunsetenv(it.key());
@@ -52,13 +53,13 @@ public:
             }
         }
     }
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
+    TTempHome(const TTempHome&) = delete;
+    TTempHome& operator=(const TTempHome&) = delete;
 
-    QString root() const { return dir_.path(); }
-    QString home() const { return home_; }
-    QString desktop() const { return home_ + QStringLiteral("/デスクトップ"); }
-    QString applications() const { return home_ + QStringLiteral("/.local/share/applications"); }
+    QString Root() const { return dir_.path(); }
+    QString Home() const { return home_; }
+    QString Desktop() const { return home_ + QStringLiteral("/デスクトップ"); }
+    QString Applications() const { return home_ + QStringLiteral("/.local/share/applications"); }
 
 private:
     QTemporaryDir dir_;
@@ -68,16 +69,16 @@ private:
 
 // Takes the right to write into a folder away, for root as well (through the immutable
 // attribute, where the file system has it), and gives it back at the end.
-class ReadOnlyFolder {
+class TReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
+    explicit TReadOnlyFolder(const QString& folder) : folder_(folder) {
         QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                            QFileDevice::ReadUser | QFileDevice::ExeUser);
         if (Writable()) {
             immutable_ = QProcess::execute(QStringLiteral("chattr"), {"+i", folder_}) == 0;
         }
     }
-    ~ReadOnlyFolder() {
+    ~TReadOnlyFolder() {
         if (immutable_) {
             QProcess::execute(QStringLiteral("chattr"), {"-i", folder_});
         }
@@ -85,8 +86,8 @@ public:
                                            QFileDevice::ExeOwner | QFileDevice::ReadUser |
                                            QFileDevice::WriteUser | QFileDevice::ExeUser);
     }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
 
     bool Writable() const { return ::access(QFile::encodeName(folder_).constData(), W_OK) == 0; }
 
@@ -209,6 +210,12 @@ const QByteArray RecorderScript = "#!/bin/sh\n"
                                   "  pwd; } > \"$PORTENA_RECORD.part\"\n"
                                   "mv \"$PORTENA_RECORD.part\" \"$PORTENA_RECORD\"\n";
 
+// The launcher in the applications folder sits in the menu where the packaged entry does.
+QString PackagedCategories() {
+    const auto packaged = ReadEntry(QStringLiteral(PORTENA_SOURCE_DIR "/data/portena.desktop"));
+    return packaged ? packaged->value("Categories") : QStringLiteral("(unreadable)");
+}
+
 } // namespace
 
 class TestShell : public QObject {
@@ -223,6 +230,10 @@ private slots:
     void deleteReportsWhatWasDeleted();
     void workingFolder_data();
     void workingFolder();
+    void iconOfTheLauncher_data();
+    void iconOfTheLauncher();
+    void withoutAHomeFolder_data();
+    void withoutAHomeFolder();
     void readmeBesideTheProgram_data();
     void readmeBesideTheProgram();
     void webAddresses_data();
@@ -265,15 +276,15 @@ void TestShell::launcherStartsExactlyItsProgram() {
     QFETCH(QString, folderName);
     QFETCH(QString, programName);
     QFETCH(bool, startable);
-    TempHome home;
-    const QString folder = home.root() + u'/' + folderName;
+    TTempHome home;
+    const QString folder = home.Root() + u'/' + folderName;
     const QString program = folder + u'/' + programName;
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteAll(program, RecorderScript));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
-    const QString entry = home.desktop() + QStringLiteral("/ポルテナ.desktop");
+    const QString entry = home.Desktop() + QStringLiteral("/ポルテナ.desktop");
 
-    WriteLauncher(entry, program, true);
+    WriteLauncher(entry, program, TLauncherPlace::Desktop);
 
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), {entry});
@@ -296,7 +307,7 @@ void TestShell::launcherStartsExactlyItsProgram() {
         return;
     }
     // Started the way a GLib desktop starts it.
-    const QString record = home.root() + QStringLiteral("/record");
+    const QString record = home.Root() + QStringLiteral("/record");
     QProcess gio;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PORTENA_RECORD"), record);
@@ -314,10 +325,10 @@ void TestShell::launcherStartsExactlyItsProgram() {
 }
 
 void TestShell::launchersGoToTheUsersFolders() {
-    TempHome home;
-    QVERIFY(!QFileInfo::exists(home.applications()));
-    const QString onDesktop = home.desktop() + QStringLiteral("/ポルテナ.desktop");
-    const QString inMenu = home.applications() + QStringLiteral("/ポルテナ.desktop");
+    TTempHome home;
+    QVERIFY(!QFileInfo::exists(home.Applications()));
+    const QString onDesktop = home.Desktop() + QStringLiteral("/ポルテナ.desktop");
+    const QString inMenu = home.Applications() + QStringLiteral("/ポルテナ.desktop");
     QCOMPARE(LauncherPath(TLauncherPlace::Desktop), onDesktop);
     QCOMPARE(LauncherPath(TLauncherPlace::Applications), inMenu);
 
@@ -327,8 +338,8 @@ void TestShell::launchersGoToTheUsersFolders() {
         CreateLauncher(TLauncherPlace::Applications);
     }
     const QStringList expected = {QStringLiteral("ポルテナ.desktop")};
-    QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), expected);
-    QCOMPARE(QDir(home.applications()).entryList(QDir::Files | QDir::Hidden), expected);
+    QCOMPARE(QDir(home.Desktop()).entryList(QDir::Files | QDir::Hidden), expected);
+    QCOMPARE(QDir(home.Applications()).entryList(QDir::Files | QDir::Hidden), expected);
     QVERIFY(QFileInfo(onDesktop).isExecutable());
 
     const QString program = QCoreApplication::applicationFilePath();
@@ -336,28 +347,39 @@ void TestShell::launchersGoToTheUsersFolders() {
     QVERIFY(keys);
     QCOMPARE(SplitExec(keys->value("Exec")), std::optional(QStringList({program, program})));
     QCOMPARE(keys->value("Path"), QCoreApplication::applicationDirPath() + u'/');
-    QCOMPARE(ReadAll(onDesktop), ReadAll(inMenu));
+    // The same launcher, which in the menu sits where the packaged menu entry does.
+    auto onDesktopKeys = ReadEntry(onDesktop);
+    QVERIFY(onDesktopKeys);
+    QVERIFY(!onDesktopKeys->contains("Categories"));
+    onDesktopKeys->insert("Categories", PackagedCategories());
+    QCOMPARE(*keys, *onDesktopKeys);
 }
 
 void TestShell::failedWriteKeepsWhatWasThere_data() {
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("blocked"); // "missing" or "read-only"
     QTest::addColumn<bool>("earlier");    // an earlier launcher lies there
+    QTest::addColumn<QString>("reason");
 
     const int desktop = static_cast<int>(TLauncherPlace::Desktop);
     const int applications = static_cast<int>(TLauncherPlace::Applications);
-    QTest::newRow("no desktop folder") << desktop << "missing" << false;
-    QTest::newRow("read-only desktop") << desktop << "read-only" << false;
-    QTest::newRow("read-only desktop, earlier launcher") << desktop << "read-only" << true;
-    QTest::newRow("read-only applications") << applications << "read-only" << true;
-    QTest::newRow("applications folder cannot be made") << applications << "parent" << false;
+    const QString refused = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+    const QString missing = QStringLiteral("I/O ｴﾗｰ (2)");
+    QTest::newRow("no desktop folder") << desktop << "missing" << false << missing;
+    QTest::newRow("read-only desktop") << desktop << "read-only" << false << refused;
+    QTest::newRow("read-only desktop, earlier launcher")
+        << desktop << "read-only" << true << refused;
+    QTest::newRow("read-only applications") << applications << "read-only" << true << refused;
+    QTest::newRow("applications folder cannot be made")
+        << applications << "parent" << false << missing;
 }
 
 void TestShell::failedWriteKeepsWhatWasThere() {
     QFETCH(int, place);
     QFETCH(QString, blocked);
     QFETCH(bool, earlier);
-    TempHome home;
+    QFETCH(QString, reason);
+    TTempHome home;
     const auto where = static_cast<TLauncherPlace>(place);
     const QString file = LauncherPath(where);
     const QString folder = QFileInfo(file).absolutePath();
@@ -366,7 +388,7 @@ void TestShell::failedWriteKeepsWhatWasThere() {
     if (earlier) {
         QVERIFY(WriteAll(file, old));
     }
-    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<TReadOnlyFolder> readOnly;
     if (blocked == QStringLiteral("missing")) {
         QVERIFY(QDir(folder).removeRecursively());
     } else {
@@ -388,10 +410,8 @@ void TestShell::failedWriteKeepsWhatWasThere() {
         failure = QString::fromUtf8(error.what());
     }
 
-    QVERIFY2(
-        failure.startsWith(QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ")),
-        qPrintable(failure));
-    QVERIFY(failure.size() > file.size() + 12); // with the reason
+    QCOMPARE(failure,
+             QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") + reason);
     readOnly.reset();
     QCOMPARE(QFileInfo::exists(file), earlier);
     if (earlier) {
@@ -413,7 +433,7 @@ void TestShell::deleteReportsWhatWasDeleted_data() {
 void TestShell::deleteReportsWhatWasDeleted() {
     QFETCH(bool, onDesktop);
     QFETCH(bool, inMenu);
-    TempHome home;
+    TTempHome home;
     if (onDesktop) {
         CreateLauncher(TLauncherPlace::Desktop);
     }
@@ -431,27 +451,120 @@ void TestShell::deleteReportsWhatWasDeleted() {
 void TestShell::workingFolder_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("ownFolder"); // the program's folder, else the home folder
-    QTest::newRow("writable") << "writable" << true;
-    QTest::newRow("read-only") << "read-only" << false;
+    QTest::newRow("the user's") << "own" << true;
+    QTest::newRow("the user's, read-only") << "read-only" << true;
+    QTest::newRow("someone else's") << "other owner" << false;
+    QTest::newRow("installed, the user's") << "installed" << false;
     QTest::newRow("missing") << "missing" << false;
 }
 
 void TestShell::workingFolder() {
     QFETCH(QString, state);
     QFETCH(bool, ownFolder);
-    TempHome home;
-    const QString folder = home.root() + QStringLiteral("/opt/portena bin");
+    TTempHome home;
+    const QString prefix = home.Root() + QStringLiteral("/opt/portena");
+    const QString folder = prefix + QStringLiteral("/bin folder");
     if (state != QStringLiteral("missing")) {
         QVERIFY(QDir().mkpath(folder));
     }
-    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<TReadOnlyFolder> readOnly;
     if (state == QStringLiteral("read-only")) {
         readOnly.emplace(folder);
-        if (readOnly->Writable()) {
-            QSKIP("no way to take the right to write from this user here");
+    } else if (state == QStringLiteral("other owner")) {
+        if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0) {
+            QSKIP("only root can give a folder away");
+        }
+    } else if (state == QStringLiteral("installed")) {
+        // As the package installs it: the menu entry in the prefix's share folder.
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+        QVERIFY(WriteAll(prefix + QStringLiteral("/share/applications/portena.desktop"), "x"));
+    }
+    QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.Home()) + u'/');
+}
+
+void TestShell::iconOfTheLauncher_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("icon"); // a path below the prefix, or the theme's name
+    QTest::newRow("icon beside the program") << "beside"
+                                             << "bin/portena.png";
+    QTest::newRow("installed where the desktop looks") << "installed, listed"
+                                                       << "portena";
+    QTest::newRow("installed elsewhere") << "installed"
+                                         << "share/icons/hicolor/256x256/apps/portena.png";
+    QTest::newRow("no icon file") << "none"
+                                  << "portena";
+}
+
+void TestShell::iconOfTheLauncher() {
+    QFETCH(QString, state);
+    QFETCH(QString, icon);
+    TTempHome home;
+    const QString prefix = home.Root() + QStringLiteral("/prefix");
+    const QString folder = prefix + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(folder));
+    if (state == QStringLiteral("beside")) {
+        QVERIFY(WriteAll(folder + QStringLiteral("/portena.png"), "png"));
+    }
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    if (state.startsWith(QStringLiteral("installed"))) {
+        const QString icons = prefix + QStringLiteral("/share/icons/hicolor/256x256/apps");
+        QVERIFY(QDir().mkpath(icons));
+        QVERIFY(WriteAll(icons + QStringLiteral("/portena.png"), "png"));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+        QVERIFY(WriteAll(prefix + QStringLiteral("/share/applications/portena.desktop"), "x"));
+        if (state.endsWith(QStringLiteral("listed"))) {
+            qputenv("XDG_DATA_DIRS", QFile::encodeName(prefix + QStringLiteral("/share")));
         }
     }
-    QCOMPARE(LauncherWorkingFolder(folder), (ownFolder ? folder : home.home()) + u'/');
+    const QString shown = LauncherIcon(folder);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    QCOMPARE(shown, icon.contains(u'/') ? prefix + u'/' + icon : icon);
+}
+
+void TestShell::withoutAHomeFolder_data() {
+    QTest::addColumn<QByteArray>("homeValue"); // "-" for unset
+    QTest::addColumn<QString>("message");
+    const QString unset = QStringLiteral("ホームフォルダ (HOME) が設定されていません");
+    QTest::newRow("unset") << QByteArray("-") << unset;
+    QTest::newRow("empty") << QByteArray() << unset;
+    QTest::newRow("missing folder")
+        << QByteArray("/nonexistent/portena-home")
+        << QStringLiteral("ホームフォルダ「/nonexistent/portena-home」がありません");
+    QTest::newRow("relative") << QByteArray("home")
+                              << QStringLiteral("ホームフォルダ「home」がありません");
+}
+
+// Every launcher command stops with the reason, and nothing is made in the root folder.
+void TestShell::withoutAHomeFolder() {
+    QFETCH(QByteArray, homeValue);
+    QFETCH(QString, message);
+    TTempHome home;
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    if (homeValue == "-") {
+        qunsetenv("HOME");
+    } else {
+        qputenv("HOME", homeValue);
+    }
+    const QStringList rootBefore =
+        QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden);
+    const std::function<void()> commands[] = {
+        [] { CreateLauncher(TLauncherPlace::Desktop); },
+        [] { CreateLauncher(TLauncherPlace::Applications); },
+        [] { DeleteLauncher(TLauncherPlace::Desktop); },
+        [] { DeleteLauncher(TLauncherPlace::Applications); },
+        [] { LauncherWorkingFolder(QStringLiteral("/nonexistent")); },
+    };
+    for (const auto& command : commands) {
+        QString failure;
+        try {
+            command();
+        } catch (const std::runtime_error& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(failure, message);
+    }
+    QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden), rootBefore);
 }
 
 void TestShell::readmeBesideTheProgram_data() {

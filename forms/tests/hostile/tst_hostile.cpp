@@ -36,7 +36,7 @@
 using portena::TForm1;
 using portena::TForm2;
 using portena::TLauncherPlace;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -49,18 +49,18 @@ constexpr int Megabyte = 1 << 20;
 constexpr uid_t UnprivilegedId = 65534;
 
 // Catches the addresses handed to the desktop.
-class UrlCatcher : public QObject {
+class TUrlCatcher : public QObject {
     Q_OBJECT
 public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    UrlCatcher(const UrlCatcher&) = delete;
-    UrlCatcher& operator=(const UrlCatcher&) = delete;
+    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    TUrlCatcher(const TUrlCatcher&) = delete;
+    TUrlCatcher& operator=(const TUrlCatcher&) = delete;
 
-    QStringList opened;
+    QStringList Opened;
 
 public slots:
-    void open(const QUrl& url) { opened << url.toString(QUrl::FullyEncoded); }
+    void open(const QUrl& url) { Opened << url.toString(QUrl::FullyEncoded); }
 };
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -98,7 +98,7 @@ QString Snapshot(const QString& folder) {
 }
 
 // How a child process is set up before it saves.
-enum class Place {
+enum class TChildPlace {
     AsIs,         // nothing more
     Unprivileged, // as a user without privileges, owning the working folder
     FullDisk,     // the folder is a tmpfs of a few pages, filled up after `prepare`
@@ -108,14 +108,14 @@ enum class Place {
 constexpr const char* NoNamespace = "no mount namespace here";
 
 // Sets the child up as `place` says; an empty answer when it is ready, else why not.
-QString SetUpChild(Place place, const QString& folder, const std::function<void()>& prepare) {
+QString SetUpChild(TChildPlace place, const QString& folder, const std::function<void()>& prepare) {
     const QByteArray path = QFile::encodeName(folder);
-    if (place == Place::FullDisk || place == Place::ReadOnlyDisk) {
+    if (place == TChildPlace::FullDisk || place == TChildPlace::ReadOnlyDisk) {
         if (!portena::testsupport::EnterOwnMountNamespace()) {
             return QString::fromLatin1(NoNamespace);
         }
     }
-    if (place == Place::FullDisk) {
+    if (place == TChildPlace::FullDisk) {
         if (!portena::testsupport::MountSmallTmpfs(path.toStdString())) {
             return QString::fromLatin1(NoNamespace);
         }
@@ -128,14 +128,14 @@ QString SetUpChild(Place place, const QString& folder, const std::function<void(
         return {};
     }
     prepare();
-    if (place == Place::ReadOnlyDisk) {
+    if (place == TChildPlace::ReadOnlyDisk) {
         if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
                     nullptr) != 0) {
             return QString::fromLatin1(NoNamespace);
         }
     }
-    if (place == Place::Unprivileged && ::geteuid() == 0) {
+    if (place == TChildPlace::Unprivileged && ::geteuid() == 0) {
         QDirIterator it(folder,
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
@@ -154,7 +154,7 @@ QString SetUpChild(Place place, const QString& folder, const std::function<void(
 // Runs `save` in a child process set up as `place` says and answers with the cues it gave and
 // whether `folder` changed: "<cues>\n--\nunchanged", or what the folder held before and after.
 // A child that cannot be set up answers "skip: <why>".
-QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
+QString SaveInChild(TUiFixture& fixture, TChildPlace place, const QString& folder,
                     const std::function<void()>& prepare, const std::function<void()>& save) {
     const auto inChild = [&]() -> QString {
         QString answer = SetUpChild(place, folder, prepare);
@@ -163,13 +163,13 @@ QString SaveInChild(UiFixture& fixture, Place place, const QString& folder,
         }
         // A user without privileges may not pass the folders above the working folder.
         const QString seen = folder == QDir::currentPath() ? QStringLiteral(".") : folder;
-        fixture.cues.clear();
+        fixture.Cues.Clear();
         const QString before = Snapshot(seen);
         save();
         const QString after = Snapshot(seen);
         return !QDir(seen).isReadable()
                    ? QStringLiteral("the folder cannot be seen")
-                   : fixture.cues.events.join(u'\n') + QStringLiteral("\n--\n") +
+                   : fixture.Cues.Events.join(u'\n') + QStringLiteral("\n--\n") +
                          (before == after ? QStringLiteral("unchanged")
                                           : before + QStringLiteral("\n=> \n") + after);
     };
@@ -239,8 +239,8 @@ void TestHostile::trackingBox() {
     QFETCH(QString, pasted);
     QFETCH(QString, number);
     QFETCH(bool, valid);
-    UiFixture fixture(this);
-    UrlCatcher urls;
+    TUiFixture fixture(this);
+    TUrlCatcher urls;
     TForm2 form;
     form.show();
 
@@ -249,13 +249,13 @@ void TestHostile::trackingBox() {
     form.Button1->click();
 
     if (valid) {
-        QCOMPARE(fixture.cues.events, QStringList());
-        QCOMPARE(urls.opened, QStringList({RequestPrefix + number}));
+        QCOMPARE(fixture.Cues.Events, QStringList());
+        QCOMPARE(urls.Opened, QStringList({RequestPrefix + number}));
         QCOMPARE(form.Edit1->text(), number);
     } else {
-        QCOMPARE(fixture.cues.events,
+        QCOMPARE(fixture.Cues.Events,
                  QStringList({WarningSound, QStringLiteral("warning:") + number + BadNumber}));
-        QCOMPARE(urls.opened, QStringList());
+        QCOMPARE(urls.Opened, QStringList());
     }
 }
 
@@ -287,12 +287,12 @@ void TestHostile::originFileAtStart() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, origin);
     QFETCH(QString, error);
-    UiFixture fixture(this);
-    WriteFile(fixture.workPath(QStringLiteral("portena.ini")), bytes);
+    TUiFixture fixture(this);
+    WriteFile(fixture.WorkPath(QStringLiteral("portena.ini")), bytes);
 
     TForm1 form;
 
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              error.isEmpty() ? QStringList() : QStringList({QStringLiteral("error:") + error}));
     QCOMPARE(form.ComboBox1->currentText(), origin);
 }
@@ -301,23 +301,23 @@ void TestHostile::originSaveRefused_data() {
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("error");
 
-    const auto row = [](const char* name, Place place, const QString& error) {
+    const auto row = [](const char* name, TChildPlace place, const QString& error) {
         QTest::newRow(name) << static_cast<int>(place) << error;
     };
-    row("read-only folder", Place::Unprivileged, AccessDenied + u'.');
-    row("read-only portena.ini", Place::Unprivileged, AccessDenied + u'.');
-    row("full disk", Place::FullDisk, QStringLiteral("I/O ｴﾗｰ (28)"));
-    row("portena.ini is a folder", Place::AsIs, QStringLiteral("I/O ｴﾗｰ (21)"));
-    row("portena.ini is a dangling link", Place::AsIs, QStringLiteral("I/O ｴﾗｰ (2)"));
+    row("read-only folder", TChildPlace::Unprivileged, AccessDenied + u'.');
+    row("read-only portena.ini", TChildPlace::Unprivileged, AccessDenied + u'.');
+    row("full disk", TChildPlace::FullDisk, QStringLiteral("I/O ｴﾗｰ (28)"));
+    row("portena.ini is a folder", TChildPlace::AsIs, QStringLiteral("I/O ｴﾗｰ (21)"));
+    row("portena.ini is a dangling link", TChildPlace::AsIs, QStringLiteral("I/O ｴﾗｰ (2)"));
 }
 
 void TestHostile::originSaveRefused() {
     QFETCH(int, place);
     QFETCH(QString, error);
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    const QString folder = fixture.workDir();
-    const QString file = fixture.workPath(QStringLiteral("portena.ini"));
+    const QString folder = fixture.WorkDir();
+    const QString file = fixture.WorkPath(QStringLiteral("portena.ini"));
     TForm1 form;
     form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("沖縄")));
 
@@ -335,7 +335,7 @@ void TestHostile::originSaveRefused() {
             QFile::setPermissions(file, QFileDevice::ReadOwner);
         }
     };
-    const QString answer = SaveInChild(fixture, static_cast<Place>(place), folder, prepare,
+    const QString answer = SaveInChild(fixture, static_cast<TChildPlace>(place), folder, prepare,
                                        [&] { form.New1->trigger(); });
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -351,19 +351,22 @@ void TestHostile::launcherRefused_data() {
     QTest::addColumn<bool>("earlier"); // an earlier launcher lies there
     QTest::addColumn<QString>("reason");
 
-    const auto row = [](const char* name, TLauncherPlace where, Place place, bool earlier,
+    const auto row = [](const char* name, TLauncherPlace where, TChildPlace place, bool earlier,
                         const QString& reason) {
         QTest::newRow(name) << static_cast<int>(where) << static_cast<int>(place) << earlier
                             << reason;
     };
-    const QString noSpace = QString::fromLocal8Bit(strerror(ENOSPC));
-    row("full desktop, earlier launcher", TLauncherPlace::Desktop, Place::FullDisk, true, noSpace);
-    row("full desktop", TLauncherPlace::Desktop, Place::FullDisk, false, noSpace);
-    row("full applications folder", TLauncherPlace::Applications, Place::FullDisk, true, noSpace);
-    row("read-only desktop, earlier launcher", TLauncherPlace::Desktop, Place::ReadOnlyDisk, true,
-        QString());
-    row("read-only applications folder", TLauncherPlace::Applications, Place::ReadOnlyDisk, false,
-        QString());
+    const QString noSpace = QStringLiteral("I/O ｴﾗｰ (28)");
+    const QString refused = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+    row("full desktop, earlier launcher", TLauncherPlace::Desktop, TChildPlace::FullDisk, true,
+        noSpace);
+    row("full desktop", TLauncherPlace::Desktop, TChildPlace::FullDisk, false, noSpace);
+    row("full applications folder", TLauncherPlace::Applications, TChildPlace::FullDisk, true,
+        noSpace);
+    row("read-only desktop, earlier launcher", TLauncherPlace::Desktop, TChildPlace::ReadOnlyDisk,
+        true, refused);
+    row("read-only applications folder", TLauncherPlace::Applications, TChildPlace::ReadOnlyDisk,
+        false, refused);
 }
 
 void TestHostile::launcherRefused() {
@@ -371,7 +374,7 @@ void TestHostile::launcherRefused() {
     QFETCH(int, place);
     QFETCH(bool, earlier);
     QFETCH(QString, reason);
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     const auto launcherPlace = static_cast<TLauncherPlace>(where);
     const QString file = portena::LauncherPath(launcherPlace);
@@ -383,9 +386,10 @@ void TestHostile::launcherRefused() {
             WriteFile(file, "[Desktop Entry]\nType=Application\nName=old\nExec=/bin/true\n");
         }
     };
-    const QString answer = SaveInChild(fixture, static_cast<Place>(place), folder, prepare, [&] {
-        (launcherPlace == TLauncherPlace::Desktop ? form.N1 : form.N2)->trigger();
-    });
+    const QString answer =
+        SaveInChild(fixture, static_cast<TChildPlace>(place), folder, prepare, [&] {
+            (launcherPlace == TLauncherPlace::Desktop ? form.N1 : form.N2)->trigger();
+        });
     if (answer.startsWith(QStringLiteral("skip: "))) {
         QSKIP(qPrintable(answer));
     }
@@ -394,9 +398,9 @@ void TestHostile::launcherRefused() {
     QVERIFY2(answer.startsWith(refused), qPrintable(answer));
     QVERIFY2(answer.endsWith(QStringLiteral("\n--\nunchanged")), qPrintable(answer));
     QVERIFY2(answer.count(u'\n') == 2, qPrintable(answer)); // one cue, no confirmation
-    if (!reason.isEmpty()) {
-        QVERIFY2(answer.contains(reason), qPrintable(answer));
-    }
+    // The error box's "." follows a reason that ends in a Japanese character, not one in ")".
+    const QString shown = reason.endsWith(u')') ? reason : reason + u'.';
+    QVERIFY2(answer.startsWith(refused + shown + u'\n'), qPrintable(answer));
 }
 
 PORTENA_UITEST_MAIN(TestHostile)

@@ -1,6 +1,7 @@
 // The calculator window on the offscreen platform: layout, option interlocks, calculate, clear
 // and exit, and the origin registration file at start and at save.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,13 +13,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
-#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
+#include "frame/testing/UiTest.h"
 
 using portena::TForm1;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -75,6 +77,12 @@ private slots:
     void controls();
     void lists_data();
     void lists();
+    void dropDowns_data();
+    void dropDowns();
+    void captionsDrawnWhole_data();
+    void captionsDrawnWhole();
+    void zoneLabelKeepsItsPlace_data();
+    void zoneLabelKeepsItsPlace();
     void menus();
     void accessibleNames();
     void interlocks_data();
@@ -93,7 +101,7 @@ private slots:
 };
 
 void TestUnit1::windowSettings() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ポルテナVer.1.82(2003/10)"));
     QCOMPARE(form.centralWidget()->size(), QSize(343, 174));
@@ -112,7 +120,7 @@ void TestUnit1::windowSettings() {
     QVERIFY(!form.Label4->isVisible());
     QVERIFY(!form.ComboBox6->isVisible());
     QCOMPARE(BoxStates(form), QStringLiteral("00000"));
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1::controls_data() {
@@ -172,7 +180,7 @@ void TestUnit1::controls() {
     QFETCH(bool, hand);
     QFETCH(QString, hint);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     auto* control = form.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control != nullptr);
@@ -210,7 +218,7 @@ void TestUnit1::lists() {
     QFETCH(QString, first);
     QFETCH(QString, last);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     auto* list = form.findChild<QComboBox*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(list != nullptr);
@@ -223,8 +231,121 @@ void TestUnit1::lists() {
     QCOMPARE(list->currentText(), QString());
 }
 
+void TestUnit1::dropDowns_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("ComboBox1") << 21 << true;
+    QTest::newRow("ComboBox2") << 21 << true;
+    QTest::newRow("ComboBox3") << 11 << true;
+    QTest::newRow("ComboBox6") << 11 << false;
+}
+
+// Dropped down, a list shows its rows, and a scroll bar where more items follow.
+void TestUnit1::dropDowns() {
+    QFETCH(int, rows);
+    QFETCH(bool, scrolls);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    form.CheckBox5->click(); // shows the goods-value list
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* list = form.findChild<QComboBox*>(QString::fromLatin1(QTest::currentDataTag()));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->verticalScrollBar()->isVisible(), scrolls);
+    QCOMPARE(view->viewport()->height() / view->sizeHintForRow(0), rows);
+    list->hidePopup();
+}
+
+// The ink of a label's text, counted pixel by pixel.
+int InkOf(const QImage& image, QRgb background) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    return ink;
+}
+
+void TestUnit1::captionsDrawnWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("scale");
+    for (const char* name : {"Label1", "Label2", "Label4", "Label5", "Label6"})
+        for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
+            QTest::addRow("%s at %g", name, scale) << QString::fromLatin1(name) << scale;
+}
+
+// A widget as a screen of the given scale shows it.
+QImage Rendered(QWidget* widget, qreal scale) {
+    QImage image((QSizeF(widget->size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(widget->palette().window().color());
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Each caption shows every pixel of its text at every screen scale: as much ink as the same
+// text in a roomy label.
+void TestUnit1::captionsDrawnWhole() {
+    QFETCH(QString, name);
+    QFETCH(qreal, scale);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.CheckBox5->click(); // shows 品代
+    auto* label = form.findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+
+    QLabel roomy(label->text());
+    roomy.setFont(label->font());
+    roomy.setAlignment(label->alignment());
+    roomy.setContentsMargins(0, 20, 0, 20);
+    roomy.resize(label->width(), label->height() + 40);
+    const QImage whole = Rendered(&roomy, scale);
+    const QRgb background = whole.pixel(0, 0);
+    QVERIFY(InkOf(whole, background) > 0);
+    QCOMPARE(InkOf(Rendered(label, scale), background), InkOf(whole, background));
+}
+
+void TestUnit1::zoneLabelKeepsItsPlace_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("clear");
+
+    QTest::newRow("after クリア") << "大阪" << true;
+    QTest::newRow("after a warning") << "" << false;
+    QTest::newRow("after 市内") << "市内" << false;
+}
+
+// While it shows no zone, the zone label keeps its designed place, where its hint is found.
+void TestUnit1::zoneLabelKeepsItsPlace() {
+    QFETCH(QString, destination);
+    QFETCH(bool, clear);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    form.show();
+    Pick(form.ComboBox1, QStringLiteral("東京"));
+    Pick(form.ComboBox2, QStringLiteral("大阪"));
+    Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
+    form.Button1->click();
+    QVERIFY(form.Label7->width() > 11);
+
+    Pick(form.ComboBox2, destination);
+    form.Button1->click();
+    if (clear)
+        form.Button3->click();
+
+    QCOMPARE(form.Label7->text(), QString());
+    QCOMPARE(form.Label7->pos(), QPoint(154, 147));
+    QVERIFY(form.Label7->width() >= 11 && form.Label7->height() >= 21);
+    QVERIFY(!form.Label7->toolTip().isEmpty());
+    QCOMPARE(form.childAt(form.centralWidget()->mapTo(&form, QPoint(159, 157))), form.Label7);
+}
+
 void TestUnit1::menus() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     QCOMPARE(form.menuBar(), form.MainMenu1);
 
@@ -253,7 +374,7 @@ void TestUnit1::menus() {
 }
 
 void TestUnit1::accessibleNames() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     const std::pair<QWidget*, QString> named[] = {
         {form.ComboBox1, "発送元"}, {form.ComboBox2, "お届先"},
@@ -315,7 +436,7 @@ void TestUnit1::interlocks() {
     QFETCH(int, goods);
     QFETCH(QString, log);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     QStringList changes;
@@ -351,7 +472,7 @@ void TestUnit1::interlocks() {
     QCOMPARE(form.Label4->isVisible(), goodsShown);
     QCOMPARE(form.ComboBox6->currentIndex(), goods);
     QCOMPARE(changes.join(QLatin1Char(' ')), log);
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 // Boxes: the boxes to click, in order; "g" picks the highest goods value in between.
@@ -390,7 +511,7 @@ void TestUnit1::calculate() {
     QFETCH(QString, zone);
     QFETCH(QString, missing);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     Pick(form.ComboBox1, origin);
@@ -413,7 +534,7 @@ void TestUnit1::calculate() {
         missing.isEmpty() ? QStringList()
                           : QStringList{WarningSound, QStringLiteral("warning:") + missing +
                                                           QStringLiteral("\nが選択されていません")};
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     // The picks, the boxes and the focus stay.
     QCOMPARE(form.ComboBox1->currentText(), origin);
     QCOMPARE(form.ComboBox2->currentText(), destination);
@@ -423,7 +544,7 @@ void TestUnit1::calculate() {
 }
 
 void TestUnit1::calculateAgainWithoutDestination() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Pick(form.ComboBox1, QStringLiteral("東京"));
     Pick(form.ComboBox2, QStringLiteral("大阪"));
@@ -436,12 +557,12 @@ void TestUnit1::calculateAgainWithoutDestination() {
     form.Button1->click();
     QCOMPARE(form.Label3->text(), QString());
     QCOMPARE(form.Label7->text(), QString());
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              QStringList({WarningSound, QStringLiteral("warning:｢お届先｣\nが選択されていません")}));
 }
 
 void TestUnit1::clearWithCashOnDelivery() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     form.show();
     Pick(form.ComboBox1, QStringLiteral("東京"));
@@ -467,7 +588,7 @@ void TestUnit1::clearWithCashOnDelivery() {
     QCOMPARE(form.focusWidget(), form.ComboBox2);
     QCOMPARE(form.Label3->text(), QString());
     QCOMPARE(form.Label7->text(), QString());
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1::exitQuestion_data() {
@@ -484,8 +605,8 @@ void TestUnit1::exitQuestion() {
     QFETCH(bool, answer);
     QFETCH(bool, byButton);
 
-    UiFixture fixture(this);
-    fixture.cues.exitAnswer = answer;
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = answer;
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -497,7 +618,7 @@ void TestUnit1::exitQuestion() {
     else
         QCOMPARE(form.close(), answer);
 
-    QCOMPARE(fixture.cues.events, QStringList({DefaultSound, QStringLiteral("exit?")}));
+    QCOMPARE(fixture.Cues.Events, QStringList({DefaultSound, QStringLiteral("exit?")}));
     QCOMPARE(form.isVisible(), !answer);
     QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("東京"));
     QCOMPARE(BoxStates(form), QStringLiteral("00001"));
@@ -532,15 +653,15 @@ void TestUnit1::originAtStart() {
     QFETCH(QString, origin);
     QFETCH(QStringList, cues);
 
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     if (bytes == "/")
         QVERIFY(QDir().mkdir(path));
     else if (bytes != "-")
         WriteFile(path, bytes);
 
     TForm1 form; // the box, if any, comes while the window is being built
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.ComboBox1->currentText(), origin);
     if (bytes != "-" && bytes != "/")
@@ -570,8 +691,8 @@ void TestUnit1::originSave() {
     QFETCH(QByteArray, after);
     QFETCH(QStringList, cues);
 
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     TForm1 form;
     if (before != "-")
         WriteFile(path, before);
@@ -579,30 +700,30 @@ void TestUnit1::originSave() {
 
     form.New1->trigger();
 
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QCOMPARE(ReadFile(path), after);
 }
 
 // A failed save reaches the error box and the window goes on working; a failed load does not
 // stand in the way of a later save.
 void TestUnit1::saveAfterFailedLoad() {
-    UiFixture fixture(this);
-    const QString path = fixture.workPath(QStringLiteral("portena.ini"));
+    TUiFixture fixture(this);
+    const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     WriteFile(path, QByteArray("13\n"));
     TForm1 form;
-    QCOMPARE(fixture.cues.events.size(), 1);
-    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:'13\n' ")));
-    fixture.cues.clear();
+    QCOMPARE(fixture.Cues.Events.size(), 1);
+    QVERIFY(fixture.Cues.Events.first().startsWith(QStringLiteral("error:'13\n' ")));
+    fixture.Cues.Clear();
 
     // A folder with content in the file's place makes the save fail.
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
     Pick(form.ComboBox1, QStringLiteral("東京"));
     form.New1->trigger();
-    QCOMPARE(fixture.cues.events.size(), 1);
-    QVERIFY(fixture.cues.events.first().startsWith(QStringLiteral("error:")));
+    QCOMPARE(fixture.Cues.Events.size(), 1);
+    QVERIFY(fixture.Cues.Events.first().startsWith(QStringLiteral("error:")));
     QVERIFY(QFileInfo(path + QStringLiteral("/kept")).isDir());
-    fixture.cues.clear();
+    fixture.Cues.Clear();
 
     Pick(form.ComboBox2, QStringLiteral("大阪"));
     Pick(form.ComboBox3, QStringLiteral(" 2kg迄"));
@@ -611,7 +732,7 @@ void TestUnit1::saveAfterFailedLoad() {
 
     QVERIFY(QDir(path).removeRecursively());
     form.New1->trigger();
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              QStringList({DefaultSound, QStringLiteral("confirmation:「発送元」を登録しました")}));
     QCOMPARE(ReadFile(path), QByteArray("13\0", 3));
 }

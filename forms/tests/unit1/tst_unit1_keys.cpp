@@ -8,16 +8,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
 
+#include "forms/Unit1.h"
 #include "frame/Hints.h"
 #include "frame/testing/UiTest.h"
-#include "forms/Unit1.h"
 
 using portena::TForm1;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -67,6 +68,11 @@ private slots:
     void tabOrder();
     void arrowKeys_data();
     void arrowKeys();
+    void arrowsReachTheShownGoodsValueList();
+    void altArrowMovesNoFocus_data();
+    void altArrowMovesNoFocus();
+    void altAloneGivesTheMenuBarTheKeyboard_data();
+    void altAloneGivesTheMenuBarTheKeyboard();
     void enterAndEscape_data();
     void enterAndEscape();
     void openDropDownTakesEnterAndEscape();
@@ -97,7 +103,7 @@ void TestUnit1Keys::Activate(TForm1& form) {
 }
 
 void TestUnit1Keys::focusAtStart() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QCOMPARE(FocusName(), QStringLiteral("ComboBox1"));
@@ -126,7 +132,7 @@ void TestUnit1Keys::tabOrder() {
     QFETCH(bool, backwards);
     QFETCH(QStringList, order);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     if (cash)
@@ -153,6 +159,10 @@ void TestUnit1Keys::arrowKeys_data() {
     QTest::newRow("round the group") << "CheckBox3" << int(Qt::Key_Right) << "CheckBox4";
     QTest::newRow("down the buttons") << "Button1" << int(Qt::Key_Down) << "Button2";
     QTest::newRow("up the buttons") << "Button2" << int(Qt::Key_Up) << "Button1";
+    QTest::newRow("left from calculate to the weight list")
+        << "Button1" << int(Qt::Key_Left) << "ComboBox3";
+    QTest::newRow("right from clear round to the origin list")
+        << "Button3" << int(Qt::Key_Right) << "ComboBox1";
     QTest::newRow("down in a closed list picks") << "ComboBox3" << int(Qt::Key_Down) << "ComboBox3";
 }
 
@@ -161,7 +171,7 @@ void TestUnit1Keys::arrowKeys() {
     QFETCH(int, key);
     QFETCH(QString, to);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox3->setChecked(true);
@@ -172,7 +182,98 @@ void TestUnit1Keys::arrowKeys() {
         QCOMPARE(list->currentIndex(), 0);
     // The window takes the arrows: no key-down rule runs, and no box switches.
     QCOMPARE(BoxStates(form), QStringLiteral("00100"));
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
+}
+
+void TestUnit1Keys::arrowsReachTheShownGoodsValueList() {
+    TUiFixture fixture(this);
+    TForm1 form;
+    Activate(form);
+    form.CheckBox5->setChecked(true);
+    form.CheckBox5->setFocus();
+    QTest::keyClick(form.CheckBox5, Qt::Key_Right);
+    QCOMPARE(FocusName(), QStringLiteral("ComboBox6"));
+    form.CheckBox1->setFocus();
+    QTest::keyClick(form.CheckBox1, Qt::Key_Up);
+    QCOMPARE(FocusName(), QStringLiteral("ComboBox6"));
+    QCOMPARE(form.ComboBox6->currentIndex(), -1);
+}
+
+void TestUnit1Keys::altArrowMovesNoFocus_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("boxes"); // after the box's key-down rule
+
+    QTest::newRow("Alt+Right on 速達") << "CheckBox1" << int(Qt::Key_Right) << "10000";
+    QTest::newRow("Alt+Down on 配達日指定") << "CheckBox3" << int(Qt::Key_Down) << "00100";
+    QTest::newRow("Alt+Left on 計算") << "Button1" << int(Qt::Key_Left) << "00100";
+    QTest::newRow("Alt+Up on クリア") << "Button3" << int(Qt::Key_Up) << "00100";
+}
+
+void TestUnit1Keys::altArrowMovesNoFocus() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, boxes);
+
+    TUiFixture fixture(this);
+    TForm1 form;
+    Activate(form);
+    form.CheckBox3->setChecked(true);
+    if (from == QStringLiteral("CheckBox1"))
+        form.CheckBox1->setChecked(true); // its rule clears 配達日指定
+    form.findChild<QWidget*>(from)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    QCOMPARE(FocusName(), from);
+    QCOMPARE(BoxStates(form), boxes);
+    QVERIFY(fixture.Cues.Events.isEmpty());
+}
+
+void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("menu"); // the menu open afterwards, if any
+
+    QTest::newRow("Enter opens ﾌｧｲﾙ") << "CheckBox2"
+                                      << "Return"
+                                      << "File1";
+    QTest::newRow("Escape leaves the menu bar") << "ComboBox3"
+                                                << "Escape"
+                                                << "";
+    QTest::newRow("Enter from a button") << "Button3"
+                                         << "Return"
+                                         << "File1";
+}
+
+// Typed through the X server, as the menu bar watches the Alt key's own press and release.
+void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard() {
+    QFETCH(QString, from);
+    QFETCH(QString, key);
+    QFETCH(QString, menu);
+
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = false;
+    TForm1 form;
+    Activate(form);
+    form.findChild<QWidget*>(from)->setFocus();
+    QCOMPARE(FocusName(), from);
+    const auto type = [](const QString& keys) {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+    };
+    QVERIFY(type(QStringLiteral("alt")));
+    QTRY_COMPARE(FocusName(), QStringLiteral("MainMenu1"));
+    QVERIFY(type(key));
+    if (menu.isEmpty()) {
+        QTRY_COMPARE(FocusName(), from);
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    } else {
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
+        QApplication::activePopupWidget()->close();
+    }
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Label3->text(), QString()); // nothing calculated
+    QVERIFY2(fixture.Cues.Events.isEmpty(), qPrintable(fixture.Cues.Events.join(u'|')));
 }
 
 void TestUnit1Keys::enterAndEscape_data() {
@@ -209,8 +310,8 @@ void TestUnit1Keys::enterAndEscape() {
     QFETCH(QStringList, cues);
     QFETCH(QString, focusAfter);
 
-    UiFixture fixture(this);
-    fixture.cues.exitAnswer = false;
+    TUiFixture fixture(this);
+    fixture.Cues.ExitAnswer = false;
     TForm1 form;
     Activate(form);
     form.findChild<QWidget*>(focus)->setFocus();
@@ -219,13 +320,13 @@ void TestUnit1Keys::enterAndEscape() {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
                     Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
     QCOMPARE(FocusName(), focusAfter);
     QVERIFY(form.isVisible());
 }
 
 void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -235,12 +336,12 @@ void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
         QWidget* popup = QApplication::activePopupWidget();
         QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, key);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        QVERIFY(fixture.cues.events.isEmpty());
+        QVERIFY(fixture.Cues.Events.isEmpty());
         QCOMPARE(FocusName(), QStringLiteral("ComboBox3"));
     }
     // Closed again, the list hands Enter to the window.
     QTest::keyClick(form.ComboBox3, Qt::Key_Return);
-    QCOMPARE(fixture.cues.events.size(), 2);
+    QCOMPARE(fixture.Cues.Events.size(), 2);
 }
 
 void TestUnit1Keys::dropDownRows_data() {
@@ -257,7 +358,7 @@ void TestUnit1Keys::dropDownRows() {
     QFETCH(QString, list);
     QFETCH(int, rows);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox5->setChecked(true);
@@ -299,7 +400,7 @@ void TestUnit1Keys::keyDownRules() {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, states);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     SetBoxes(form, start);
@@ -325,11 +426,11 @@ void TestUnit1Keys::keyDownRules() {
         }
         QCOMPARE(BoxStates(form), states[i]);
     }
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1Keys::heldSpaceRepeatsTheRule() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     form.CheckBox3->setChecked(true);
@@ -359,7 +460,7 @@ void TestUnit1Keys::accessKeysOpenMenus() {
     QFETCH(int, key);
     QFETCH(QString, menu);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
@@ -367,7 +468,7 @@ void TestUnit1Keys::accessKeysOpenMenus() {
     QCOMPARE(QApplication::activePopupWidget()->objectName(), menu);
     QApplication::activePopupWidget()->close();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-    QVERIFY(fixture.cues.events.isEmpty());
+    QVERIFY(fixture.Cues.Events.isEmpty());
 }
 
 void TestUnit1Keys::hints_data() {
@@ -392,7 +493,7 @@ void TestUnit1Keys::hints() {
     QFETCH(QString, control);
     QFETCH(QString, hint);
 
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
     QWidget* target = form.findChild<QWidget*>(control);

@@ -11,13 +11,13 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "frame/Guard.h"
-#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/Guard.h"
+#include "frame/testing/UiTest.h"
 
 using namespace portena;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -26,26 +26,26 @@ const QString RequestPrefix =
 const QString BadNumber = QStringLiteral("\n数値入力桁数が不正です。\nもう一度確認して下さい。");
 
 // Catches what is handed to the desktop; the offscreen platform opens nothing.
-class UrlCatcher : public QObject {
+class TUrlCatcher : public QObject {
     Q_OBJECT
 public:
-    UrlCatcher() {
+    TUrlCatcher() {
         for (const QString& scheme : Schemes) {
             QDesktopServices::setUrlHandler(scheme, this, "open");
         }
     }
-    ~UrlCatcher() override {
+    ~TUrlCatcher() override {
         for (const QString& scheme : Schemes) {
             QDesktopServices::unsetUrlHandler(scheme);
         }
     }
-    UrlCatcher(const UrlCatcher&) = delete;
-    UrlCatcher& operator=(const UrlCatcher&) = delete;
+    TUrlCatcher(const TUrlCatcher&) = delete;
+    TUrlCatcher& operator=(const TUrlCatcher&) = delete;
 
-    QStringList opened;
+    QStringList Opened;
 
 public slots:
-    void open(const QUrl& url) { opened << url.toString(QUrl::FullyEncoded); }
+    void open(const QUrl& url) { Opened << url.toString(QUrl::FullyEncoded); }
 
 private:
     inline static const QStringList Schemes = {QStringLiteral("http"), QStringLiteral("https"),
@@ -53,19 +53,19 @@ private:
 };
 
 // The tracking window shown and active, as after the menu item.
-struct ShownForm2 {
-    ShownForm2() {
-        Form2 = &form;
-        form.show();
-        form.activateWindow();
+struct TShownForm2 {
+    TShownForm2() {
+        Form2 = &Form;
+        Form.show();
+        Form.activateWindow();
     }
-    ~ShownForm2() { Form2 = nullptr; }
-    ShownForm2(const ShownForm2&) = delete;
-    ShownForm2& operator=(const ShownForm2&) = delete;
-    TForm2 form;
+    ~TShownForm2() { Form2 = nullptr; }
+    TShownForm2(const TShownForm2&) = delete;
+    TShownForm2& operator=(const TShownForm2&) = delete;
+    TForm2 Form;
 };
 
-using Handler = void (TForm1::*)();
+using THandler = void (TForm1::*)();
 
 QWidget* Control(TForm2& form, const QString& name) {
     return form.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
@@ -98,7 +98,7 @@ private slots:
 };
 
 void TestUnit2::windowAsDesigned() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm2 form;
     QVERIFY(!form.isVisible());
     QVERIFY(form.isWindow());
@@ -155,7 +155,7 @@ void TestUnit2::controlsAsDesigned() {
     QFETCH(QString, caption);
     QFETCH(QString, hint);
     QFETCH(bool, hand);
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm2 form;
     QWidget* control = Control(form, name);
     QVERIFY(control);
@@ -199,10 +199,10 @@ void TestUnit2::track() {
     QFETCH(QString, typed);
     QFETCH(QString, number);
     QFETCH(bool, valid);
-    UiFixture fixture(this);
-    UrlCatcher urls;
-    ShownForm2 shown;
-    TForm2& form = shown.form;
+    TUiFixture fixture(this);
+    TUrlCatcher urls;
+    TShownForm2 shown;
+    TForm2& form = shown.Form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Edit1->setText(typed);
 
@@ -210,15 +210,15 @@ void TestUnit2::track() {
 
     QVERIFY(form.isVisible());
     if (valid) {
-        QCOMPARE(urls.opened, QStringList({RequestPrefix + number}));
+        QCOMPARE(urls.Opened, QStringList({RequestPrefix + number}));
         QCOMPARE(form.Edit1->text(), number);
-        QCOMPARE(fixture.cues.events, QStringList());
+        QCOMPARE(fixture.Cues.Events, QStringList());
         // The shown form tracks to itself: the same request again.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(urls.opened, QStringList({RequestPrefix + number, RequestPrefix + number}));
+        QCOMPARE(urls.Opened, QStringList({RequestPrefix + number, RequestPrefix + number}));
     } else {
-        QCOMPARE(urls.opened, QStringList());
-        QCOMPARE(fixture.cues.events,
+        QCOMPARE(urls.Opened, QStringList());
+        QCOMPARE(fixture.Cues.Events,
                  QStringList({"sound:SystemQuestion", "warning:" + number + BadNumber}));
         QCOMPARE(form.Edit1->text(), typed);
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
@@ -254,10 +254,10 @@ void TestUnit2::keys() {
     QFETCH(bool, visible);
     QFETCH(int, opened);
     QFETCH(QString, text);
-    UiFixture fixture(this);
-    UrlCatcher urls;
-    ShownForm2 shown;
-    TForm2& form = shown.form;
+    TUiFixture fixture(this);
+    TUrlCatcher urls;
+    TShownForm2 shown;
+    TForm2& form = shown.Form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Edit1->setText(QStringLiteral("1234 5678 901"));
     QWidget* target = Control(form, focus);
@@ -267,15 +267,15 @@ void TestUnit2::keys() {
     QTest::keyClick(target, Qt::Key(key));
 
     QCOMPARE(form.isVisible(), visible);
-    QCOMPARE(urls.opened.size(), opened);
+    QCOMPARE(urls.Opened.size(), opened);
     QCOMPARE(form.Edit1->text(), text);
-    QCOMPARE(fixture.cues.events, QStringList());
+    QCOMPARE(fixture.Cues.Events, QStringList());
 }
 
 void TestUnit2::clearEmptiesAndFocuses() {
-    UiFixture fixture(this);
-    ShownForm2 shown;
-    TForm2& form = shown.form;
+    TUiFixture fixture(this);
+    TShownForm2 shown;
+    TForm2& form = shown.Form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.Edit1->setText(QStringLiteral("1234"));
     QTest::mouseClick(form.Button2, Qt::LeftButton);
@@ -284,10 +284,10 @@ void TestUnit2::clearEmptiesAndFocuses() {
 }
 
 void TestUnit2::closingOnlyHides() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 main;
-    ShownForm2 shown;
-    QPointer<TForm2> form = &shown.form;
+    TShownForm2 shown;
+    QPointer<TForm2> form = &shown.Form;
     QVERIFY(QTest::qWaitForWindowActive(form));
     form->Edit1->setText(QStringLiteral("12-34"));
 
@@ -305,7 +305,7 @@ void TestUnit2::closingOnlyHides() {
 }
 
 void TestUnit2::menuShowsTheOneWindow() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 main;
     TForm2 form;
     Form2 = &form;
@@ -345,29 +345,29 @@ void TestUnit2::launchers() {
     QFETCH(bool, desktop);
     QFETCH(QString, folder);
     QFETCH(QString, confirmation);
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 main;
-    const QString file = fixture.homeDir() + u'/' + folder + QStringLiteral("/ポルテナ.desktop");
+    const QString file = fixture.HomeDir() + u'/' + folder + QStringLiteral("/ポルテナ.desktop");
 
     for (int round = 0; round < 2; ++round) {
         Guarded([&] { desktop ? main.N1Click() : main.N2Click(); });
         QVERIFY(QFile::exists(file));
-        QCOMPARE(fixture.cues.events,
+        QCOMPARE(fixture.Cues.Events,
                  QStringList({"sound:SystemDefault", "confirmation:" + confirmation}));
-        fixture.cues.clear();
+        fixture.Cues.Clear();
     }
 }
 
 void TestUnit2::launcherFailureShowsTheErrorBox() {
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 main;
-    QVERIFY(QDir(fixture.desktopDir()).removeRecursively());
-    const QString file = fixture.desktopDir() + QStringLiteral("/ポルテナ.desktop");
+    QVERIFY(QDir(fixture.DesktopDir()).removeRecursively());
+    const QString file = fixture.DesktopDir() + QStringLiteral("/ポルテナ.desktop");
 
     Guarded([&] { main.N1Click(); });
 
-    QCOMPARE(fixture.cues.events.size(), 1);
-    const QString shown = fixture.cues.events.first();
+    QCOMPARE(fixture.Cues.Events.size(), 1);
+    const QString shown = fixture.Cues.Events.first();
     QVERIFY2(shown.startsWith("error:「" + file + "」を書き込めません: "), qPrintable(shown));
     QVERIFY(!QFile::exists(file));
 }
@@ -395,7 +395,7 @@ void TestUnit2::deleteLaunchers() {
     QFETCH(bool, onDesktop);
     QFETCH(bool, inMenu);
     QFETCH(QStringList, cues);
-    UiFixture fixture(this);
+    TUiFixture fixture(this);
     TForm1 main;
     if (onDesktop) {
         Guarded([&] { main.N1Click(); });
@@ -403,20 +403,20 @@ void TestUnit2::deleteLaunchers() {
     if (inMenu) {
         Guarded([&] { main.N2Click(); });
     }
-    fixture.cues.clear();
+    fixture.Cues.Clear();
 
     Guarded([&] { main.Delete1Click(); });
-    QCOMPARE(fixture.cues.events, cues);
+    QCOMPARE(fixture.Cues.Events, cues);
 
     // Right after a delete there is nothing left to delete.
-    fixture.cues.clear();
+    fixture.Cues.Clear();
     Guarded([&] { main.Delete1Click(); });
-    QCOMPARE(fixture.cues.events,
+    QCOMPARE(fixture.Cues.Events,
              QStringList({"sound:SystemQuestion", "warning:削除に失敗しました"}));
 }
 
 void TestUnit2::webPages_data() {
-    QTest::addColumn<Handler>("handler");
+    QTest::addColumn<THandler>("handler");
     QTest::addColumn<QString>("address");
     QTest::newRow("作者のﾎｰﾑﾍﾟｰｼﾞ") << &TForm1::Hide1Click << "http://portena.example/";
     QTest::newRow("ゆうびんﾎｰﾑﾍﾟｰｼﾞ")
@@ -426,15 +426,15 @@ void TestUnit2::webPages_data() {
 }
 
 void TestUnit2::webPages() {
-    QFETCH(Handler, handler);
+    QFETCH(THandler, handler);
     QFETCH(QString, address);
-    UiFixture fixture(this);
-    UrlCatcher urls;
+    TUiFixture fixture(this);
+    TUrlCatcher urls;
     TForm1 main;
     Guarded([&] { (main.*handler)(); });
     Guarded([&] { (main.*handler)(); });
-    QCOMPARE(urls.opened, QStringList({address, address}));
-    QCOMPARE(fixture.cues.events, QStringList());
+    QCOMPARE(urls.Opened, QStringList({address, address}));
+    QCOMPARE(fixture.Cues.Events, QStringList());
 }
 
 void TestUnit2::readme_data() {
@@ -445,11 +445,11 @@ void TestUnit2::readme_data() {
 
 void TestUnit2::readme() {
     QFETCH(bool, present);
-    UiFixture fixture(this);
-    UrlCatcher urls;
+    TUiFixture fixture(this);
+    TUrlCatcher urls;
     TForm1 main;
     // The working folder is another one, with a readme.txt of its own.
-    QFile decoy(fixture.workPath(QStringLiteral("readme.txt")));
+    QFile decoy(fixture.WorkPath(QStringLiteral("readme.txt")));
     QVERIFY(decoy.open(QIODevice::WriteOnly));
     decoy.close();
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
@@ -462,10 +462,10 @@ void TestUnit2::readme() {
     Guarded([&] { main.NewWindow1Click(); });
 
     QFile::remove(beside);
-    QCOMPARE(urls.opened,
+    QCOMPARE(urls.Opened,
              present ? QStringList({QUrl::fromLocalFile(beside).toString(QUrl::FullyEncoded)})
                      : QStringList());
-    QCOMPARE(fixture.cues.events, QStringList());
+    QCOMPARE(fixture.Cues.Events, QStringList());
 }
 
 PORTENA_UITEST_MAIN(TestUnit2)

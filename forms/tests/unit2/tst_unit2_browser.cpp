@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/testing/UiTest.h"
 
 using namespace portena;
-using portena::testing::UiFixture;
+using portena::testing::TUiFixture;
 
 namespace {
 
@@ -32,11 +32,11 @@ QStringList ReadLines(const QString& path) {
 }
 
 // A recording program registered as the handler of web addresses and text files in the
-// fixture's XDG folders; what it is handed ends up in record(), one line each.
-class RecordingOpener {
+// fixture's XDG folders; what it is handed ends up in Record(), one line each.
+class TRecordingOpener {
 public:
-    explicit RecordingOpener(const UiFixture& fixture) : record_(fixture.homeDir() + "/opened") {
-        const QString program = fixture.homeDir() + QStringLiteral("/recorder");
+    explicit TRecordingOpener(const TUiFixture& fixture) : record_(fixture.HomeDir() + "/opened") {
+        const QString program = fixture.HomeDir() + QStringLiteral("/recorder");
         ok_ = WriteAll(program, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
                                     QFile::encodeName(record_) + "\"\n") &&
               QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
@@ -60,8 +60,8 @@ public:
             qunsetenv(name);
         }
     }
-    bool ok() const { return ok_; }
-    QString record() const { return record_; }
+    bool Ok() const { return ok_; }
+    QString Record() const { return record_; }
 
 private:
     QString record_;
@@ -78,9 +78,9 @@ private slots:
 };
 
 void TestUnit2Browser::trackingRequestReachesTheBrowser() {
-    UiFixture fixture(this);
-    RecordingOpener opener(fixture);
-    QVERIFY(opener.ok());
+    TUiFixture fixture(this);
+    TRecordingOpener opener(fixture);
+    QVERIFY(opener.Ok());
     TForm1 main;
     TForm2 form;
     Form2 = &form;
@@ -97,27 +97,27 @@ void TestUnit2Browser::trackingRequestReachesTheBrowser() {
     QTest::keyClick(form.Button1, Qt::Key_Space);
 
     QCOMPARE(form.Edit1->text(), QStringLiteral("1234-5678-901"));
-    QTRY_COMPARE(ReadLines(opener.record()),
+    QTRY_COMPARE(ReadLines(opener.Record()),
                  QStringList({"http://trackings.post.japanpost.jp/cgi-bin/"
                               "parcel-detail?tr_num=1234-5678-901"}));
     QVERIFY(form.isVisible());
-    QCOMPARE(fixture.cues.events, QStringList());
+    QCOMPARE(fixture.Cues.Events, QStringList());
     Form2 = nullptr;
 }
 
 void TestUnit2Browser::readmeReachesTheViewer() {
-    UiFixture fixture(this);
-    RecordingOpener opener(fixture);
-    QVERIFY(opener.ok());
+    TUiFixture fixture(this);
+    TRecordingOpener opener(fixture);
+    QVERIFY(opener.Ok());
     const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/readme.txt");
     QVERIFY(WriteAll(readme, "ポルテナ\n"));
     TForm1 main;
 
     main.NewWindow1Click();
 
-    QTRY_VERIFY(!ReadLines(opener.record()).isEmpty());
+    QTRY_VERIFY(!ReadLines(opener.Record()).isEmpty());
     QFile::remove(readme);
-    const QString opened = ReadLines(opener.record()).first();
+    const QString opened = ReadLines(opener.Record()).first();
     QVERIFY2(opened == readme || QUrl(opened).toLocalFile() == readme, qPrintable(opened));
 }
 
