@@ -12,6 +12,8 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/RateTable.h"
+#include "cli/ZoneMap.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -51,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
         return 0;
     }
+    if (arguments.Version) {
+        // Like --help, --version answers whatever else the arguments hold.
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == VersionText && err.str().empty(), err.str());
+        return 0;
+    }
     if (!parsed.Errors.empty()) {
         PORTENA_FUZZ_CHECK(status == 2 && out.str().empty(), out.str());
         std::string messages;
@@ -65,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (arguments.Csv) {
         // No input at all: no header row.
         PORTENA_FUZZ_CHECK(status == 2 && out.str().empty() && !err.str().empty(), err.str());
+        return 0;
+    }
+    if (arguments.Table || arguments.Map) {
+        // The rate card or the map of the origin, with the options given.
+        const std::string expected = arguments.Map    ? ZoneMapSvg(arguments.Request)
+                                     : arguments.Json ? RateTableJson(arguments.Request)
+                                                      : RateTableCsv(arguments.Request);
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == expected && err.str().empty(), err.str());
         return 0;
     }
     PORTENA_FUZZ_CHECK(IsComplete(arguments.Request), out.str());
