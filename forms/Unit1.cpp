@@ -152,6 +152,10 @@ void TForm1::CreateControls() {
     Label1 = MakeLabel(client, "Label1", QStringLiteral("発送元"), caption19, 17, 3, 57, 19);
     Label2 = MakeLabel(client, "Label2", QStringLiteral("料金￥"), FontOf(Mincho, 24, true), 8, 145,
                        75, 24);
+    // IPAMincho's lines are 26 px where the caption's place is 24, its bold strokes reach a
+    // pixel above the line's ascent, and a label clips its text to its own rectangle: centred in
+    // 24 px, the top rows were cut. Four pixels taller, still within the window, it shows whole.
+    Label2->resize(75, 28);
     Label3 = MakeLabel(client, "Label3", QString(), FontOf(Roman, 27, true), 86, 141, 63, 26);
     Label5 = MakeLabel(client, "Label5", QStringLiteral("お届先"), caption19, 95, 3, 56, 19);
     Label6 = MakeLabel(client, "Label6", QStringLiteral("重さ"), caption19, 180, 3, 34, 19);

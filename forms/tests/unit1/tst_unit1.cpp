@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -148,7 +149,7 @@ void TestUnit1::controls_data() {
 
     // clang-format off
     QTest::newRow("Label1") << client << QRect(17, 3, 57, 19) << "発送元" << pg << 19 << false << false << originHint;
-    QTest::newRow("Label2") << client << QRect(8, 145, 75, 24) << "料金￥" << "IPAMincho" << 24 << true << false << "送料に手数料等を合わせた金額です";
+    QTest::newRow("Label2") << client << QRect(8, 145, 75, 28) << "料金￥" << "IPAMincho" << 24 << true << false << "送料に手数料等を合わせた金額です";
     QTest::newRow("Label3") << client << QRect(86, 141, 63, 26) << "" << "Liberation Serif" << 27 << true << false << "";
     QTest::newRow("Label5") << client << QRect(95, 3, 56, 19) << "お届先" << pg << 19 << false << false << destinationHint;
     QTest::newRow("Label6") << client << QRect(180, 3, 34, 19) << "重さ" << pg << 19 << false << false << weightHint;
@@ -298,12 +299,17 @@ void TestUnit1::captionsDrawnWhole() {
     auto* label = form.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
 
-    QLabel roomy(label->text());
-    roomy.setFont(label->font());
-    roomy.setAlignment(label->alignment());
-    roomy.setContentsMargins(0, 20, 0, 20);
-    roomy.resize(label->width(), label->height() + 40);
-    const QImage whole = Rendered(&roomy, scale);
+    // The same text drawn unclipped, on whole pixels as the label draws it: a label clips its
+    // text to its contents, so a roomy label with margins would cut the same rows.
+    QImage whole((QSizeF(label->size() + QSize(40, 40)) * scale).toSize(), QImage::Format_RGB32);
+    whole.setDevicePixelRatio(scale);
+    whole.fill(label->palette().window().color());
+    {
+        QPainter painter(&whole);
+        painter.setFont(label->font());
+        painter.setPen(label->palette().windowText().color());
+        painter.drawText(QPoint(20, 20 + QFontMetrics(label->font()).ascent()), label->text());
+    }
     const QRgb background = whole.pixel(0, 0);
     QVERIFY(InkOf(whole, background) > 0);
     QCOMPARE(InkOf(Rendered(label, scale), background), InkOf(whole, background));
