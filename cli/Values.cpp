@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "cli/Romaji.h"
@@ -27,18 +27,9 @@ constexpr std::array<std::string_view, 47> JisNames{
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-// Hashes std::string and std::string_view alike, so that a name is looked up without a copy.
-struct TNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
-    }
-};
+// std::less<> compares a std::string_view with the keys, so a name is looked up without a copy.
+using TPrefectureNames = std::map<std::string, TSelectionCode, std::less<>>;
 
-using TPrefectureNames =
-    std::unordered_map<std::string, TSelectionCode, TNameHash, std::equal_to<>>;
-
-// The origin code of every prefecture's name, short (東京) and full (東京都).
 const TPrefectureNames& PrefectureNames() {
     static const TPrefectureNames names = [] {
         TPrefectureNames byName;
