@@ -4,9 +4,11 @@
 
 #include "cli/Program.h"
 #include "cli/Terminal.h"
+#include "cli/Translation.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    portena::StartTranslation();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The progress line needs a terminal of its own: where the CSV output scrolls by, it would
     // only tear the rows apart.
