@@ -49,6 +49,8 @@ usr/share/icons/hicolor/256x256/apps/portena.png      file
 usr/share/icons/hicolor/scalable/apps/portena.svg     file
 usr/share/man/man1/portena.1.gz                       gzip
 usr/share/man/man1/portena-quote.1.gz                 gzip
+usr/share/man/ja/man1/portena-quote.1.gz              gzip
+usr/share/locale/ja/LC_MESSAGES/portena-quote.mo      file
 usr/share/doc/portena/readme.txt                      utf8
 usr/share/bash-completion/completions/portena-quote   file
 usr/share/zsh/vendor-completions/_portena-quote       file
@@ -76,6 +78,16 @@ for program in "$root"/usr/bin/*; do
     title=$(tr '[:lower:]' '[:upper:]' <<<"$name")
     gzip -dc "$page" | grep -q "^\.TH $title 1 " || fail "$name.1 is not the page $name(1)"
 done
+japanese=$root/usr/share/man/ja/man1/portena-quote.1.gz
+if [ -f "$japanese" ]; then
+    warnings=$(gzip -dc "$japanese" | groff -K utf8 -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "ja/portena-quote.1: $warnings"
+fi
+
+# The installed portena-quote finds its Japanese catalogue in <its folder>/../share/locale.
+japanese=$(env -u LANGUAGE LC_ALL=ja_JP.UTF-8 "$root/usr/bin/portena-quote" --help 2>&1)
+english=$(env -u LANGUAGE LC_ALL=C "$root/usr/bin/portena-quote" --help 2>&1)
+[ "$japanese" != "$english" ] || fail "the installed portena-quote answers in English under ja_JP.UTF-8"
 
 # The copyright file is machine-readable and puts every file under the MIT (Expat) licence.
 copyright=$root/usr/share/doc/portena/copyright
