@@ -63,6 +63,10 @@ const char* Tr(const char* message) {
     return ::dgettext(MessageDomain, message);
 }
 
+const char* TrPlural(const char* singular, const char* plural, unsigned long count) {
+    return ::dngettext(MessageDomain, singular, plural, count);
+}
+
 std::string FormatMessage(std::string_view pattern,
                           std::initializer_list<std::string_view> values) {
     const std::vector<std::string_view> slots(values);

@@ -2,11 +2,11 @@
 
 // portena-quote's messages in the user's language, through GNU gettext.
 //
-// A message is marked where it is written: Tr("...") gives its translation at once. A message
-// kept in a constant and shown later is marked with TrLater("...") and goes through Tr() where it
-// is shown. Values go into a message as {0}, {1}, ... through FormatMessage, so that a
-// translation can put them in the order its language needs. xgettext finds both marks; see
-// po/catalogue.py.
+// A message is marked where it is written: Tr("...") gives its translation at once, and
+// TrPlural("{0} row", "{0} rows", n) that of a message about n things. A message kept in a
+// constant and shown later is marked with TrLater("...") and goes through Tr() where it is shown.
+// Values go into a message as {0}, {1}, ... through FormatMessage, so that a translation can put
+// them in the order its language needs. xgettext finds both marks; see po/catalogue.py.
 
 #include <filesystem>
 #include <initializer_list>
@@ -35,6 +35,10 @@ std::optional<std::filesystem::path> RunningProgramFolder();
 // The translation of message, or message itself where the catalogue has none (and before
 // StartTranslation, as in tests run in-process). The text is UTF-8 whatever the locale says.
 const char* Tr(const char* message);
+
+// The translation of a message about `count` things: singular or plural in English, the one form
+// in Japanese.
+const char* TrPlural(const char* singular, const char* plural, unsigned long count);
 
 // Marks a message for the catalogue without translating it yet.
 constexpr const char* TrLater(const char* message) {

@@ -6,7 +6,7 @@
   catalogue.py check SOURCE_ROOT    fail unless ja.po translates every message of the sources, and
                                     nothing else, each with the same {N} values as its English
 
-Messages are marked in the sources with Tr("...") and TrLater("...") (cli/Translation.h).
+Messages are marked in the sources with Tr, TrPlural and TrLater (cli/Translation.h).
 """
 
 import pathlib
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-KEYWORDS = ["Tr", "TrLater"]
+KEYWORDS = ["Tr", "TrLater", "TrPlural:1,2"]
 
 
 def sources(root):
@@ -30,8 +30,7 @@ def make_template(root, out):
     command = ["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword",
                "--add-location=file", "--no-wrap", "--omit-header", "--force-po", "--output",
                str(out)]
-    for keyword in KEYWORDS:
-        command += [f"--keyword={keyword}", f"--flag={keyword}:1:no-c-format"]
+    command += [f"--keyword={keyword}" for keyword in KEYWORDS]
     subprocess.run(command + sources(root), cwd=root, check=True)
 
 
