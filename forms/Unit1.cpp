@@ -22,7 +22,7 @@
 #include "frame/Guard.h"
 #include "frame/Hints.h"
 #include "frame/Look.h"
-#include "frame/Text.h"
+#include "qtext/Text.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {

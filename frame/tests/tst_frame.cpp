@@ -260,7 +260,7 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::newRow("runtime_error")
             << 1 << QStringList{QStringLiteral("error:ﾌｧｲﾙへのｱｸｾｽが拒否されました.")};
-        QTest::newRow("other type") << 2 << QStringList{QStringLiteral("error:Unknown error.")};
+        QTest::newRow("other type") << 2 << QStringList{QStringLiteral("error:不明なｴﾗｰ.")};
         QTest::newRow("nothing") << 0 << QStringList{};
     }
     void guardShowsWhatEscapesAHandler() {
