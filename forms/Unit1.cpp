@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
@@ -21,7 +20,7 @@
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
-#include "frame/Look.h"
+#include "frame/ProgramStyle.h"
 #include "qtext/Text.h"
 #include "tariff/Catalogues.h"
 
@@ -43,21 +42,6 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
     font.setBold(bold);
     return font;
 }
-
-// The lists drop down below themselves with the number of rows that each one asks for, whatever
-// the desktop's style prefers (some open the list over the box and show every item). Drawing is the
-// program's style; every other hint is the application style's, such as the hint timing.
-class TDropDownStyle : public QProxyStyle {
-public:
-    TDropDownStyle() : QProxyStyle(BaseStyleKey()) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup)
-            return 0;
-        return QApplication::style()->styleHint(hint, option, widget, returnData);
-    }
-};
 
 template <class Control>
 Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -139,8 +123,10 @@ void TForm1::CreateControls() {
     client->setFixedSize(343, 174);
     setCentralWidget(client);
 
-    // Owned by the window and made after the client area, so it outlives the lists.
-    auto* dropDown = new TDropDownStyle;
+    // The lists drop down below themselves whatever the application's style: they carry the
+    // program's style. Owned by the window and made after the client area, so it outlives the
+    // lists.
+    auto* dropDown = new TProgramStyle;
     dropDown->setParent(this);
 
     const QFont caption19 = FontOf(PGothic, 19);

@@ -15,6 +15,7 @@
 
 #include "forms/Unit1.h"
 #include "frame/Hints.h"
+#include "frame/ProgramStyle.h"
 #include "frame/testing/UiTest.h"
 
 using portena::TForm1;
@@ -93,7 +94,7 @@ private:
 
 void TestUnit1Keys::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    portena::InstallHintTimings(*qApp);
+    portena::InstallProgramStyle(*qApp);
 }
 
 void TestUnit1Keys::Activate(TForm1& form) {
