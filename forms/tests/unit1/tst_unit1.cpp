@@ -11,17 +11,20 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QPainter>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
 #include "forms/Unit1.h"
+#include "frame/testing/TestFiles.h"
 #include "frame/testing/UiTest.h"
 
 using portena::TForm1;
+using portena::testing::ReadFile;
 using portena::testing::TUiFixture;
+using portena::testing::WriteFile;
 
 namespace {
 
@@ -45,17 +48,6 @@ QString BoxStates(TForm1& form) {
 void Pick(QComboBox* list, const QString& text) {
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
     QCOMPARE(list->currentText(), text);
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
 QString ShownText(QWidget* control) {
