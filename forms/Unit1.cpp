@@ -69,8 +69,9 @@ QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont f
     list->setEditable(false);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string_view item : items)
+    for (const std::string_view item : items) {
         texts.append(ToQString(item));
+    }
     list->addItems(texts);
     list->setCurrentIndex(-1);
     list->setMaxVisibleItems(rows);
@@ -173,8 +174,9 @@ void TForm1::CreateControls() {
     CheckBox5 = MakeBox(GroupBox1, "CheckBox5", QStringLiteral("代金引換"), 124, 15, 85, 17);
     Button3 = MakeButton(client, "Button3", QStringLiteral("クリア"), list16, 242, 135, 95, 35);
     // The boxes take the group's font; set on each, as the group's style sheet stops it spreading.
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5}) {
         box->setFont(group15);
+    }
     Label4->hide();
     ComboBox6->hide();
 
@@ -183,14 +185,16 @@ void TForm1::CreateControls() {
     Label5->setBuddy(ComboBox2);
     Label6->setBuddy(ComboBox3);
     Label4->setBuddy(ComboBox6);
-    for (QLabel* label : {Label1, Label5, Label6, Label4})
+    for (QLabel* label : {Label1, Label5, Label6, Label4}) {
         label->buddy()->setAccessibleName(label->text());
+    }
 
     // Tab order; Qt skips the hidden goods-value list by itself.
     QWidget* const order[] = {ComboBox1, ComboBox2, ComboBox3, CheckBox4, CheckBox5, ComboBox6,
                               CheckBox1, CheckBox2, CheckBox3, Button1,   Button2,   Button3};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
+    }
 
     const QString originHint = QStringLiteral("差出す郵便局の所在する県を指定してください");
     const QString destinationHint =
@@ -266,8 +270,9 @@ void TForm1::ConnectHandlers() {
         {CheckBox3, &TForm1::CheckBox3Click},
         {CheckBox4, &TForm1::CheckBox4Click},
         {CheckBox5, &TForm1::CheckBox5Click}};
-    for (const auto& [box, rule] : clickRules)
+    for (const auto& [box, rule] : clickRules) {
         connect(box, &QCheckBox::toggled, this, GuardedSlot(this, rule));
+    }
 
     keyboard_ = new TFormKeyboard(this);
     keyboard_->setObjectName(QStringLiteral("Keyboard"));
@@ -281,8 +286,9 @@ void TForm1::ConnectHandlers() {
         {CheckBox3, &TForm1::CheckBox3KeyDown},
         {CheckBox4, &TForm1::CheckBox4KeyDown},
         {CheckBox5, &TForm1::CheckBox5KeyDown}};
-    for (const auto& [box, rule] : keyDownRules)
+    for (const auto& [box, rule] : keyDownRules) {
         keyboard_->SetKeyDownHandler(box, GuardedSlot(this, rule));
+    }
 
     const std::pair<QAction*, void (TForm1::*)()> items[] = {{New1, &TForm1::New1Click},
                                                              {N1, &TForm1::N1Click},
@@ -293,8 +299,9 @@ void TForm1::ConnectHandlers() {
                                                              {Show1, &TForm1::Show1Click},
                                                              {N7, &TForm1::N7Click},
                                                              {N3, &TForm1::N3Click}};
-    for (const auto& [item, handler] : items)
+    for (const auto& [item, handler] : items) {
         connect(item, &QAction::triggered, this, GuardedSlot(this, handler));
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
