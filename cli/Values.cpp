@@ -13,6 +13,7 @@
 #include "cli/Romaji.h"
 #include "cli/Suggest.h"
 #include "tariff/Catalogues.h"
+#include "tariff/Options.h"
 #include "text/Utf8.h"
 
 namespace portena {
@@ -327,26 +328,40 @@ std::string QuotedValue(std::string_view text) {
 
 std::vector<std::string> RefusedCombinations(const TQuoteOptions& options,
                                              const TOptionNames& names) {
+    const auto name = [&names](TOption option) {
+        switch (option) {
+        case TOption::Express:
+            return names.Express;
+        case TOption::Chilled:
+            return names.Chilled;
+        case TOption::DateDesignated:
+            return names.Date;
+        case TOption::CollectOnDelivery:
+            return names.Collect;
+        case TOption::CashOnDelivery:
+            return names.Cod;
+        }
+        return std::string_view();
+    };
     std::vector<std::string> refused;
-    const auto refuse = [&](std::string_view option, std::string_view other,
-                            std::string_view expected) {
-        std::string problem = "not allowed together with ";
-        problem += other;
-        refused.push_back(FieldMessage(option, problem, expected));
-    };
-    const auto dateExpected = [&names] {
-        return std::string(names.Date) + " without " + std::string(names.Express) + " and " +
-               std::string(names.Chilled);
-    };
-    if (options.DateDesignated && options.Express) {
-        refuse(names.Date, names.Express, dateExpected());
-    }
-    if (options.DateDesignated && options.Chilled) {
-        refuse(names.Date, names.Chilled, dateExpected());
-    }
-    if (options.CollectOnDelivery && options.CashOnDelivery) {
-        refuse(names.Collect, names.Cod,
-               "either " + std::string(names.Collect) + " or " + std::string(names.Cod));
+    for (const TOptionPair& pair : ConflictsIn(options)) {
+        // "either --collect or --cod" for two that exclude each other, else "--date without
+        // --express and --chilled"
+        std::string expected;
+        if (pair.Mutual) {
+            expected =
+                "either " + std::string(name(pair.First)) + " or " + std::string(name(pair.Second));
+        } else {
+            expected = std::string(name(pair.First)) + " without ";
+            const std::vector<TOption> excluded = ExcludedBy(pair.First);
+            for (std::size_t i = 0; i < excluded.size(); ++i) {
+                expected += i == 0 ? "" : " and ";
+                expected += name(excluded[i]);
+            }
+        }
+        refused.push_back(
+            FieldMessage(name(pair.First),
+                         "not allowed together with " + std::string(name(pair.Second)), expected));
     }
     return refused;
 }
