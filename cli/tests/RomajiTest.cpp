@@ -1,15 +1,28 @@
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "cli/Romaji.h"
-#include "cli/Suggest.h"
+#include "cli/values/PrefectureNames.h"
+#include "cli/values/Romaji.h"
+#include "cli/values/Suggest.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
 namespace {
+
+// The Hepburn names with macrons, as maps and addresses write them, in the order of
+// PrefectureList: "Tōkyō" is entry 12.
+constexpr std::array<std::string_view, 47> HepburnNames{
+    "Hokkaidō",  "Aomori",    "Iwate",    "Akita",     "Yamagata", "Miyagi",    "Fukushima",
+    "Ibaraki",   "Tochigi",   "Gunma",    "Saitama",   "Chiba",    "Tōkyō",     "Kanagawa",
+    "Yamanashi", "Niigata",   "Nagano",   "Toyama",    "Ishikawa", "Fukui",     "Shizuoka",
+    "Aichi",     "Gifu",      "Mie",      "Shiga",     "Kyōto",    "Ōsaka",     "Hyōgo",
+    "Nara",      "Wakayama",  "Tottori",  "Okayama",   "Shimane",  "Hiroshima", "Yamaguchi",
+    "Kagawa",    "Tokushima", "Ehime",    "Kōchi",     "Fukuoka",  "Saga",      "Ōita",
+    "Kumamoto",  "Nagasaki",  "Miyazaki", "Kagoshima", "Okinawa"};
 
 TEST(RomajiNames, EveryPrefectureHasOneNameThatLeadsBackToIt) {
     std::set<std::string_view> plain;

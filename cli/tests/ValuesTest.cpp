@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/values/OptionRefusals.h"
+#include "cli/values/PrefectureNames.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
