@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "cli/Csv.h"
-#include "cli/Messages.h"
 #include "cli/modes/CsvBatch.h"
-#include "cli/values/OptionRefusals.h"
-#include "cli/values/PrefectureNames.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
 #include "fuzz/FuzzCheck.h"

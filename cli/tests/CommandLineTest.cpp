@@ -10,10 +10,6 @@
 #include "cli/modes/RateTable.h"
 #include "cli/modes/SingleQuote.h"
 #include "cli/modes/ZoneMap.h"
-#include "cli/values/OptionRefusals.h"
-#include "cli/values/PrefectureNames.h"
-#include "cli/values/Prefectures.h"
-#include "cli/values/Quantities.h"
 
 namespace portena {
 namespace {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/Messages.h"
-#include "cli/values/OptionRefusals.h"
 #include "cli/values/PrefectureNames.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
