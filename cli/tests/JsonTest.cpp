@@ -15,10 +15,8 @@ struct TJsonRow {
 
 TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8) {
     for (const TJsonRow& row : {
-             TJsonRow{"", R"("")"},
-             TJsonRow{"東京 2kg迄", R"("東京 2kg迄")"},
-             TJsonRow{"say \"hi\"", R"("say \"hi\"")"},
-             TJsonRow{"a\\b", R"("a\\b")"},
+             TJsonRow{"", R"("")"}, TJsonRow{"東京 2kg迄", R"("東京 2kg迄")"},
+             TJsonRow{"say \"hi\"", R"("say \"hi\"")"}, TJsonRow{"a\\b", R"("a\\b")"},
              TJsonRow{"\n\r\t", R"("\n\r\t")"},
              TJsonRow{std::string_view("\0\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
              TJsonRow{"\x7f/", "\"\x7f/\""}, // DEL and the solidus need no escape

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"gi", ""}, TRomajiRow{"toukyou", ""}, TRomajiRow{"tokio", ""},
         TRomajiRow{"東京", ""}, TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""},
         TRomajiRow{"shinai", ""}, TRomajiRow{"tok\xFFyo", ""}));
+
+struct TReadingRow {
+    std::string_view Text;
+    std::vector<std::string> Readings;
+};
+
+// Every spelling of a reading comes down to one, with and without the suffix it may carry.
+TEST(RomajiReading, SpellingsOfOneReadingAgree) {
+    for (const TReadingRow& row : {
+             TReadingRow{"tookyou", {"tokyo"}},
+             TReadingRow{"Tōkyō-to", {"tokyoto", "tokyo"}},
+             TReadingRow{"ohsaka", {"osaka"}},
+             TReadingRow{"sizuoka", {"shizuoka"}},
+             TReadingRow{"tiba", {"chiba"}},
+             TReadingRow{"gunnma", {"gunma"}},
+             TReadingRow{"hukusima", {"fukushima"}},
+             TReadingRow{"ひょうごけん", {"hyogoken", "hyogo"}},
+             TReadingRow{"トットリ", {"tottori"}},
+             TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
+             TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
+             TReadingRow{"東京", {}},
+         }) {
+        EXPECT_EQ(ReadingsOf(row.Text), row.Readings) << row.Text;
+    }
+}
 
 TEST(RomajiLocal, ShinaiAndLocalInAnyCase) {
     for (const std::string_view text : {"shinai", "Shinai", "SHINAI", "local", "Local", "LOCAL"}) {

@@ -26,9 +26,8 @@ TParsedCode Refused(std::string_view what, std::string_view text, std::string_vi
     return TParsedCode{0, std::move(problem)};
 }
 
-// `text` with full-width digits (U+FF10..U+FF19) and full stops (U+FF0E) in ASCII, as a
-// Japanese input method types them; every other byte as it is. Those characters start with
-// the byte 0xEF, which never continues a sequence, so only from there is a character read.
+// The full-width digits (U+FF10..U+FF19) and full stop (U+FF0E) start with the byte 0xEF, which
+// never continues a sequence, so only from there is a character read.
 std::string AsciiDigits(std::string_view text) {
     std::string ascii;
     for (std::size_t i = 0; i < text.size();) {
