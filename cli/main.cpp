@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cli/Program.h"
-#include "cli/Terminal.h"
 #include "cli/Translation.h"
+#include "cli/modes/Terminal.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
