@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "cli/Messages.h"
+#include "cli/Translation.h"
 #include "cli/values/OptionRefusals.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
 
 namespace portena {
 
-const std::string_view UsageText =
+const char* const UsageText = TrLater(
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
        portena-quote --csv < shipments.csv > priced.csv
@@ -72,15 +73,17 @@ Examples:
   portena-quote --csv < shipments.csv > priced.csv
   portena-quote --table tokyo --express > tokyo-express.csv
   portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
-)";
+)");
 
-const std::string_view VersionText = "portena-quote 1.82 (tariff of 2003/10)\n";
+std::string VersionText() {
+    std::string text = "portena-quote (portena) " PORTENA_VERSION "\n"
+                       "Copyright (C) 2026 The ポルテナ authors\n";
+    text += Tr("License MIT <https://opensource.org/licenses/MIT>: free to use, change and share, "
+               "with no warranty.\n");
+    return text;
+}
 
 namespace {
-
-constexpr std::string_view OptionsExpected =
-    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --table ORIGIN, "
-    "--map ORIGIN, --weight WEIGHT, --help or --version";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -130,7 +133,7 @@ TRunMode ChosenMode(const TReading& reading) {
 
 // An option's value follows "=" or comes as the next argument, which may not start with "--".
 std::optional<std::string_view> ReadValue(TReading& reading, std::size_t& i, std::string_view name,
-                                          std::string_view expected) {
+                                          const char* expected) {
     const std::string_view arg = reading.Args[i];
     if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
         return arg.substr(equals + 1);
@@ -138,7 +141,7 @@ std::optional<std::string_view> ReadValue(TReading& reading, std::size_t& i, std
     if (i + 1 < reading.Args.size() && reading.Args[i + 1].rfind("--", 0) != 0) {
         return std::string_view(reading.Args[++i]);
     }
-    reading.Refuse(FieldMessage(name, "missing value", expected));
+    reading.Refuse(FieldMessage(name, Tr("missing value"), expected));
     return std::nullopt;
 }
 
@@ -146,9 +149,8 @@ std::optional<std::string_view> ReadValue(TReading& reading, std::size_t& i, std
 void ReadOriginOption(TReading& reading, std::size_t& i, std::string_view name) {
     reading.QuoteOptions.push_back(name);
     if (!reading.OriginOption.empty() && reading.OriginOption != name) {
-        reading.Refuse(
-            FieldMessage(name, "not allowed together with " + std::string(reading.OriginOption),
-                         "either --table or --map"));
+        reading.Refuse(FieldMessage(
+            name, FormatMessage(Tr("not allowed together with {0}"), {reading.OriginOption})));
         ReadValue(reading, i, name, OriginExpected);
         return;
     }
@@ -214,13 +216,13 @@ void ReadOption(TReading& reading, std::size_t& i) {
     }
     bool* flag = FlagOf(reading, name);
     if (flag == nullptr) {
-        reading.Refuse(FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
+        // The usage that --help prints lists them, and the last line of the refusal points there.
+        reading.Refuse(FormatMessage(Tr("unknown option {0}"), {QuotedValue(arg)}));
         return;
     }
     if (equals != std::string_view::npos) {
-        reading.Refuse(FieldMessage(name,
-                                    "takes no value, got " + QuotedValue(arg.substr(equals + 1)),
-                                    std::string(name) + " alone"));
+        reading.Refuse(FieldMessage(name, FormatMessage(Tr("takes no value, got {0}"),
+                                                        {QuotedValue(arg.substr(equals + 1))})));
         return;
     }
     *flag = true;
@@ -246,25 +248,28 @@ void ReadAll(TReading& reading) {
 
 // --csv takes its shipments from standard input and nothing from the command line.
 void RefuseBesideCsv(TReading& reading) {
-    constexpr std::string_view alone = "--csv alone, with the shipments on standard input";
     for (const std::string_view other : reading.QuoteOptions) {
         reading.Refuse(
-            FieldMessage("--csv", "not allowed together with " + std::string(other), alone));
+            FieldMessage("--csv", FormatMessage(Tr("not allowed together with {0}"), {other})));
     }
     for (const std::string_view value : reading.Positional) {
-        reading.Refuse(FieldMessage("--csv", "unexpected argument " + QuotedValue(value), alone));
+        reading.Refuse(FieldMessage(
+            "--csv",
+            FormatMessage(Tr("unexpected argument {0}: the shipments come on standard input"),
+                          {QuotedValue(value)})));
     }
 }
 
 // Parses `text` into `code`, or refuses it in the words of `field`.
 void ReadValueInto(TReading& reading, std::string_view field, std::string_view text,
-                   TParsedCode (*parse)(std::string_view), std::string_view expected,
+                   TParsedCode (*parse)(std::string_view), const char* expected,
                    TSelectionCode& code) {
     const TParsedCode value = parse(text);
     if (value.Ok()) {
         code = value.Code;
     } else {
-        reading.Refuse(FieldMessage(field, value.Problem, expected));
+        // A suggestion says what to write; the kinds of value that would do are not repeated.
+        reading.Refuse(FieldMessage(field, value.Problem, value.NamesTheFix ? nullptr : expected));
     }
 }
 
@@ -275,14 +280,14 @@ void ReadOriginMode(TReading& reading, TRunMode mode) {
         ReadValueInto(reading, reading.OriginOption, *reading.Origin, ParseOrigin, OriginExpected,
                       arguments.Request.OriginCode);
     }
-    const std::string alone =
-        std::string(reading.OriginOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
     for (const std::string_view other : reading.Positional) {
-        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
+        reading.Refuse(
+            FormatMessage(Tr("unexpected argument {0}: {1} takes ORIGIN and options only"),
+                          {QuotedValue(other), reading.OriginOption}));
     }
     if (mode == TRunMode::Map && arguments.Json) {
-        reading.Refuse(FieldMessage("--json", "not allowed together with --map",
-                                    "--map alone: the map is SVG"));
+        reading.Refuse(
+            FieldMessage("--json", Tr("not allowed together with --map, which prints SVG")));
     }
 }
 
@@ -292,8 +297,7 @@ void ReadMapWeight(TReading& reading, TRunMode mode) {
         return;
     }
     if (mode != TRunMode::Map) {
-        reading.Refuse(
-            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
+        reading.Refuse(FieldMessage("--weight", Tr("only for --map")));
         return;
     }
     ReadValueInto(reading, "--weight", *reading.Weight, ParseWeight, WeightExpected,
@@ -304,29 +308,30 @@ void ReadMapWeight(TReading& reading, TRunMode mode) {
 void ReadRoute(TReading& reading) {
     TQuoteRequest& request = reading.Parsed.Arguments.Request;
     struct TPositional {
-        std::string_view Field;
+        const char* Field; // as the usage names it, translated where it is shown
         TParsedCode (*Parse)(std::string_view);
-        std::string_view Expected;
+        const char* Expected;
         TSelectionCode* Code;
     };
     const std::array<TPositional, 3> fields{{
-        {"ORIGIN", ParseOrigin, OriginExpected, &request.OriginCode},
-        {"DESTINATION", ParseDestination, DestinationExpected, &request.DestinationCode},
-        {"WEIGHT", ParseWeight, WeightExpected, &request.WeightClass},
+        {TrLater("ORIGIN"), ParseOrigin, OriginExpected, &request.OriginCode},
+        {TrLater("DESTINATION"), ParseDestination, DestinationExpected, &request.DestinationCode},
+        {TrLater("WEIGHT"), ParseWeight, WeightExpected, &request.WeightClass},
     }};
     const std::vector<std::string_view>& positional = reading.Positional;
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const TPositional& field = fields[k];
         if (k >= positional.size()) {
-            reading.Refuse(FieldMessage(field.Field, "missing", field.Expected));
+            reading.Refuse(FieldMessage(Tr(field.Field), Tr("missing"), field.Expected));
             continue;
         }
-        ReadValueInto(reading, field.Field, positional[k], field.Parse, field.Expected,
+        ReadValueInto(reading, Tr(field.Field), positional[k], field.Parse, field.Expected,
                       *field.Code);
     }
     for (std::size_t k = fields.size(); k < positional.size(); ++k) {
-        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(positional[k]),
-                                    "ORIGIN DESTINATION WEIGHT after the options"));
+        reading.Refuse(FieldMessage(
+            {}, FormatMessage(Tr("unexpected argument {0}"), {QuotedValue(positional[k])}),
+            TrLater("ORIGIN DESTINATION WEIGHT after the options")));
     }
 }
 

@@ -36,7 +36,9 @@ struct TParsedArguments {
 // refusal; --csv refuses every other option and argument; --table and --map exclude each other.
 TParsedArguments ParseArguments(std::span<const std::string> args);
 
-extern const std::string_view UsageText;
-extern const std::string_view VersionText;
+// The usage that --help prints, marked for translation: shown as Tr(UsageText).
+extern const char* const UsageText;
+// What --version prints: the name and version, the copyright and the licence, in GNU's form.
+std::string VersionText();
 
 } // namespace portena

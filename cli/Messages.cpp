@@ -48,17 +48,27 @@ std::string QuotedValue(std::string_view text) {
     return quoted;
 }
 
-std::string FieldMessage(std::string_view field, std::string_view problem,
-                         std::string_view expected) {
-    std::string message(field);
-    if (!field.empty()) {
-        message += ": ";
+std::string FieldMessage(std::string_view field, std::string_view problem, const char* expected) {
+    if (expected == nullptr) {
+        return field.empty() ? std::string(problem)
+                             : FormatMessage(Tr("{0}: {1}"), {field, problem});
     }
-    message += problem;
-    message += " (expected ";
-    message += expected;
-    message += ")";
-    return message;
+    if (field.empty()) {
+        return FormatMessage(Tr("{0} (expected {1})"), {problem, Tr(expected)});
+    }
+    return FormatMessage(Tr("{0}: {1} (expected {2})"), {field, problem, Tr(expected)});
+}
+
+std::string ListOfNames(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (const std::string_view name : names) {
+        if (!list.empty()) {
+            // TRANSLATORS: between the names of a list, as in "origin, weight".
+            list += Tr(", ");
+        }
+        list += name;
+    }
+    return list;
 }
 
 void AddProblem(std::string& problems, std::string_view problem) {

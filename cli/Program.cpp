@@ -23,15 +23,16 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         for (const std::string& error : parsed.Errors) {
             WriteMessage(err, error);
         }
+        err << Tr(HelpHint) << '\n';
         return 2;
     }
     int status = 0;
     switch (arguments.Mode) {
     case TRunMode::Help:
-        out << UsageText;
+        out << Tr(UsageText);
         break;
     case TRunMode::Version:
-        out << VersionText;
+        out << VersionText();
         break;
     case TRunMode::Csv:
         status = RunCsvBatch(in, out, err, progress);
@@ -52,7 +53,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     }
     out.flush();
     if (!out) {
-        WriteMessage(err, "cannot write the output");
+        WriteMessage(err, Tr("cannot write the output"));
         return 1;
     }
     return status;

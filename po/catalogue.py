@@ -27,11 +27,17 @@ def sources(root):
 
 
 def make_template(root, out):
+    # Messages hold the Japanese names of what they refuse (東京, 2kg迄), so the template is UTF-8;
+    # xgettext's warning about non-ASCII messages is left unprinted.
     command = ["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword",
-               "--add-location=file", "--no-wrap", "--omit-header", "--force-po", "--output",
-               str(out)]
+               "--add-comments=TRANSLATORS:", "--add-location=file", "--no-wrap", "--force-po",
+               "--package-name=portena", "--msgid-bugs-address=portena@example.jp",
+               "--output", str(out)]
     command += [f"--keyword={keyword}" for keyword in KEYWORDS]
-    subprocess.run(command + sources(root), cwd=root, check=True)
+    result = subprocess.run(command + sources(root), cwd=root, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.stderr.write(result.stderr)
+        raise SystemExit("xgettext failed")
 
 
 def read_mo(path):

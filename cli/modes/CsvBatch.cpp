@@ -4,14 +4,17 @@
 
 #include "cli/modes/CsvBatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/Csv.h"
 #include "cli/Messages.h"
+#include "cli/Translation.h"
 #include "cli/values/OptionRefusals.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
@@ -25,9 +28,9 @@ enum TColumn : std::size_t { Origin, Destination, Weight, Express, Chilled, Date
 constexpr std::array<std::string_view, 8> ColumnNames{
     "origin", "destination", "weight", "express", "chilled", "date", "collect", "cod"};
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
-constexpr std::string_view HeaderExpected =
-    "a header row naming the columns origin, destination and weight, and optionally express, "
-    "chilled, date, collect and cod";
+constexpr const char* HeaderExpected = TrLater(
+    "the columns origin, destination and weight, and optionally express, chilled, date, collect "
+    "and cod");
 
 // Which field of a record holds each column, and how many fields the header has.
 struct TLayout {
@@ -35,37 +38,61 @@ struct TLayout {
     std::size_t Width;
 };
 
-void AddFieldProblem(std::string& error, std::string_view column, std::string_view problem,
-                     std::string_view expected) {
-    AddProblem(error, FieldMessage(column, problem, expected));
+// The refusal of a cell; a suggestion says what to write, so the kinds of value that would do
+// are not repeated after it.
+void AddCellProblem(std::string& error, std::string_view column, const TParsedCode& parsed,
+                    const char* expected) {
+    AddProblem(error, FieldMessage(column, parsed.Problem, parsed.NamesTheFix ? nullptr : expected));
 }
 
-// The layout of the header, or in `error` why the header cannot be used.
+// The header row as it was found, for a message: its fields joined by commas.
+std::string FoundHeader(const TCsvRecord& header) {
+    std::string text;
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        text += i == 0 ? "" : ",";
+        text += header.Field(i);
+    }
+    return QuotedValue(text);
+}
+
+// The layout of the header, or in `error` why the header cannot be used: one message that shows
+// the header found, names the columns missing and those named twice, and what was expected.
 TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
     TLayout layout{};
     layout.Width = header.Size();
     layout.Columns.fill(Absent);
-    // A column named again and again is named in the message once.
-    std::array<bool, ColumnNames.size()> namedTwice{};
+    std::vector<std::string_view> namedTwice;
     for (std::size_t i = 0; i < layout.Width; ++i) {
         for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
             if (header.Field(i) != ColumnNames[c]) {
                 continue;
             }
-            if (layout.Columns[c] != Absent && !std::exchange(namedTwice[c], true)) {
-                AddFieldProblem(error, "CSV header",
-                                "column " + QuotedValue(ColumnNames[c]) + " named twice",
-                                "each column once");
+            // A column named again and again is named in the message once.
+            if (layout.Columns[c] != Absent && std::find(namedTwice.begin(), namedTwice.end(),
+                                                         ColumnNames[c]) == namedTwice.end()) {
+                namedTwice.push_back(ColumnNames[c]);
             }
             layout.Columns[c] = i;
         }
     }
+    std::vector<std::string_view> missing;
     for (const TColumn required : {Origin, Destination, Weight}) {
         if (layout.Columns[required] == Absent) {
-            AddFieldProblem(error, "CSV header", "no column " + QuotedValue(ColumnNames[required]),
-                            HeaderExpected);
+            missing.push_back(ColumnNames[required]);
         }
     }
+    if (missing.empty() && namedTwice.empty()) {
+        return layout;
+    }
+    std::string problems;
+    if (!missing.empty()) {
+        AddProblem(problems, FormatMessage(Tr("no column {0}"), {ListOfNames(missing)}));
+    }
+    if (!namedTwice.empty()) {
+        AddProblem(problems, FormatMessage(Tr("{0} named twice"), {ListOfNames(namedTwice)}));
+    }
+    error = FieldMessage(FormatMessage(Tr("CSV header {0}"), {FoundHeader(header)}), problems,
+                         missing.empty() ? nullptr : HeaderExpected);
     return layout;
 }
 
@@ -75,12 +102,12 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
     const auto& columns = layout.Columns;
     TQuoteRequest request;
     const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
-                          std::string_view expected, TSelectionCode& target) {
+                          const char* expected, TSelectionCode& target) {
         const TParsedCode parsed = parse(row.Field(columns[column]));
         if (parsed.Ok()) {
             target = parsed.Code;
         } else {
-            AddFieldProblem(error, ColumnNames[column], parsed.Problem, expected);
+            AddCellProblem(error, ColumnNames[column], parsed, expected);
         }
     };
     code(Origin, ParseOrigin, OriginExpected, request.OriginCode);
@@ -101,7 +128,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         if (parsed.Ok()) {
             *flag = parsed.Code != 0;
         } else {
-            AddFieldProblem(error, ColumnNames[column], parsed.Problem, FlagExpected);
+            AddCellProblem(error, ColumnNames[column], parsed, FlagExpected);
         }
     }
     if (columns[Cod] != Absent && !row.Field(columns[Cod]).empty()) {
@@ -120,21 +147,36 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
     }
     result = CalculateQuote(request);
     if (result.PriceText.empty()) {
-        error = NoPriceText;
+        error = Tr(NoPriceText);
     }
 }
 
-// Why a record cannot be priced before its cells are read, or nothing.
-std::string ShapeError(const TCsvRecord& record, const TLayout& layout) {
+bool SameFields(const TCsvRecord& a, const TCsvRecord& b) {
+    if (a.Size() != b.Size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        if (a.Field(i) != b.Field(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why a record cannot be priced before its cells are read, or nothing. The header again, as two
+// files joined give it, is said in a few words rather than by refusing each of its cells.
+std::string ShapeError(const TCsvRecord& record, const TCsvRecord& header, const TLayout& layout) {
     if (record.Unterminated()) {
-        return "unterminated quoted field (expected a closing quote before the end of the input)";
+        return Tr("a quoted field has no closing quote before the end of the input");
+    }
+    if (SameFields(record, header)) {
+        return Tr("the header row again");
     }
     if (record.Size() != layout.Width) {
-        return FieldMessage({},
-                            "the row has " + std::to_string(record.Size()) +
-                                (record.Size() == 1 ? " field" : " fields") +
-                                " where the header has " + std::to_string(layout.Width),
-                            "as many fields as the header");
+        return FormatMessage(TrPlural("the row has {0} field where the header has {1}",
+                                      "the row has {0} fields where the header has {1}",
+                                      record.Size()),
+                             {std::to_string(record.Size()), std::to_string(layout.Width)});
     }
     return {};
 }
@@ -150,10 +192,10 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     TCsvRecord header;
     if (!reader.Read(header)) {
         if (reader.Failed()) {
-            WriteMessage(err, "cannot read the input");
+            WriteMessage(err, Tr("cannot read the input"));
             return 1;
         }
-        WriteMessage(err, FieldMessage("CSV", "no header row", HeaderExpected));
+        WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
         return 2;
     }
     std::string headerError;
@@ -180,7 +222,7 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     TQuoteResult result;
     while (reader.Read(record)) {
         ++rowNumber;
-        std::string error = ShapeError(record, layout);
+        std::string error = ShapeError(record, header, layout);
         if (error.empty()) {
             PriceRow(record, layout, result, error);
         }
@@ -199,7 +241,8 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
             writer.Field({});
             writer.Field(error);
             progress.Clear();
-            WriteMessage(err, "row " + std::to_string(rowNumber) + ": " + error);
+            WriteMessage(err,
+                         FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));
             status = 2;
         }
         writer.EndRecord();
@@ -208,7 +251,7 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     progress.Clear();
     writer.Flush();
     if (reader.Failed()) {
-        WriteMessage(err, "cannot read the input");
+        WriteMessage(err, Tr("cannot read the input"));
         return 1;
     }
     return status;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/Messages.h"
+#include "cli/Translation.h"
 
 namespace portena {
 
@@ -55,8 +56,7 @@ void TProgress::Clear() {
 void TProgress::Draw(std::uint64_t rows) {
     std::string line(EraseLine);
     line += MessagePrefix;
-    line += std::to_string(rows);
-    line += rows == 1 ? " row" : " rows";
+    line += FormatMessage(TrPlural("{0} row", "{0} rows", rows), {std::to_string(rows)});
     if (inputBytes_ > 0 && position_) {
         const std::uint64_t read = std::min(position_(), inputBytes_);
         const std::uint64_t percent = read * 100 / inputBytes_;

@@ -41,7 +41,7 @@ std::string QuoteJson(const TQuoteResult& result) {
 int RunSingleQuote(const TQuoteRequest& request, bool json, std::ostream& out, std::ostream& err) {
     const TQuoteResult result = CalculateQuote(request);
     if (result.PriceText.empty()) {
-        WriteMessage(err, NoPriceText);
+        WriteMessage(err, Tr(NoPriceText));
         return 1;
     }
     if (json) {

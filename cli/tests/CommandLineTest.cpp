@@ -44,26 +44,31 @@ std::ostream& operator<<(std::ostream& os, const TCommandRow& row) {
 
 class CommandLine : public testing::TestWithParam<TCommandRow> {};
 
+// After the refusals of its arguments, the program points at its usage.
+const std::string HelpHint = "Try 'portena-quote --help'.\n";
+
 TEST_P(CommandLine, PrintsTheQuoteOrNamesTheFault) {
     const TCommandRow& row = GetParam();
     const TRun run = RunCli(row.Args);
     EXPECT_EQ(run.Out, row.Out);
-    EXPECT_EQ(run.Err, row.Err);
+    EXPECT_EQ(run.Err, row.Status == 2 ? row.Err + HelpHint : row.Err);
     EXPECT_EQ(run.Status, row.Status);
 }
 
-const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)\n";
+const std::string OriginHelp =
+    " (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)\n";
 const std::string DestinationHelp =
-    " (expected 市内, a prefecture such as 東京, 東京都 or a JIS code 1-47)\n";
+    " (expected 市内, a prefecture such as 東京 or 東京都, or a JIS code 1-47)\n";
 const std::string WeightHelp =
-    " (expected a weight class such as 2kg迄, or kilograms above 0 up to 30 such as 1.5 or "
-    "1.5kg)\n";
-const std::string GoodsHelp =
-    " (expected the goods value in yen from 1 to 500000, or a band such as 5万円迄)\n";
-const std::string OptionsHelp =
-    " (expected --express, --chilled, --date, --collect, --cod VALUE, --json, --csv, "
-    "--table ORIGIN, --map ORIGIN, --weight WEIGHT, --help or --version)\n";
-const std::string CsvAlone = " (expected --csv alone, with the shipments on standard input)\n";
+    " (expected a weight class such as 2kg迄, or kilograms up to 30 such as 1.5)\n";
+const std::string GoodsHelp = " (expected yen up to 500000, or a band such as 5万円迄)\n";
+
+// GNU's form: the name and version, then the copyright and the licence.
+const std::string VersionLines =
+    "portena-quote (portena) 1.82\n"
+    "Copyright (C) 2026 The ポルテナ authors\n"
+    "License MIT <https://opensource.org/licenses/MIT>: free to use, change and share, with no "
+    "warranty.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Quotes, CommandLine,
@@ -82,14 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandRow{{"--", "東京", "大阪", "2"}, "710\t第2地帯\n", "", 0},
         TCommandRow{{"tokyo", "Ōsaka-fu", "2"}, "710\t第2地帯\n", "", 0},
         TCommandRow{{"HOKKAIDO", "shinai", "30"}, "1470\t\n", "", 0},
-        TCommandRow{{"--version"}, "portena-quote 1.82 (tariff of 2003/10)\n", "", 0},
-        TCommandRow{{"東京県", "--version", "--bogus"},
-                    "portena-quote 1.82 (tariff of 2003/10)\n",
-                    "",
-                    0}));
-
-const std::string TableAlone =
-    " (expected --table ORIGIN with options, without DESTINATION and WEIGHT)\n";
+        TCommandRow{{"--version"}, VersionLines, "", 0},
+        TCommandRow{{"東京県", "--version", "--bogus"}, VersionLines, "", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     TableAndMapFaults, CommandLine,
@@ -99,53 +98,48 @@ INSTANTIATE_TEST_SUITE_P(
             {"--map", "--express"}, "", "portena-quote: --map: missing value" + OriginHelp, 2},
         TCommandRow{{"--table", "大坂"},
                     "",
-                    "portena-quote: --table: unknown prefecture \"大坂\" (did you mean 大阪?)" +
-                        OriginHelp,
+                    "portena-quote: --table: unknown prefecture \"大坂\" (did you mean 大阪?)\n",
                     2},
         TCommandRow{{"--table", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: unexpected argument \"大阪\"" + TableAlone +
-                        "portena-quote: unexpected argument \"2\"" + TableAlone,
+                    "portena-quote: unexpected argument \"大阪\": --table takes ORIGIN and options "
+                    "only\n"
+                    "portena-quote: unexpected argument \"2\": --table takes ORIGIN and options "
+                    "only\n",
                     2},
         TCommandRow{{"--table=東京", "--date", "--express"},
                     "",
-                    "portena-quote: --date: not allowed together with --express (expected --date "
-                    "without --express and --chilled)\n",
+                    "portena-quote: --date: not allowed together with --express\n",
                     2},
         TCommandRow{
             {"--table", "東京", "--cod"}, "", "portena-quote: --cod: missing value" + GoodsHelp, 2},
         TCommandRow{{"--table", "東京", "--map", "大阪"},
                     "",
-                    "portena-quote: --map: not allowed together with --table (expected either "
-                    "--table or --map)\n",
+                    "portena-quote: --map: not allowed together with --table\n",
                     2},
         TCommandRow{{"--map", "東京", "--json"},
                     "",
-                    "portena-quote: --json: not allowed together with --map (expected --map "
-                    "alone: the map is SVG)\n",
+                    "portena-quote: --json: not allowed together with --map, which prints SVG\n",
                     2},
         TCommandRow{{"--table", "東京", "--weight", "2"},
                     "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
+                    "portena-quote: --weight: only for --map\n",
                     2},
         TCommandRow{{"東京", "大阪", "2", "--weight=2"},
                     "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
+                    "portena-quote: --weight: only for --map\n",
                     2},
         TCommandRow{{"--map", "東京", "--weight", "31"},
                     "",
-                    "portena-quote: --weight: weight \"31\" is over 30 kg" + WeightHelp,
+                    "portena-quote: --weight: weight \"31\" is over 30 kg\n",
                     2},
         TCommandRow{{"--csv", "--table", "東京"},
                     "",
-                    "portena-quote: --csv: not allowed together with --table" + CsvAlone,
+                    "portena-quote: --csv: not allowed together with --table\n",
                     2},
         TCommandRow{{"--version=1", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --version: takes no value, got \"1\" (expected --version "
-                    "alone)\n",
+                    "portena-quote: --version: takes no value, got \"1\"\n",
                     2}));
 
 TEST(CommandLineTable, PrintsTheRateTableOfTheOriginWithTheOptions) {
@@ -186,26 +180,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TCommandRow{{"東京県", "大阪", "2kg迄"},
                     "",
-                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)" +
-                        OriginHelp,
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)\n",
                     2},
-        TCommandRow{{"東京", "大坂", "2"},
-                    "",
-                    "portena-quote: DESTINATION: unknown prefecture \"大坂\" (did you mean 大阪?)" +
-                        DestinationHelp,
-                    2},
-        TCommandRow{{"東京", "大阪", "31"},
-                    "",
-                    "portena-quote: WEIGHT: weight \"31\" is over 30 kg" + WeightHelp,
-                    2},
+        TCommandRow{
+            {"東京", "大坂", "2"},
+            "",
+            "portena-quote: DESTINATION: unknown prefecture \"大坂\" (did you mean 大阪?)\n",
+            2},
+        TCommandRow{
+            {"東京", "大阪", "31"}, "", "portena-quote: WEIGHT: weight \"31\" is over 30 kg\n", 2},
         TCommandRow{{"東京", "大阪", "重い"},
                     "",
                     "portena-quote: WEIGHT: unknown weight \"重い\"" + WeightHelp,
                     2},
+        // A minus and a digit make a value, with or without "--" before it; a minus and a letter
+        // make an option.
         TCommandRow{{"--", "東京", "大阪", "-1"},
                     "",
-                    "portena-quote: WEIGHT: weight \"-1\" is not above 0 kg" + WeightHelp,
+                    "portena-quote: WEIGHT: weight \"-1\" is not above 0 kg\n",
                     2},
+        TCommandRow{{"東京", "大阪", "-1"},
+                    "",
+                    "portena-quote: WEIGHT: weight \"-1\" is not above 0 kg\n",
+                    2},
+        TCommandRow{{"東京", "大阪", "-0.5kg"},
+                    "",
+                    "portena-quote: WEIGHT: weight \"-0.5kg\" is not above 0 kg\n",
+                    2},
+        TCommandRow{{"-13", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-13\"" + OriginHelp,
+                    2},
+        TCommandRow{{"--cod", "-5", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --cod: goods value \"-5\" is not above 0 yen\n",
+                    2},
+        TCommandRow{{"-", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-\"" + OriginHelp,
+                    2},
+        TCommandRow{{"東京", "-x", "大阪", "2"}, "", "portena-quote: unknown option \"-x\"\n", 2},
+        TCommandRow{{"-H", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-H\"\n", 2},
         TCommandRow{{"東京", "大阪"}, "", "portena-quote: WEIGHT: missing" + WeightHelp, 2},
         TCommandRow{{},
                     "",
@@ -218,14 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: unexpected argument \"3\" (expected ORIGIN DESTINATION WEIGHT "
                     "after the options)\n",
                     2},
-        TCommandRow{{"--fast", "東京", "大阪", "2"},
-                    "",
-                    "portena-quote: unknown option \"--fast\"" + OptionsHelp,
-                    2},
-        TCommandRow{{"-e", "東京", "大阪", "2"},
-                    "",
-                    "portena-quote: unknown option \"-e\"" + OptionsHelp,
-                    2},
+        TCommandRow{
+            {"--fast", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"--fast\"\n", 2},
+        TCommandRow{{"-e", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-e\"\n", 2},
         TCommandRow{{"東京", "大阪", "2", "--cod"},
                     "",
                     "portena-quote: --cod: missing value" + GoodsHelp,
@@ -236,40 +246,37 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         TCommandRow{{"--cod", "600000", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --cod: goods value \"600000\" is over 500000 yen" + GoodsHelp,
+                    "portena-quote: --cod: goods value \"600000\" is over 500000 yen\n",
                     2},
         TCommandRow{{"--json=yes", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --json: takes no value, got \"yes\" (expected --json alone)\n",
+                    "portena-quote: --json: takes no value, got \"yes\"\n",
                     2},
         TCommandRow{{"--date", "--express", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --date: not allowed together with --express (expected --date "
-                    "without --express and --chilled)\n",
+                    "portena-quote: --date: not allowed together with --express\n",
                     2},
         TCommandRow{{"--chilled", "--date", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --date: not allowed together with --chilled (expected --date "
-                    "without --express and --chilled)\n",
+                    "portena-quote: --date: not allowed together with --chilled\n",
                     2},
         TCommandRow{{"--collect", "--cod", "1", "東京", "大阪", "2"},
                     "",
-                    "portena-quote: --collect: not allowed together with --cod (expected either "
-                    "--collect or --cod)\n",
+                    "portena-quote: --collect: not allowed together with --cod\n",
                     2},
         TCommandRow{{"--csv", "--express"},
                     "",
-                    "portena-quote: --csv: not allowed together with --express" + CsvAlone,
+                    "portena-quote: --csv: not allowed together with --express\n",
                     2},
         TCommandRow{{"--csv", "東京"},
                     "",
-                    "portena-quote: --csv: unexpected argument \"東京\"" + CsvAlone,
+                    "portena-quote: --csv: unexpected argument \"東京\": the shipments come on "
+                    "standard input\n",
                     2},
         TCommandRow{{"東京県", "大阪", "0"},
                     "",
-                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)" +
-                        OriginHelp + "portena-quote: WEIGHT: weight \"0\" is not above 0 kg" +
-                        WeightHelp,
+                    "portena-quote: ORIGIN: unknown prefecture \"東京県\" (did you mean 東京?)\n"
+                    "portena-quote: WEIGHT: weight \"0\" is not above 0 kg\n",
                     2}));
 
 TEST(CommandLineJson, PrintsEveryFieldOfTheQuote) {
@@ -302,8 +309,8 @@ TEST(CommandLineHelp, PrintsUsageWithExamplesWhateverElseIsGiven) {
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Status, 0);
     }
-    EXPECT_NE(UsageText.find("Usage: portena-quote"), std::string_view::npos);
-    EXPECT_NE(UsageText.find("Examples:"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText).find("Usage: portena-quote"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText).find("Examples:"), std::string_view::npos);
 }
 
 TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {

@@ -128,10 +128,10 @@ TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     EXPECT_EQ(out.str(),
               "note,origin,destination,weight,zone,total,error\n" + note +
                   ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
-                  "(expected a prefecture such as 東京, 東京都 or a JIS code 1-47)\"\n" +
+                  "(expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)\"\n" +
                   note + ",13,市内,30,5,1470,\n");
     EXPECT_EQ(err.str(), "portena-quote: row 3: origin: unknown prefecture \"x\" (expected a "
-                         "prefecture such as 東京, 東京都 or a JIS code 1-47)\n");
+                         "prefecture such as 東京 or 東京都, or a JIS code 1-47)\n");
 }
 
 struct TWriteRow {
@@ -189,12 +189,10 @@ TEST_P(CsvBatch, PricesEveryRowInOrder) {
 const std::string Header = "origin,destination,weight\n";
 const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
 const std::string AllColumns = "origin,destination,weight,express,chilled,date,collect,cod";
-const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)";
-const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms above 0 up "
-                               "to 30 such as 1.5 or 1.5kg)";
-const std::string HeaderHelp = " (expected a header row naming the columns origin, destination "
-                               "and weight, and optionally express, chilled, date, collect and "
-                               "cod)\n";
+const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms up to 30 "
+                               "such as 1.5)";
+const std::string HeaderHelp = " (expected the columns origin, destination and weight, and "
+                               "optionally express, chilled, date, collect and cod)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,
@@ -223,61 +221,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "東京,大阪,2,0,0,0,0,,2,710,\n北海道,市内,30,,,,,35000,5,1920,\n",
                   "", 0},
         TBatchRow{
-            "BadRowsInTheMiddle", Header + "東京,大阪,2\n東京県,大阪,2\n東京,大阪,0\n東京,大阪,2\n",
+            "BadRowsInTheMiddle",
+            Header + "東京,大阪,2\n東京県,大阪,2\n東京,大阪,0\n東京,大阪,重い\n東京,大阪,2\n",
             PricedHeader +
                 "東京,大阪,2,2,710,\n東京県,大阪,2,,,\"origin: unknown "
-                "prefecture \"\"東京県\"\" (did you mean 東京?)" +
-                OriginHelp + "\"\n東京,大阪,0,,,\"weight: weight \"\"0\"\" is not above 0 kg" +
+                "prefecture \"\"東京県\"\" (did you mean 東京?)\"\n東京,大阪,0,,,\"weight: weight "
+                "\"\"0\"\" is not above 0 kg\"\n東京,大阪,重い,,,\"weight: unknown weight "
+                "\"\"重い\"\"" +
                 WeightHelp + "\"\n東京,大阪,2,2,710,\n",
-            "portena-quote: row 3: origin: unknown prefecture \"東京県\" (did you mean 東京?)" +
-                OriginHelp + "\nportena-quote: row 4: weight: weight \"0\" is not above 0 kg" +
+            "portena-quote: row 3: origin: unknown prefecture \"東京県\" (did you mean 東京?)\n"
+            "portena-quote: row 4: weight: weight \"0\" is not above 0 kg\n"
+            "portena-quote: row 5: weight: unknown weight \"重い\"" +
                 WeightHelp + "\n",
             2},
         TBatchRow{"RefusedCombinations",
                   AllColumns + "\n東京,大阪,2,1,,1,,\n東京,大阪,2,,1,1,,\n東京,大阪,2,,,,1,1000\n",
-                  AllColumns +
-                      ",zone,total,error\n"
-                      "東京,大阪,2,1,,1,,,,,date: not allowed together with express (expected "
-                      "date without express and chilled)\n"
-                      "東京,大阪,2,,1,1,,,,,date: not allowed together with chilled (expected "
-                      "date without express and chilled)\n"
-                      "東京,大阪,2,,,,1,1000,,,collect: not allowed together with cod (expected "
-                      "either collect or cod)\n",
-                  "portena-quote: row 2: date: not allowed together with express (expected date "
-                  "without express and chilled)\n"
-                  "portena-quote: row 3: date: not allowed together with chilled (expected date "
-                  "without express and chilled)\n"
-                  "portena-quote: row 4: collect: not allowed together with cod (expected either "
-                  "collect or cod)\n",
+                  AllColumns + ",zone,total,error\n"
+                               "東京,大阪,2,1,,1,,,,,date: not allowed together with express\n"
+                               "東京,大阪,2,,1,1,,,,,date: not allowed together with chilled\n"
+                               "東京,大阪,2,,,,1,1000,,,collect: not allowed together with cod\n",
+                  "portena-quote: row 2: date: not allowed together with express\n"
+                  "portena-quote: row 3: date: not allowed together with chilled\n"
+                  "portena-quote: row 4: collect: not allowed together with cod\n",
                   2},
         TBatchRow{"BadFlagAndGoodsValue",
                   "origin,destination,weight,express,cod\n東京,大阪,2,yes,600000\n",
                   "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,yes,600000,"
                   ",,\"express: unknown flag \"\"yes\"\" (expected 1, 0 or empty); cod: goods "
-                  "value \"\"600000\"\" is over 500000 yen (expected the goods value in yen from "
-                  "1 to 500000, or a band such as 5万円迄)\"\n",
+                  "value \"\"600000\"\" is over 500000 yen\"\n",
                   "portena-quote: row 2: express: unknown flag \"yes\" (expected 1, 0 or empty); "
-                  "cod: goods value \"600000\" is over 500000 yen (expected the goods value in "
-                  "yen from 1 to 500000, or a band such as 5万円迄)\n",
+                  "cod: goods value \"600000\" is over 500000 yen\n",
                   2},
-        TBatchRow{
-            "WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
-            PricedHeader +
-                "東京,大阪,,,,the row has 2 fields where the header has 3 (expected as many fields "
-                "as the header)\n,,,,,the row has 1 field where the header has 3 (expected as many "
-                "fields as the header)\n東京,大阪,2,x,,,the row has 4 fields where the header has "
-                "3 "
-                "(expected as many fields as the header)\n東京,大阪,2,2,710,\n",
-            "portena-quote: row 2: the row has 2 fields where the header has 3 (expected as many "
-            "fields as the header)\nportena-quote: row 3: the row has 1 field where the header has "
-            "3 (expected as many fields as the header)\nportena-quote: row 4: the row has "
-            "4 fields where the header has 3 (expected as many fields as the header)\n",
-            2},
+        TBatchRow{"WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
+                  PricedHeader + "東京,大阪,,,,the row has 2 fields where the header has 3\n"
+                                 ",,,,,the row has 1 field where the header has 3\n"
+                                 "東京,大阪,2,x,,,the row has 4 fields where the header has 3\n"
+                                 "東京,大阪,2,2,710,\n",
+                  "portena-quote: row 2: the row has 2 fields where the header has 3\n"
+                  "portena-quote: row 3: the row has 1 field where the header has 3\n"
+                  "portena-quote: row 4: the row has 4 fields where the header has 3\n",
+                  2},
         TBatchRow{"UnterminatedQuote", Header + "東京,大阪,\"2\n",
-                  PricedHeader + "東京,大阪,\"2\n\",,,unterminated quoted field (expected a "
-                                 "closing quote before the end of the input)\n",
-                  "portena-quote: row 2: unterminated quoted field (expected a closing quote "
-                  "before the end of the input)\n",
+                  PricedHeader + "東京,大阪,\"2\n\",,,a quoted field has no closing quote "
+                                 "before the end of the input\n",
+                  "portena-quote: row 2: a quoted field has no closing quote before the end of "
+                  "the input\n",
                   2},
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
@@ -287,12 +275,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "東京,\"5\"\" box\",大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\n",
                   "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
+        // A refused header is told once, with the header as it was found.
         TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
-                  "portena-quote: CSV header: no column \"weight\"" + HeaderHelp, 2},
-        TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin\n", "",
-                  "portena-quote: CSV header: column \"origin\" named twice (expected each column "
-                  "once)\n",
-                  2}));
+                  "portena-quote: CSV header \"origin,destination,kg\": no column weight" +
+                      HeaderHelp,
+                  2},
+        TBatchRow{"HeaderWithoutAnyColumn", "a,b,c\n1,2,3\n", "",
+                  "portena-quote: CSV header \"a,b,c\": no column origin, destination, weight" +
+                      HeaderHelp,
+                  2},
+        TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin,origin\n", "",
+                  "portena-quote: CSV header \"origin,destination,weight,origin,origin\": origin "
+                  "named twice\n",
+                  2},
+        TBatchRow{"HeaderMissingAndTwice", "origin,weight,weight\n", "",
+                  "portena-quote: CSV header \"origin,weight,weight\": no column destination; "
+                  "weight named twice" +
+                      HeaderHelp,
+                  2},
+        // Two files joined: the second one's header is a row of its own, refused in a few words.
+        TBatchRow{"HeaderRepeated", Header + "東京,大阪,2\n" + Header + "13,市内,30\n",
+                  PricedHeader + "東京,大阪,2,2,710,\norigin,destination,weight,,,the header row "
+                                 "again\n13,市内,30,5,1470,\n",
+                  "portena-quote: row 3: the header row again\n", 2}));
 
 } // namespace
 } // namespace portena

@@ -3,6 +3,10 @@
 # status, as scripts see them.
 set -u
 quote=$1
+# The English messages, whatever the locale of the one who runs the tests.
+LC_ALL=C
+export LC_ALL
+unset LANGUAGE
 failures=0
 
 check() { # check NAME EXPECTED_STATUS EXPECTED_OUTPUT ACTUAL_STATUS ACTUAL_OUTPUT
@@ -16,11 +20,11 @@ check() { # check NAME EXPECTED_STATUS EXPECTED_OUTPUT ACTUAL_STATUS ACTUAL_OUTP
 out=$("$quote" 東京 大阪 2kg迄 2>&1); check one-quote 0 "$(printf '710\t第2地帯')" $? "$out"
 
 out=$("$quote" 東京県 大阪 2 2>&1)
-check bad-origin 2 'portena-quote: ORIGIN: unknown prefecture "東京県" (did you mean 東京?) (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)' $? "$out"
+check bad-origin 2 "$(printf '%s\n' 'portena-quote: ORIGIN: unknown prefecture "東京県" (did you mean 東京?)' "Try 'portena-quote --help'.")" $? "$out"
 
 out=$(printf '\357\273\277origin,destination,weight\r\n東京,大阪,2\r\nx,大阪,2\r\n13,市内,30\r\n' |
       "$quote" --csv 2>/dev/null)
-check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)"\n13,市内,30,5,1470,')" $? "$out"
+check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)"\n13,市内,30,5,1470,')" $? "$out"
 
 out=$("$quote" --csv 2>&1 < /); check unreadable-input 1 'portena-quote: cannot read the input' $? "$out"
 

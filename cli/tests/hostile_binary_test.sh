@@ -5,6 +5,9 @@
 # crash.
 set -u
 quote=$1
+LC_ALL=C
+export LC_ALL
+unset LANGUAGE
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,16 +28,17 @@ check() {
 chunk=$(head -c 100000 /dev/zero | tr '\0' x)
 run() { "$quote" "$@" > "$work/out" 2> "$work/err"; echo $? > "$work/status"; }
 
-# Ten arguments of 100 kB after the three that are priced: each named, each cut short.
+# Ten arguments of 100 kB after the three that are priced: each named, each cut short, and a
+# last line that points at --help.
 run 東京 大阪 2 "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" \
     "$chunk" "$chunk"
-check ten-large-arguments 2 10
+check ten-large-arguments 2 11
 
 run "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk" "$chunk"
-check large-values 2 10
+check large-values 2 11
 
 run "$(printf '\377\376')" "$(printf '\033[2J大阪')" "$(printf '2\r\t')"
-check ill-formed-and-control 2 3
+check ill-formed-and-control 2 4
 if LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/err"; then
     fail ill-formed-and-control "a control byte in a message"
 fi

@@ -35,8 +35,11 @@ def run(terminal, pause):
         err_target = slave
     else:
         err_target = subprocess.PIPE
+    # The English line, whatever the locale of the one who runs the tests.
+    env = {k: v for k, v in os.environ.items() if k != "LANGUAGE"}
+    env["LC_ALL"] = "C"
     proc = subprocess.Popen([QUOTE, "--csv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=err_target)
+                            stderr=err_target, env=env)
     err_chunks = []
     if terminal:
         os.close(slave)

@@ -3,6 +3,7 @@
 #include "cli/values/OptionRefusals.h"
 
 #include "cli/Messages.h"
+#include "cli/Translation.h"
 #include "tariff/Options.h"
 
 namespace portena {
@@ -26,23 +27,10 @@ std::vector<std::string> RefusedCombinations(const TQuoteOptions& options,
     };
     std::vector<std::string> refused;
     for (const TOptionPair& pair : ConflictsIn(options)) {
-        // "either --collect or --cod" for two that exclude each other, else "--date without
-        // --express and --chilled"
-        std::string expected;
-        if (pair.Mutual) {
-            expected =
-                "either " + std::string(name(pair.First)) + " or " + std::string(name(pair.Second));
-        } else {
-            expected = std::string(name(pair.First)) + " without ";
-            const std::vector<TOption> excluded = ExcludedBy(pair.First);
-            for (std::size_t i = 0; i < excluded.size(); ++i) {
-                expected += i == 0 ? "" : " and ";
-                expected += name(excluded[i]);
-            }
-        }
+        // The refusal names both options; what goes with what needs no more words.
         refused.push_back(
             FieldMessage(name(pair.First),
-                         "not allowed together with " + std::string(name(pair.Second)), expected));
+                         FormatMessage(Tr("not allowed together with {0}"), {name(pair.Second)})));
     }
     return refused;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/Messages.h"
+#include "cli/Translation.h"
 #include "text/Utf8.h"
 
 namespace portena {
@@ -18,12 +19,18 @@ bool IsDigit(char c) {
 
 } // namespace
 
-TParsedCode Refused(std::string_view what, std::string_view text, std::string_view after) {
-    std::string problem(what);
-    problem += ' ';
-    problem += QuotedValue(text);
-    problem += after;
-    return TParsedCode{0, std::move(problem)};
+TParsedCode Refused(const char* pattern, std::string_view text, std::string_view suggestion) {
+    std::string problem = FormatMessage(Tr(pattern), {QuotedValue(text)});
+    problem += suggestion;
+    return TParsedCode{0, std::move(problem), !suggestion.empty()};
+}
+
+TParsedCode RefusedBeyondBound(const char* pattern, std::string_view text) {
+    return TParsedCode{0, FormatMessage(Tr(pattern), {QuotedValue(text)}), true};
+}
+
+TParsedCode RefusedAsMissing() {
+    return TParsedCode{0, Tr("missing")};
 }
 
 // The full-width digits (U+FF10..U+FF19) and full stop (U+FF0E) start with the byte 0xEF, which

@@ -14,11 +14,21 @@ namespace portena {
 struct TParsedCode {
     TSelectionCode Code = 0;
     std::string Problem; // empty when Code is valid; otherwise e.g. unknown prefecture "東京県"
+    // Problem says what would do (the name that was meant, the bound that was passed), so the
+    // kinds of value accepted need not follow it.
+    bool NamesTheFix = false;
     bool Ok() const { return Problem.empty(); }
 };
 
-// "<what> "<text>"<after>", e.g. unknown prefecture "東京県".
-TParsedCode Refused(std::string_view what, std::string_view text, std::string_view after = {});
+// The refusal `pattern` (marked with TrLater, translated here) with `text` in quotes for {0},
+// e.g. unknown prefecture "東京県", followed by `suggestion`.
+TParsedCode Refused(const char* pattern, std::string_view text, std::string_view suggestion = {});
+
+// A refusal of a value beyond a bound that `pattern` names, e.g. weight "31" is over 30 kg.
+TParsedCode RefusedBeyondBound(const char* pattern, std::string_view text);
+
+// The refusal of an empty value.
+TParsedCode RefusedAsMissing();
 
 // `text` with full-width digits (０..９) and the full-width full stop (．) as their ASCII forms,
 // as a Japanese input method types them; every other byte as it is.

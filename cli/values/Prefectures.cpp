@@ -2,6 +2,7 @@
 
 #include "cli/values/Prefectures.h"
 
+#include "cli/Translation.h"
 #include "cli/values/PrefectureNames.h"
 #include "cli/values/Romaji.h"
 #include "cli/values/Suggest.h"
@@ -19,13 +20,13 @@ TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind 
             static_cast<TSelectionCode>(kind == TNameKind::Destination ? origin + 1 : origin), {}};
     };
     if (given.empty()) {
-        return TParsedCode{0, "missing"};
+        return RefusedAsMissing();
     }
     if (AllDigits(text) && text.size() <= 2) {
         if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(text)); code != 0) {
             return found(code);
         }
-        return Refused("unknown JIS prefecture code", given);
+        return Refused(TrLater("unknown JIS prefecture code {0}"), given);
     }
     if (const TSelectionCode code = OriginCodeOfKanji(text); code != 0) {
         return found(code);
@@ -36,7 +37,7 @@ TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind 
     if (kind == TNameKind::Destination && IsLocalRomaji(given)) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return Refused("unknown prefecture", given, DidYouMean(given, kind));
+    return Refused(TrLater("unknown prefecture {0}"), given, DidYouMean(given, kind));
 }
 
 } // namespace

@@ -5,15 +5,17 @@
 
 #include <string_view>
 
+#include "cli/Translation.h"
 #include "cli/values/ParsedCode.h"
 
 namespace portena {
 
-// What each kind of value accepts, for the "(expected ...)" part of a message.
-inline constexpr std::string_view OriginExpected =
-    "a prefecture such as 東京, 東京都 or a JIS code 1-47";
-inline constexpr std::string_view DestinationExpected =
-    "市内, a prefecture such as 東京, 東京都 or a JIS code 1-47";
+// What each kind of value accepts, for the "(expected ...)" part of a message (translated where
+// it is shown).
+inline constexpr const char* OriginExpected =
+    TrLater("a prefecture such as 東京 or 東京都, or a JIS code 1-47");
+inline constexpr const char* DestinationExpected =
+    TrLater("市内, a prefecture such as 東京 or 東京都, or a JIS code 1-47");
 
 // Full-width digits (０..９) count as their ASCII forms.
 // A prefecture as PrefectureList writes it (東京), with its suffix (東京都, 大阪府, 京都府,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/Translation.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
@@ -30,7 +31,7 @@ TSelectionCode CatalogueCode(TCatalogue catalogue, std::string_view text) {
 
 TParsedCode ParseWeight(std::string_view given) {
     if (given.empty()) {
-        return TParsedCode{0, "missing"};
+        return RefusedAsMissing();
     }
     const std::string ascii = AsciiDigits(given);
     std::string_view text = ascii;
@@ -38,7 +39,7 @@ TParsedCode ParseWeight(std::string_view given) {
         if (const TSelectionCode code = CatalogueCode(WeightClassList, text); code != 0) {
             return TParsedCode{code, {}};
         }
-        return Refused("unknown weight", given);
+        return Refused(TrLater("unknown weight {0}"), given);
     }
     if (text.size() > 2 && text.ends_with("kg")) {
         text.remove_suffix(2);
@@ -52,13 +53,13 @@ TParsedCode ParseWeight(std::string_view given) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
-        return Refused("unknown weight", given);
+        return Refused(TrLater("unknown weight {0}"), given);
     }
     const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
     const std::string_view digits = Significant(whole);
     const int kilograms = digits.size() > 3 ? 1000 : SmallNumber(digits);
     if (negative || (kilograms == 0 && !hasFraction)) {
-        return Refused("weight", given, " is not above 0 kg");
+        return RefusedBeyondBound(TrLater("weight {0} is not above 0 kg"), given);
     }
     for (std::size_t i = 0; i < WeightClassBoundKg.size(); ++i) {
         const int bound = WeightClassBoundKg[i];
@@ -66,12 +67,12 @@ TParsedCode ParseWeight(std::string_view given) {
             return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
         }
     }
-    return Refused("weight", given, " is over 30 kg");
+    return RefusedBeyondBound(TrLater("weight {0} is over 30 kg"), given);
 }
 
 TParsedCode ParseGoodsValue(std::string_view given) {
     if (given.empty()) {
-        return TParsedCode{0, "missing"};
+        return RefusedAsMissing();
     }
     const std::string ascii = AsciiDigits(given);
     const std::string_view text = ascii;
@@ -79,24 +80,24 @@ TParsedCode ParseGoodsValue(std::string_view given) {
         if (const TSelectionCode code = CatalogueCode(GoodsValueList, text); code != 0) {
             return TParsedCode{code, {}};
         }
-        return Refused("unknown goods value", given);
+        return Refused(TrLater("unknown goods value {0}"), given);
     }
     const bool negative = text.front() == '-';
     const std::string_view number = negative ? text.substr(1) : text;
     if (!AllDigits(number)) {
-        return Refused("unknown goods value", given);
+        return Refused(TrLater("unknown goods value {0}"), given);
     }
     const std::string_view digits = Significant(number);
     const int yen = digits.size() > 6 ? 1000000 : SmallNumber(digits);
     if (negative || yen == 0) {
-        return Refused("goods value", given, " is not above 0 yen");
+        return RefusedBeyondBound(TrLater("goods value {0} is not above 0 yen"), given);
     }
     for (std::size_t i = 0; i < GoodsValueBoundYen.size(); ++i) {
         if (yen <= GoodsValueBoundYen[i]) {
             return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
         }
     }
-    return Refused("goods value", given, " is over 500000 yen");
+    return RefusedBeyondBound(TrLater("goods value {0} is over 500000 yen"), given);
 }
 
 TParsedCode ParseFlag(std::string_view given) {
@@ -107,7 +108,7 @@ TParsedCode ParseFlag(std::string_view given) {
     if (text == "1") {
         return TParsedCode{1, {}};
     }
-    return Refused("unknown flag", given);
+    return Refused(TrLater("unknown flag {0}"), given);
 }
 
 } // namespace portena

@@ -5,16 +5,18 @@
 
 #include <string_view>
 
+#include "cli/Translation.h"
 #include "cli/values/ParsedCode.h"
 
 namespace portena {
 
-// What each kind of value accepts, for the "(expected ...)" part of a message.
-inline constexpr std::string_view WeightExpected =
-    "a weight class such as 2kg迄, or kilograms above 0 up to 30 such as 1.5 or 1.5kg";
-inline constexpr std::string_view GoodsValueExpected =
-    "the goods value in yen from 1 to 500000, or a band such as 5万円迄";
-inline constexpr std::string_view FlagExpected = "1, 0 or empty";
+// What each kind of value accepts, for the "(expected ...)" part of a message (translated where
+// it is shown).
+inline constexpr const char* WeightExpected =
+    TrLater("a weight class such as 2kg迄, or kilograms up to 30 such as 1.5");
+inline constexpr const char* GoodsValueExpected =
+    TrLater("yen up to 500000, or a band such as 5万円迄");
+inline constexpr const char* FlagExpected = TrLater("1, 0 or empty");
 
 // An item of WeightClassList with or without its leading space, or kilograms ("1.5", "1.5kg",
 // "30"), which pick the first class whose bound they do not exceed.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/Translation.h"
 #include "cli/values/PrefectureNames.h"
 #include "cli/values/Romaji.h"
 #include "text/Utf8.h"
@@ -205,17 +206,16 @@ std::string DidYouMean(std::string_view text, TNameKind kind) {
     if (destination == 0) {
         return {};
     }
-    std::string suggestion = " (did you mean ";
-    suggestion += ItemOf(DestinationList, destination);
+    std::string name(ItemOf(DestinationList, destination));
     if (FoldRomaji(text)) {
-        suggestion += " (";
-        suggestion += destination == DestinationLocal
-                          ? LocalRomajiNames[0]
-                          : PlainRomajiNames[static_cast<std::size_t>(destination - 2)];
-        suggestion += ")";
+        name += " (";
+        name += destination == DestinationLocal
+                    ? LocalRomajiNames[0]
+                    : PlainRomajiNames[static_cast<std::size_t>(destination - 2)];
+        name += ")";
     }
-    suggestion += "?)";
-    return suggestion;
+    // TRANSLATORS: follows a refusal such as: unknown prefecture "大坂"
+    return FormatMessage(Tr(" (did you mean {0}?)"), {name});
 }
 
 } // namespace portena
