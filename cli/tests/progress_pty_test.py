@@ -75,8 +75,7 @@ def run(terminal, pause):
     return status, out_chunks[0], err
 
 
-MESSAGE = ('portena-quote: row 1002: origin: unknown prefecture "大坂" (did you mean 大阪?) '
-           '(expected a prefecture such as 東京, 東京都 or a JIS code 1-47)\n').encode()
+MESSAGE = 'portena-quote: row 1002: origin: unknown prefecture "大坂" (did you mean 大阪?)\n'.encode()
 
 # A slow run on a terminal: the line, erased before the message and at the end.
 status, out, err = run(terminal=True, pause=1.6)
