@@ -41,7 +41,32 @@ INSTANTIATE_TEST_SUITE_P(
                     TStepRow{"PastMaximum", "\xF4\x90\x80\x80", 0, 1, false},
                     TStepRow{"LeadF5", "\xF5\x80\x80\x80", 0, 1, false},
                     TStepRow{"TruncatedAtEnd", "\xE6\x9D", 0, 2, false},
-                    TStepRow{"TruncatedBeforeDigit", "\xE6\x9D" "1", 0, 2, false}),
+                    TStepRow{"TruncatedBeforeDigit",
+                             "\xE6\x9D"
+                             "1",
+                             0, 2, false},
+                    // The edges of each range: the first and last value of each length, the
+                    // second byte's bounds after E0, ED, F0 and F4, the continuation bytes'.
+                    TStepRow{"LastOneByte", "\x7F", U'\x7F', 1, true},
+                    TStepRow{"FirstTwoBytes", "\xC2\x80", U'\u0080', 2, true},
+                    TStepRow{"OverlongBelowTwo", "\xC1\xBF", 0, 1, false},
+                    TStepRow{"LastTwoBytes", "\xDF\xBF", U'\u07FF', 2, true},
+                    TStepRow{"FirstThreeBytes", "\xE0\xA0\x80", U'\u0800', 3, true},
+                    TStepRow{"OverlongBelowThree", "\xE0\x9F\xBF", 0, 1, false},
+                    TStepRow{"FullWidthSpace", "\xE3\x80\x80", U'\u3000', 3, true},
+                    TStepRow{"LastBeforeSurrogates", "\xED\x9F\xBF", U'\uD7FF', 3, true},
+                    TStepRow{"LastSurrogate", "\xED\xBF\xBF", 0, 1, false},
+                    TStepRow{"FirstAfterSurrogates", "\xEE\x80\x80", U'\uE000', 3, true},
+                    TStepRow{"LastThreeBytes", "\xEF\xBF\xBF", U'\uFFFF', 3, true},
+                    TStepRow{"FirstFourBytes", "\xF0\x90\x80\x80", U'\U00010000', 4, true},
+                    TStepRow{"OverlongBelowFour", "\xF0\x8F\xBF\xBF", 0, 1, false},
+                    TStepRow{"LeadF4LowestSecond", "\xF4\x80\x80\x80", U'\U00100000', 4, true},
+                    TStepRow{"LeadC2BeforeAscii", "\xC2\x7F", 0, 1, false},
+                    TStepRow{"LeadC2BeforeLead", "\xC2\xC0", 0, 1, false},
+                    TStepRow{"ThirdByteBelowRange", "\xE3\x80\x7F", 0, 2, false},
+                    TStepRow{"ThirdByteAboveRange", "\xE3\x80\xC0", 0, 2, false},
+                    TStepRow{"FourthByteMissing", "\xF0\x90\x80", 0, 3, false},
+                    TStepRow{"FourthByteAboveRange", "\xF0\x90\x80\xC0", 0, 3, false}),
     [](const testing::TestParamInfo<TStepRow>& row) { return std::string(row.param.Name); });
 
 TEST(Utf8Text, ValidityAndReplacement) {
@@ -51,7 +76,10 @@ TEST(Utf8Text, ValidityAndReplacement) {
     EXPECT_FALSE(IsValidUtf8("\xFF"));
     EXPECT_EQ(ToValidUtf8("東京"), "東京");
     // Each ill-formed part is one replacement character; the byte that ends it stays.
-    EXPECT_EQ(ToValidUtf8("\xE6\x9D" "1\xFF\xFE"), "\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(ToValidUtf8("\xE6\x9D"
+                          "1\xFF\xFE"),
+              "\xEF\xBF\xBD"
+              "1\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(IsValidUtf8(ToValidUtf8("\xC0\xB2\xED\xA0\x80\xF4\x90")));
 }
 
