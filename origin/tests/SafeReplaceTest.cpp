@@ -26,6 +26,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -455,6 +456,45 @@ TEST_P(SafeReplaceInPlace, WritesTheFileItselfOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceInPlace, testing::ValuesIn(InPlaceRows));
+
+// A shared folder with the sticky bit lets anyone add a file but replace only their own: a file
+// of another user's that this user may write is rewritten in place, and the temporary file goes.
+TEST_F(SafeReplaceTest, AnotherUsersFileInASharedFolderIsRewritten) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a folder shared by two users";
+    }
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    fs::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    WriteBytes("shared/portena.ini", OldBytes);
+    ASSERT_EQ(::chmod("shared/portena.ini", 0666), 0);
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
+            ::setuid(UnprivilegedId) != 0) {
+            return std::string("cannot drop privileges");
+        }
+        const std::string plain = [] {
+            try {
+                ReplaceFile("shared/portena.ini", NewBytes);
+                return std::string("replaced");
+            } catch (const std::system_error& error) {
+                return Errno(error.code().value());
+            }
+        }();
+        try {
+            ReplaceFile("shared/portena.ini", NewBytes, {.InPlaceWhereFolderRefuses = true});
+            return plain + ", then replaced";
+        } catch (const std::system_error& error) {
+            return plain + ", then " + Errno(error.code().value());
+        }
+    });
+    EXPECT_EQ(child.TextOrWhyNot(), Errno(EPERM) + ", then replaced");
+    EXPECT_EQ(ReadBytes("shared/portena.ini"), NewBytes);
+    struct stat status {};
+    ASSERT_EQ(::stat("shared/portena.ini", &status), 0);
+    EXPECT_EQ(status.st_uid, 0U);
+    EXPECT_FALSE(HoldsTemporaryFile());
+}
 
 TEST_F(SafeReplaceTest, ReadOnlyFolderRefusesUnlessAskedToWriteInPlace) {
     PrepareOldFile();
