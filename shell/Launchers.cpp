@@ -72,7 +72,6 @@ QString LauncherReasonOf(int error) {
     case EINVAL:
         return QStringLiteral("同じ名前でファイルでないもの (パイプや装置など) があります");
     case ENOTDIR:
-    case EEXIST:
         return QStringLiteral("フォルダの場所にファイルがあります");
     default:
         return ReasonOf(error);
