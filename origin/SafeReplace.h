@@ -13,8 +13,10 @@ enum class TLinkInPlace {
 
 struct TReplaceOptions {
     TLinkInPlace Link = TLinkInPlace::Follow;
-    // Where the folder refuses a new file (no right to write in it) but the file itself may be
-    // written, the content is written into the file itself instead, as a plain rewrite would.
+    // Where the folder refuses a new file or the rename (no right to write in it, or another
+    // user's file in a folder with the sticky bit) but the file itself may be written, the
+    // content is written into the file itself instead, as a plain rewrite would. Such a write
+    // is not atomic: the new bytes go over the old ones, then the rest is cut off.
     bool InPlaceWhereFolderRefuses = false;
     // Execute bits wherever the file is readable, as desktops ask of their launchers.
     bool Executable = false;
