@@ -11,7 +11,7 @@
 
 #include "forms/Unit1.h"
 #include "frame/Cues.h"
-#include "frame/Text.h"
+#include "qtext/Text.h"
 #include "origin/OriginFile.h"
 #include "tariff/Options.h"
 #include "tariff/Quote.h"
