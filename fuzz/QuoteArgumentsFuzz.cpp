@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (arguments.Mode == TRunMode::Version) {
         // Like --help, --version answers whatever else the arguments hold.
-        PORTENA_FUZZ_CHECK(status == 0 && out.str() == VersionText() && err.str().empty(), err.str());
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == VersionText() && err.str().empty(),
+                           err.str());
         return 0;
     }
     if (!parsed.Errors.empty()) {

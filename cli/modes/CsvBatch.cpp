@@ -42,7 +42,8 @@ struct TLayout {
 // are not repeated after it.
 void AddCellProblem(std::string& error, std::string_view column, const TParsedCode& parsed,
                     const char* expected) {
-    AddProblem(error, FieldMessage(column, parsed.Problem, parsed.NamesTheFix ? nullptr : expected));
+    AddProblem(error,
+               FieldMessage(column, parsed.Problem, parsed.NamesTheFix ? nullptr : expected));
 }
 
 // The header row as it was found, for a message: its fields joined by commas.
