@@ -28,16 +28,17 @@ def check(name, condition, detail=""):
         failures.append(f"{name}: {detail}")
 
 
-def run(terminal, pause):
-    """The run's (status, stdout, stderr), its input written in two parts `pause` seconds apart."""
+def run(terminal, pause, language="C"):
+    """The run's (status, stdout, stderr), its input written in two parts `pause` seconds apart,
+    under the locale `language`."""
     if terminal:
         master, slave = pty.openpty()
         err_target = slave
     else:
         err_target = subprocess.PIPE
-    # The English line, whatever the locale of the one who runs the tests.
+    # The English line, whatever the locale of the one who runs the tests, unless another is asked.
     env = {k: v for k, v in os.environ.items() if k != "LANGUAGE"}
-    env["LC_ALL"] = "C"
+    env["LC_ALL"] = language
     proc = subprocess.Popen([QUOTE, "--csv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=err_target, env=env)
     err_chunks = []
@@ -96,6 +97,15 @@ check("terminal: rows counted up",
       shown == sorted(shown) and all(n <= 2 * len(ROWS.splitlines()) + 1 for n in shown), shown)
 check("terminal: nothing else", re.sub(rb"\r\x1b\[Kportena-quote: \d+ rows?", b"", err)
       .replace(ERASE, b"") == MESSAGE, err)
+
+# Under a Japanese locale the line counts 行, and the output is the same.
+status, japanese_out, err = run(terminal=True, pause=1.6, language="ja_JP.UTF-8")
+check("Japanese: a progress line", re.search(r"portena-quote: \d+行".encode(), err), err[:200])
+check("Japanese: the message", "1002行目: origin: \"大坂\" という県はありません".encode() in err,
+      err[-200:])
+priced = [line for line in out.splitlines() if not line.startswith(BAD_ROW.rstrip())]
+japanese_priced = [line for line in japanese_out.splitlines() if not line.startswith(BAD_ROW.rstrip())]
+check("Japanese: the same priced rows", japanese_priced == priced)
 
 # A quick run on a terminal: only the message.
 status, out, err = run(terminal=True, pause=0)
