@@ -134,7 +134,9 @@ private:
         const QMargins margins =
             label_->contentsMargins() +
             QMargins(label_->margin(), label_->margin(), label_->margin(), label_->margin());
-        const int extraWidth = margins.left() + margins.right();
+        // One column to spare beyond the widest line: a glyph that ends at a fractional place, or
+        // one whose ink reaches its full advance, is drawn whole rather than touching the edge.
+        const int extraWidth = margins.left() + margins.right() + 1;
         const int extraHeight = margins.top() + margins.bottom();
 
         if (besideText_ < 0) {
