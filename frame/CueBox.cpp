@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -64,17 +65,17 @@ public:
 
 protected:
     bool event(QEvent* event) override {
+        bool handled = false;
         if (event->type() == QEvent::LayoutRequest) {
             // QMessageBox would size the box anew to a text width of its own choosing, and the
             // two sizes would chase each other; the box keeps the size that its text needs.
-            const bool handled = QDialog::event(event);
+            handled = QDialog::event(event);
             FitToText();
-            return handled;
+        } else {
+            handled = QMessageBox::event(event);
         }
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) {
-            CentreFrameOnce();
-        }
+        // No event says when the window manager has framed the box; the first one after it does.
+        CentreByFrame();
         return handled;
     }
 
@@ -179,20 +180,16 @@ private:
     // stands for its own: the same window manager draws both.
     QMargins EstimatedFrameMargins() const {
         const QWidget* caller = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        if (caller == nullptr || !caller->isVisible()) {
+        if (caller == nullptr || !caller->isVisible() || caller->windowHandle() == nullptr) {
             return {};
         }
-        const QRect outer = caller->frameGeometry();
-        const QRect inner = caller->geometry();
-        return {inner.left() - outer.left(), inner.top() - outer.top(),
-                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+        return caller->windowHandle()->frameMargins();
     }
 
+    // The frame as the window system reports it now; QWidget keeps an older answer until the
+    // box moves, which a box centred on its inside need not do.
     QMargins FrameMargins() const {
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        return {inner.left() - outer.left(), inner.top() - outer.top(),
-                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+        return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     }
 
     // Puts the middle of the box with its frame on the middle of the screen.
@@ -206,25 +203,29 @@ private:
         setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
     }
 
-    // Once the window manager has framed the box, it is centred again by that frame, if the
-    // estimate was off.
-    void CentreFrameOnce() {
-        if (frameCentred_ || !isVisible() || frameGeometry() == geometry()) {
+    // Once the window manager has framed the box, it is centred again by that frame where the
+    // estimate was off; again if the frame is reported anew with other margins, but never
+    // because the user moved the box.
+    void CentreByFrame() {
+        if (!isVisible()) {
             return;
         }
-        frameCentred_ = true;
+        const QMargins frame = FrameMargins();
         const QScreen* screen = Screen();
-        if (screen != nullptr &&
-            (frameGeometry().center() - screen->availableGeometry().center()).manhattanLength() >
-                1) {
-            Centre(FrameMargins());
+        if (frame.isNull() || frame == centredFrame_ || screen == nullptr) {
+            return;
+        }
+        centredFrame_ = frame;
+        const QPoint centre = screen->availableGeometry().center();
+        if ((geometry().marginsAdded(frame).center() - centre).manhattanLength() > 1) {
+            Centre(frame);
         }
     }
 
     QLabel* label_;
     std::optional<TBoxText> text_;
     bool closedByWindow_ = false;
-    bool frameCentred_ = false;
+    QMargins centredFrame_;
     int besideText_ = -1;
 };
 
