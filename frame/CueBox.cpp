@@ -70,7 +70,9 @@ protected:
             // QMessageBox would size the box anew to a text width of its own choosing, and the
             // two sizes would chase each other; the box keeps the size that its text needs.
             handled = QDialog::event(event);
-            FitToText();
+            if (isVisible()) { // sized first when it is shown, with its style in place
+                FitToText();
+            }
         } else {
             handled = QMessageBox::event(event);
         }
