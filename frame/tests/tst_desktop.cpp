@@ -1,6 +1,7 @@
 // The frame on a real X server: window titles as the desktop shows them, and keys typed through
 // the X server into a form with the keyboard layer.
 
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -188,6 +189,28 @@ private slots:
                                           keys.split(QLatin1Char(' '))) == 0);
         });
         QCOMPARE(AskExitQuestion(), mayEnd);
+    }
+
+    // Typed through the X server, Ctrl+C puts the box on the desktop's clipboard and leaves it up.
+    void ctrlCTyped() {
+        TUiFixture fixture(this, TCueMode::Real);
+        bool stayedUp = false;
+        QString copied;
+        HandleNextModal(this, [&](QWidget* box) {
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QVERIFY(Type(QStringLiteral("ctrl+c")));
+            QTRY_VERIFY(!(copied = QGuiApplication::clipboard()->text()).isEmpty());
+            stayedUp = box->isVisible();
+            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+        });
+        QGuiApplication::clipboard()->clear();
+        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("「発送元」を選択して下さい。"));
+        const QString rule = QStringLiteral("---------------------------\n");
+        QCOMPARE(copied, rule + QStringLiteral("警告\n") + rule +
+                             QStringLiteral("「発送元」を選択して下さい。\n") + rule +
+                             QStringLiteral("OK   \n") + rule);
+        QVERIFY(stayedUp);
     }
 
     void hintsShowOnlyWhereSet_data() {
