@@ -1,5 +1,6 @@
 // The windows under a real window manager: the tracking window's frame and its return from the
-// taskbar, and close requests that reach the main window while the exit question is up.
+// taskbar, close requests that reach the main window while the exit question is up, and the
+// message boxes as framed and painted: long texts, their place on the screen and their titles.
 
 #include <QClipboard>
 #include <QFile>
