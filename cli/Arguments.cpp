@@ -13,7 +13,7 @@ namespace portena {
 const std::string_view UsageText =
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
-       portena-quote --csv < shipments.csv > priced.csv
+       portena-quote --csv [--encoding ENC] [--output-encoding ENC] [--bom] [FILE]
        portena-quote --table ORIGIN [options] [--json]
        portena-quote --map ORIGIN [--weight WEIGHT] [options] > map.svg
        portena-quote --help | --version
@@ -36,7 +36,13 @@ Options:
   --cod VALUE   代金引換 cash on delivery: the goods value in yen (35000), up to 500000,
                 or a band (5万円迄)
   --json        print every field of the quote as one JSON object
-  --csv         price the shipments of a CSV file on standard input
+  --csv [FILE]  price the shipments of a CSV file: FILE, or standard input for - or none
+  --encoding ENC
+                with --csv: read the file in ENC (utf-8, cp932, utf-16, any name iconv
+                knows) instead of telling it from the file
+  --output-encoding ENC
+                with --csv: write in ENC instead of the input's encoding
+  --bom         with --csv: begin the output with a byte-order mark (UTF-8 or UTF-16)
   --table ORIGIN
                 print the rate table of ORIGIN: every destination and weight class, as CSV
                 (or JSON with --json), with the options given
@@ -48,23 +54,30 @@ Options:
 
 Output: the total in yen, a tab and the zone (第1地帯 to 第4地帯; empty for 市内).
 
-CSV: a header row names the columns origin, destination, weight and, optionally, express,
-chilled, date, collect (1 or 0; empty is 0) and cod (the goods value; empty is none), in any
-order; other columns pass through. Every row is written back in the same order with the columns
-zone (1 to 5, 5 for 市内), total and error; a row that cannot be priced gets its reason in error.
-On a terminal, a run of over a second shows its progress on standard error.
+CSV: UTF-8 (with or without a byte-order mark), UTF-16 with one (Excel's Unicode text) or
+CP932 (Excel's CSV in Japanese Windows), told from the file; comma, tab or semicolon between
+the fields, told from the header. A header row names the columns origin, destination, weight
+and, optionally, express, chilled, date, collect (1 or 0, TRUE or FALSE, ○ or ×, ...; empty is
+no) and cod (the goods value, such as 35000 or ¥35,000; empty is none), in any case and order,
+or by the window's captions 発送元, お届先, 重さ, 速達, 保冷郵便, 配達日指定, 着払い, 代金引換
+and 品代; other columns pass through. Every row is written back in the same order, encoding and
+separator, with the columns zone (1 to 5, 5 for 市内), total and error (地帯, 料金 and エラー
+under Japanese headers), where a file priced before has them or else at the end; a row that
+cannot be priced gets its reason in error, and empty rows stay empty. Text that the output's
+encoding cannot hold stops the run at its row, with a message. On a terminal, a run of over a
+second shows its progress on standard error.
 
 Rate table: the header destination,zone,2kg迄,...,30kg迄, then 市内 and the 47 prefectures,
 each with its zone (5 for 市内) and the twelve totals in yen.
 
 Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
-1 when the input could not be read or the output could not be written.
+1 when the input could not be read or decoded or the output could not be written.
 
 Examples:
   portena-quote 東京 大阪 2kg迄              prints 710	第2地帯
   portena-quote --express 13 東京都 1.5kg
   portena-quote --cod 35000 --json 北海道 沖縄 30
-  portena-quote --csv < shipments.csv > priced.csv
+  portena-quote --csv shipments.csv > priced.csv
   portena-quote --table tokyo --express > tokyo-express.csv
   portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
 )";
@@ -74,8 +87,13 @@ const std::string_view VersionText = "portena-quote 1.82 (tariff of 2003/10)\n";
 namespace {
 
 constexpr std::string_view OptionsExpected =
-    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --table ORIGIN, "
-    "--map ORIGIN, --weight WEIGHT, --help or --version";
+    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --encoding ENC, "
+    "--output-encoding ENC, --bom, --table ORIGIN, --map ORIGIN, --weight WEIGHT, --help or "
+    "--version";
+constexpr std::string_view EncodingExpected =
+    "an encoding that iconv knows, such as utf-8, cp932 or utf-16";
+constexpr std::string_view CsvExpected =
+    "--csv with --encoding, --output-encoding or --bom, and at most one FILE";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -102,6 +120,15 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
     std::string_view originOption; // "--table" or "--map", the one that gave the origin
     bool originGiven = false;
     std::string_view originText;
+    std::vector<std::string_view> csvOnly; // those that only --csv takes
+    const auto encodingValue = [&parsed](std::string_view option, std::string_view text,
+                                         std::optional<TEncoding>& target) {
+        target = EncodingNamed(text);
+        if (!target) {
+            parsed.Errors.push_back(
+                FieldMessage(option, "unknown encoding " + QuotedValue(text), EncodingExpected));
+        }
+    };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -131,6 +158,17 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             quoteOptions.push_back(name);
             options.CashOnDelivery = true;
             value(GoodsValueExpected, codGiven, codText);
+            continue;
+        }
+        if (name == "--encoding" || name == "--output-encoding") {
+            csvOnly.push_back(name == "--encoding" ? "--encoding" : "--output-encoding");
+            bool given = false;
+            std::string_view text;
+            value(EncodingExpected, given, text);
+            if (given) {
+                encodingValue(csvOnly.back(), text,
+                              name == "--encoding" ? arguments.Encoding : arguments.OutputEncoding);
+            }
             continue;
         }
         if (name == "--weight") {
@@ -167,6 +205,9 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             flag = &arguments.Json;
         } else if (name == "--csv") {
             flag = &arguments.Csv;
+        } else if (name == "--bom") {
+            flag = &arguments.ByteOrderMark;
+            csvOnly.push_back("--bom");
         } else if (name == "--help" || name == "-h") {
             flag = &arguments.Help;
         } else if (name == "--version") {
@@ -184,23 +225,39 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
             continue;
         }
         *flag = true;
-        if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
+        if (name != "--csv" && name != "--bom" && name != "--help" && name != "-h" &&
+            name != "--version") {
             quoteOptions.push_back(name);
         }
     }
 
     if (arguments.Csv) {
         for (const std::string_view other : quoteOptions) {
-            parsed.Errors.push_back(
-                FieldMessage("--csv", "not allowed together with " + std::string(other),
-                             "--csv alone, with the shipments on standard input"));
+            parsed.Errors.push_back(FieldMessage(
+                "--csv", "not allowed together with " + std::string(other), CsvExpected));
         }
-        for (const std::string_view value : positional) {
-            parsed.Errors.push_back(
-                FieldMessage("--csv", "unexpected argument " + QuotedValue(value),
-                             "--csv alone, with the shipments on standard input"));
+        if (!positional.empty()) {
+            arguments.CsvFile = std::string(positional.front());
+        }
+        for (std::size_t k = 1; k < positional.size(); ++k) {
+            parsed.Errors.push_back(FieldMessage(
+                "--csv", "unexpected argument " + QuotedValue(positional[k]), CsvExpected));
+        }
+        if (arguments.ByteOrderMark) {
+            const TEncoding& output = arguments.OutputEncoding
+                                          ? *arguments.OutputEncoding
+                                          : arguments.Encoding.value_or(TEncoding{});
+            if (output.ByteOrderMark().empty()) {
+                parsed.Errors.push_back(FieldMessage("--bom",
+                                                     output.Name() + " has no byte-order mark",
+                                                     "--bom with UTF-8 or UTF-16 output"));
+            }
         }
         return parsed;
+    }
+    for (const std::string_view option : csvOnly) {
+        parsed.Errors.push_back(
+            FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
     }
 
     TQuoteRequest& request = arguments.Request;

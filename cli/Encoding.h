@@ -54,6 +54,8 @@ public:
     // seen; UTF-8 until then (ASCII is the same in all of them but UTF-16).
     const TEncoding& Encoding() const { return encoding_; }
     bool HadByteOrderMark() const { return byteOrderMark_; }
+    // The encoding is known: named, marked, or told by a byte that is not ASCII.
+    bool Decided() const { return state_ != TState::Start && state_ != TState::Ascii; }
 
 protected:
     std::size_t ReadSome(char* buffer, std::size_t size) override;

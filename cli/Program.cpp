@@ -2,12 +2,20 @@
 
 #include "cli/Program.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
+#include "cli/Input.h"
+#include "cli/Interrupt.h"
 #include "cli/RateTable.h"
 #include "cli/Values.h"
 #include "cli/ZoneMap.h"
@@ -49,6 +57,40 @@ void AppendJsonString(std::string& json, std::string_view text) {
     json.push_back('"');
 }
 
+// --csv: the file named, or standard input.
+int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+           const TStreamSettings& streams) {
+    TBatchOptions options;
+    options.Progress = streams.Progress;
+    options.Encoding = arguments.Encoding;
+    options.OutputEncoding = arguments.OutputEncoding;
+    options.ByteOrderMark = arguments.ByteOrderMark;
+    const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
+    if (!named && streams.InputFd < 0) {
+        return RunCsvBatch(in, out, err, options);
+    }
+    int fd = streams.InputFd;
+    if (named) {
+        fd = open(arguments.CsvFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            err << MessagePrefix << "cannot open " << QuotedValue(arguments.CsvFile) << ": "
+                << std::strerror(errno) << '\n';
+            return 1;
+        }
+    }
+    TFileBytes bytes(fd);
+    options.Progress.InputBytes = bytes.RegularFileSize();
+    options.Progress.InputPosition = [&bytes] { return bytes.BytesRead(); };
+    if (streams.InputFd >= 0) {
+        InstallInterruptHandler(); // the real program: Ctrl+C ends the batch at a record's end
+    }
+    const int status = RunCsvBatch(bytes, out, err, options);
+    if (named) {
+        close(fd);
+    }
+    return status;
+}
+
 } // namespace
 
 std::string QuoteJson(const TQuoteResult& result) {
@@ -85,7 +127,7 @@ std::string QuoteJson(const TQuoteResult& result) {
 }
 
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err, const TProgressSettings& progress) {
+                std::ostream& err, const TStreamSettings& streams) try {
     const TParsedArguments parsed = ParseArguments(args);
     const TCliArguments& arguments = parsed.Arguments;
     int status = 0;
@@ -99,7 +141,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         }
         return 2;
     } else if (arguments.Csv) {
-        status = RunCsvBatch(in, out, err, progress);
+        status = RunCsv(arguments, in, out, err, streams);
     } else if (arguments.Table) {
         out << (arguments.Json ? RateTableJson(arguments.Request)
                                : RateTableCsv(arguments.Request));
@@ -123,6 +165,9 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         return 1;
     }
     return status;
+} catch (const std::bad_alloc&) {
+    err << MessagePrefix << "out of memory\n";
+    return 1;
 }
 
 } // namespace portena

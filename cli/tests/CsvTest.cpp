@@ -192,9 +192,12 @@ const std::string AllColumns = "origin,destination,weight,express,chilled,date,c
 const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms above 0 up "
                                "to 30 such as 1.5 or 1.5kg)";
-const std::string HeaderHelp = " (expected a header row naming the columns origin, destination "
-                               "and weight, and optionally express, chilled, date, collect and "
-                               "cod)\n";
+const std::string HeaderHelp =
+    " (expected a header row naming the columns origin, destination and weight, and optionally "
+    "express, chilled, date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, "
+    "速達, 保冷郵便, 配達日指定, 着払い, 代金引換 and 品代)\n";
+const std::string FlagHelp =
+    " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,
@@ -251,27 +254,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "collect or cod)\n",
                   2},
         TBatchRow{"BadFlagAndGoodsValue",
-                  "origin,destination,weight,express,cod\n東京,大阪,2,yes,600000\n",
-                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,yes,600000,"
-                  ",,\"express: unknown flag \"\"yes\"\" (expected 1, 0 or empty); cod: goods "
-                  "value \"\"600000\"\" is over 500000 yen (expected the goods value in yen from "
-                  "1 to 500000, or a band such as 5万円迄)\"\n",
-                  "portena-quote: row 2: express: unknown flag \"yes\" (expected 1, 0 or empty); "
-                  "cod: goods value \"600000\" is over 500000 yen (expected the goods value in "
-                  "yen from 1 to 500000, or a band such as 5万円迄)\n",
+                  "origin,destination,weight,express,cod\n東京,大阪,2,maybe,600000\n",
+                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,maybe,"
+                  "600000,,,\"express: unknown flag \"\"maybe\"\"" +
+                      FlagHelp +
+                      "; cod: goods value \"\"600000\"\" is over 500000 yen (expected the goods "
+                      "value in yen from 1 to 500000, or a band such as 5万円迄)\"\n",
+                  "portena-quote: row 2: express: unknown flag \"maybe\"" + FlagHelp +
+                      "; cod: goods value \"600000\" is over 500000 yen (expected the goods value "
+                      "in yen from 1 to 500000, or a band such as 5万円迄)\n",
                   2},
         TBatchRow{
+            // zone, total and error stay under their names whatever the count; a field past
+            // the header's comes after them, and a blank line is no shipment.
             "WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
             PricedHeader +
                 "東京,大阪,,,,the row has 2 fields where the header has 3 (expected as many fields "
-                "as the header)\n,,,,,the row has 1 field where the header has 3 (expected as many "
-                "fields as the header)\n東京,大阪,2,x,,,the row has 4 fields where the header has "
-                "3 "
-                "(expected as many fields as the header)\n東京,大阪,2,2,710,\n",
+                "as the header)\n,,,,,\n東京,大阪,2,,,\"the row has 4 fields where the header has "
+                "3; the one past them stands after the added columns (expected as many fields as "
+                "the header; a cell that holds a comma, such as 1,5 or ￥35,000, needs "
+                "quotes)\",x\n"
+                "東京,大阪,2,2,710,\n",
             "portena-quote: row 2: the row has 2 fields where the header has 3 (expected as many "
-            "fields as the header)\nportena-quote: row 3: the row has 1 field where the header has "
-            "3 (expected as many fields as the header)\nportena-quote: row 4: the row has "
-            "4 fields where the header has 3 (expected as many fields as the header)\n",
+            "fields as the header)\nportena-quote: row 4: the row has 4 fields where the header "
+            "has 3; the one past them stands after the added columns (expected as many fields as "
+            "the header; a cell that holds a comma, such as 1,5 or ￥35,000, needs quotes)\n",
             2},
         TBatchRow{"UnterminatedQuote", Header + "東京,大阪,\"2\n",
                   PricedHeader + "東京,大阪,\"2\n\",,,unterminated quoted field (expected a "
@@ -288,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
-                  "portena-quote: CSV header: no column \"weight\"" + HeaderHelp, 2},
+                  "portena-quote: CSV header: no column \"weight\" among \"origin\", "
+                  "\"destination\", \"kg\"" +
+                      HeaderHelp,
+                  2},
         TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin\n", "",
                   "portena-quote: CSV header: column \"origin\" named twice (expected each column "
                   "once)\n",
