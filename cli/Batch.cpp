@@ -355,6 +355,7 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
 
     int status = 0;
     std::size_t rowNumber = 1; // the header is row 1
+    bool rowRead = false;      // rowNumber is the row at hand, not the last one done
     const auto outputFailure = [&] {
         progress.Clear();
         if (writer.Unencodable()) {
@@ -376,6 +377,7 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
         std::string zone;
         for (;;) {
             const bool decodedBefore = decoder.Problem().empty();
+            rowRead = false;
             if (!reader.Read(record)) {
                 break;
             }
@@ -383,6 +385,7 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
                 break; // the record was cut off where the input could not be decoded
             }
             ++rowNumber;
+            rowRead = true;
             if (waiting && (decoder.Decided() || writer.Waiting() > MostWaiting)) {
                 useEncoding(decoder.Decided() ? decoder.Encoding() : TEncoding{});
                 waiting = false;
@@ -423,7 +426,8 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
     } catch (const std::bad_alloc&) {
         progress.Clear();
         writer.Flush();
-        err << MessagePrefix << "row " << rowNumber + 1 << ": out of memory\n";
+        err << MessagePrefix << "row " << (rowRead ? rowNumber : rowNumber + 1)
+            << ": out of memory\n";
         return 1;
     }
     if (writer.Failed() || writer.Unencodable()) {

@@ -222,9 +222,11 @@ void TCsvWriter::Field(std::string_view field) {
 void TCsvWriter::Fields(const TCsvRecord& record, std::size_t count) {
     count = std::min(count, record.Size());
     if (count == record.Size() && record.separator_ == separator_ && count > 0) {
-        // A record without quotes and line ends is written back as it was read, in one piece.
+        // A record in which no field holds a quote, a line end or the separator is written
+        // back as it was read, in one piece.
         const std::string_view bytes = record.bytes_;
-        if (bytes.find_first_of("\"\r\n") == std::string_view::npos) {
+        if (bytes.find_first_of("\"\r\n") == std::string_view::npos &&
+            static_cast<std::size_t>(std::ranges::count(bytes, separator_)) + 1 == count) {
             if (!firstField_) {
                 buffer_.push_back(separator_);
             }

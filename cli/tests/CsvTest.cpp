@@ -286,6 +286,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: row 2: unterminated quoted field (expected a closing quote "
                   "before the end of the input)\n",
                   2},
+        TBatchRow{"QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
+                  PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" +
+                      WeightHelp +
+                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\" (did you "
+                      "mean 東京?)" +
+                      OriginHelp + "\"\n",
+                  "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
+                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\" (did you mean "
+                      "東京?)" +
+                      OriginHelp + "\n",
+                  2},
+        TBatchRow{"TabsAndSemicolonsAsTheHeaderShows",
+                  "origin\tdestination\tweight\tnote\n東京\t大阪\t2\ta, b; c\n",
+                  "origin\tdestination\tweight\tnote\tzone\ttotal\terror\n東京\t大阪\t2\ta, b; "
+                  "c\t2\t710\t\n",
+                  "", 0},
+        TBatchRow{"Semicolons", "Origin ; Destination ; Weight\n東京;大阪;\"2;\"\n",
+                  "Origin ; Destination ; Weight;zone;total;error\n東京;大阪;\"2;\";;;\"Weight: "
+                  "unknown weight \"\"2;\"\"" +
+                      WeightHelp + "\"\n",
+                  "portena-quote: row 2: Weight: unknown weight \"2;\"" + WeightHelp + "\n", 2},
+        TBatchRow{
+            "JapaneseCaptionsGetJapaneseColumns",
+            "発送元,お届先,重さ,代金引換,品代\n東京,大阪,2,○,35000\n東京,大阪,2,×,35000\n,,,,\n",
+            "発送元,お届先,重さ,代金引換,品代,地帯,料金,エラー\n東京,大阪,2,○,35000,2,1160,\n"
+            "東京,大阪,2,×,35000,2,710,\n,,,,,,,\n",
+            "", 0},
+        TBatchRow{
+            "OneFieldHeader", "origin destination weight\n東京 大阪 2\n", "",
+            "portena-quote: CSV header: the header is one field \"origin destination weight\" "
+            "(expected the column names separated by commas, tabs or semicolons)\n",
+            2},
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
                   "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
