@@ -3,10 +3,15 @@
 #include "cli/Arguments.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/values/OptionRefusals.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 
 namespace portena {
 
@@ -24,9 +29,10 @@ Prices a domestic parcel at the parcel tariff of October 2003.
                 or its JIS X 0401 code 1-47 (13 東京, 04 宮城, 37 香川)
                 or its Hepburn name (tokyo, Tōkyō, Osaka-fu, hyogo-ken)
   DESTINATION   市内 (also shinai or local), or a prefecture as for ORIGIN
-  WEIGHT        a weight class (2kg迄, " 2kg迄", 30kg迄) or kilograms (1.5, 1.5kg, 30),
-                which pick the first class whose bound they do not exceed
-  Full-width digits (１３, １．５) count as digits.
+  WEIGHT        a weight class (2kg迄, " 2kg迄", 30kg迄), kilograms (1.5, 1.5kg, 30, 2KG,
+                2キロ) or grams (1500g, 1500グラム), which pick the first class whose bound
+                they do not exceed
+  Full-width letters and digits (１３, １．５, ２ｋｇ) count as their ASCII forms.
 
 Options:
   --express     速達 express
@@ -104,196 +110,268 @@ bool IsOption(std::string_view arg) {
     return arg.size() > 1 && arg[0] == '-' && (arg[1] == '-' || IsAsciiLetter(arg[1]));
 }
 
-} // namespace
+// What the options said, before any value is parsed.
+struct TReading {
+    std::span<const std::string> Args;
+    TParsedArguments Parsed;
+    std::vector<std::string_view> Positional;
+    std::vector<std::string_view> QuoteOptions; // those that --csv refuses
+    std::vector<std::string_view> CsvOptions;   // those that only --csv takes
+    bool Help = false;
+    bool Version = false;
+    bool Csv = false;
+    std::string_view OriginOption; // "--table" or "--map", the one that gave the origin
+    std::optional<std::string_view> Origin, Weight, Cod, Encoding, OutputEncoding;
 
-TParsedArguments ParseArguments(std::span<const std::string> args) {
-    TParsedArguments parsed;
-    TCliArguments& arguments = parsed.Arguments;
-    TQuoteOptions& options = arguments.Request.Options;
-    std::vector<std::string_view> positional;
-    std::vector<std::string_view> quoteOptions; // those that --csv refuses
+    void Refuse(std::string message) { Parsed.Errors.push_back(std::move(message)); }
+};
+
+// The run's mode: --help, then --version, answer whatever else the arguments hold; --csv
+// refuses everything else (ReadCsv); --table and --map exclude each other
+// (ReadOriginOption); with none of them, one quote.
+TRunMode ChosenMode(const TReading& reading) {
+    if (reading.Help) {
+        return TRunMode::Help;
+    }
+    if (reading.Version) {
+        return TRunMode::Version;
+    }
+    if (reading.Csv) {
+        return TRunMode::Csv;
+    }
+    if (reading.OriginOption == "--table") {
+        return TRunMode::Table;
+    }
+    if (reading.OriginOption == "--map") {
+        return TRunMode::Map;
+    }
+    return TRunMode::Quote;
+}
+
+// An option's value follows "=" or comes as the next argument, which may not start with "--".
+std::optional<std::string_view> ReadValue(TReading& reading, std::size_t& i, std::string_view name,
+                                          std::string_view expected) {
+    const std::string_view arg = reading.Args[i];
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+        return arg.substr(equals + 1);
+    }
+    if (i + 1 < reading.Args.size() && reading.Args[i + 1].rfind("--", 0) != 0) {
+        return std::string_view(reading.Args[++i]);
+    }
+    reading.Refuse(FieldMessage(name, "missing value", expected));
+    return std::nullopt;
+}
+
+// --table ORIGIN or --map ORIGIN; the second of them, if it differs, is refused with its value.
+void ReadOriginOption(TReading& reading, std::size_t& i, std::string_view name) {
+    reading.QuoteOptions.push_back(name);
+    if (!reading.OriginOption.empty() && reading.OriginOption != name) {
+        reading.Refuse(
+            FieldMessage(name, "not allowed together with " + std::string(reading.OriginOption),
+                         "either --table or --map"));
+        ReadValue(reading, i, name, OriginExpected);
+        return;
+    }
+    reading.OriginOption = name == "--table" ? "--table" : "--map";
+    if (const auto value = ReadValue(reading, i, name, OriginExpected)) {
+        reading.Origin = value;
+    }
+}
+
+// The flag that an option without a value sets; nullptr for an unknown option.
+bool* FlagOf(TReading& reading, std::string_view name) {
+    TQuoteOptions& options = reading.Parsed.Arguments.Request.Options;
+    if (name == "--express") {
+        return &options.Express;
+    }
+    if (name == "--chilled") {
+        return &options.Chilled;
+    }
+    if (name == "--date") {
+        return &options.DateDesignated;
+    }
+    if (name == "--collect") {
+        return &options.CollectOnDelivery;
+    }
+    if (name == "--json") {
+        return &reading.Parsed.Arguments.Json;
+    }
+    if (name == "--csv") {
+        return &reading.Csv;
+    }
+    if (name == "--bom") {
+        return &reading.Parsed.Arguments.ByteOrderMark;
+    }
+    if (name == "--help" || name == "-h") {
+        return &reading.Help;
+    }
+    if (name == "--version") {
+        return &reading.Version;
+    }
+    return nullptr;
+}
+
+// One option at `i`; an option that takes a value moves `i` past it.
+void ReadOption(TReading& reading, std::size_t& i) {
+    const std::string_view arg = reading.Args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    if (name == "--cod") {
+        reading.QuoteOptions.push_back(name);
+        reading.Parsed.Arguments.Request.Options.CashOnDelivery = true;
+        if (const auto value = ReadValue(reading, i, name, GoodsValueExpected)) {
+            reading.Cod = value;
+        }
+        return;
+    }
+    if (name == "--weight") {
+        reading.QuoteOptions.push_back(name);
+        if (const auto value = ReadValue(reading, i, name, WeightExpected)) {
+            reading.Weight = value;
+        }
+        return;
+    }
+    if (name == "--table" || name == "--map") {
+        ReadOriginOption(reading, i, name);
+        return;
+    }
+    if (name == "--encoding" || name == "--output-encoding") {
+        const bool input = name == "--encoding";
+        reading.CsvOptions.push_back(input ? "--encoding" : "--output-encoding");
+        if (const auto value = ReadValue(reading, i, name, EncodingExpected)) {
+            (input ? reading.Encoding : reading.OutputEncoding) = value;
+        }
+        return;
+    }
+    bool* flag = FlagOf(reading, name);
+    if (flag == nullptr) {
+        reading.Refuse(FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
+        return;
+    }
+    if (equals != std::string_view::npos) {
+        reading.Refuse(FieldMessage(name,
+                                    "takes no value, got " + QuotedValue(arg.substr(equals + 1)),
+                                    std::string(name) + " alone"));
+        return;
+    }
+    *flag = true;
+    if (name == "--bom") {
+        reading.CsvOptions.push_back("--bom");
+    } else if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
+        reading.QuoteOptions.push_back(name);
+    }
+}
+
+// Options, then values; after "--" every argument is a value.
+void ReadAll(TReading& reading) {
     bool optionsEnded = false;
-    bool codGiven = false;
-    std::string_view codText;
-    bool weightGiven = false;
-    std::string_view weightText;
-    std::string_view originOption; // "--table" or "--map", the one that gave the origin
-    bool originGiven = false;
-    std::string_view originText;
-    std::vector<std::string_view> csvOnly; // those that only --csv takes
-    const auto encodingValue = [&parsed](std::string_view option, std::string_view text,
-                                         std::optional<TEncoding>& target) {
-        target = EncodingNamed(text);
+    for (std::size_t i = 0; i < reading.Args.size(); ++i) {
+        const std::string_view arg = reading.Args[i];
+        if (optionsEnded || !IsOption(arg)) {
+            reading.Positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else {
+            ReadOption(reading, i);
+        }
+    }
+}
+
+// --csv takes its shipments from one FILE or standard input, and only the options of its
+// encodings.
+void ReadCsv(TReading& reading) {
+    TCliArguments& arguments = reading.Parsed.Arguments;
+    for (const std::string_view other : reading.QuoteOptions) {
+        reading.Refuse(
+            FieldMessage("--csv", "not allowed together with " + std::string(other), CsvExpected));
+    }
+    if (!reading.Positional.empty()) {
+        arguments.CsvFile = std::string(reading.Positional.front());
+    }
+    for (std::size_t k = 1; k < reading.Positional.size(); ++k) {
+        reading.Refuse(FieldMessage(
+            "--csv", "unexpected argument " + QuotedValue(reading.Positional[k]), CsvExpected));
+    }
+    const auto encoding = [&reading](std::string_view option, std::optional<std::string_view> text,
+                                     std::optional<TEncoding>& target) {
+        if (!text) {
+            return;
+        }
+        target = EncodingNamed(*text);
         if (!target) {
-            parsed.Errors.push_back(
-                FieldMessage(option, "unknown encoding " + QuotedValue(text), EncodingExpected));
+            reading.Refuse(
+                FieldMessage(option, "unknown encoding " + QuotedValue(*text), EncodingExpected));
         }
     };
+    encoding("--encoding", reading.Encoding, arguments.Encoding);
+    encoding("--output-encoding", reading.OutputEncoding, arguments.OutputEncoding);
+    if (arguments.ByteOrderMark) {
+        // Without a named encoding the input's is only known as it is read; CP932 then gets
+        // no mark.
+        const TEncoding output = arguments.OutputEncoding
+                                     ? *arguments.OutputEncoding
+                                     : arguments.Encoding.value_or(TEncoding{});
+        if (output.ByteOrderMark().empty()) {
+            reading.Refuse(FieldMessage("--bom", output.Name() + " has no byte-order mark",
+                                        "--bom with UTF-8 or UTF-16 output"));
+        }
+    }
+}
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || !IsOption(arg)) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = std::string_view(arg).substr(0, equals);
-        // An option's value follows "=" or comes as the next argument.
-        const auto value = [&](std::string_view expected, bool& given, std::string_view& text) {
-            if (equals != std::string::npos) {
-                given = true;
-                text = std::string_view(arg).substr(equals + 1);
-            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                given = true;
-                text = args[++i];
-            } else {
-                parsed.Errors.push_back(FieldMessage(name, "missing value", expected));
-            }
-        };
-        if (name == "--cod") {
-            quoteOptions.push_back(name);
-            options.CashOnDelivery = true;
-            value(GoodsValueExpected, codGiven, codText);
-            continue;
-        }
-        if (name == "--encoding" || name == "--output-encoding") {
-            csvOnly.push_back(name == "--encoding" ? "--encoding" : "--output-encoding");
-            bool given = false;
-            std::string_view text;
-            value(EncodingExpected, given, text);
-            if (given) {
-                encodingValue(csvOnly.back(), text,
-                              name == "--encoding" ? arguments.Encoding : arguments.OutputEncoding);
-            }
-            continue;
-        }
-        if (name == "--weight") {
-            quoteOptions.push_back(name);
-            value(WeightExpected, weightGiven, weightText);
-            continue;
-        }
-        if (name == "--table" || name == "--map") {
-            quoteOptions.push_back(name);
-            if (!originOption.empty() && originOption != name) {
-                parsed.Errors.push_back(
-                    FieldMessage(name, "not allowed together with " + std::string(originOption),
-                                 "either --table or --map"));
-                bool ignoredGiven = false;
-                std::string_view ignored;
-                value(OriginExpected, ignoredGiven, ignored);
-                continue;
-            }
-            (name == "--table" ? arguments.Table : arguments.Map) = true;
-            originOption = name == "--table" ? "--table" : "--map";
-            value(OriginExpected, originGiven, originText);
-            continue;
-        }
-        bool* flag = nullptr;
-        if (name == "--express") {
-            flag = &options.Express;
-        } else if (name == "--chilled") {
-            flag = &options.Chilled;
-        } else if (name == "--date") {
-            flag = &options.DateDesignated;
-        } else if (name == "--collect") {
-            flag = &options.CollectOnDelivery;
-        } else if (name == "--json") {
-            flag = &arguments.Json;
-        } else if (name == "--csv") {
-            flag = &arguments.Csv;
-        } else if (name == "--bom") {
-            flag = &arguments.ByteOrderMark;
-            csvOnly.push_back("--bom");
-        } else if (name == "--help" || name == "-h") {
-            flag = &arguments.Help;
-        } else if (name == "--version") {
-            flag = &arguments.Version;
-        }
-        if (flag == nullptr) {
-            parsed.Errors.push_back(
-                FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
-            continue;
-        }
-        if (equals != std::string::npos) {
-            parsed.Errors.push_back(
-                FieldMessage(name, "takes no value, got " + QuotedValue(arg.substr(equals + 1)),
-                             std::string(name) + " alone"));
-            continue;
-        }
-        *flag = true;
-        if (name != "--csv" && name != "--bom" && name != "--help" && name != "-h" &&
-            name != "--version") {
-            quoteOptions.push_back(name);
-        }
+// The options of --csv's encodings, given without it.
+void RefuseCsvOptions(TReading& reading) {
+    for (const std::string_view option : reading.CsvOptions) {
+        reading.Refuse(FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
     }
+}
 
-    if (arguments.Csv) {
-        for (const std::string_view other : quoteOptions) {
-            parsed.Errors.push_back(FieldMessage(
-                "--csv", "not allowed together with " + std::string(other), CsvExpected));
-        }
-        if (!positional.empty()) {
-            arguments.CsvFile = std::string(positional.front());
-        }
-        for (std::size_t k = 1; k < positional.size(); ++k) {
-            parsed.Errors.push_back(FieldMessage(
-                "--csv", "unexpected argument " + QuotedValue(positional[k]), CsvExpected));
-        }
-        if (arguments.ByteOrderMark) {
-            const TEncoding& output = arguments.OutputEncoding
-                                          ? *arguments.OutputEncoding
-                                          : arguments.Encoding.value_or(TEncoding{});
-            if (output.ByteOrderMark().empty()) {
-                parsed.Errors.push_back(FieldMessage("--bom",
-                                                     output.Name() + " has no byte-order mark",
-                                                     "--bom with UTF-8 or UTF-16 output"));
-            }
-        }
-        return parsed;
+// Parses `text` into `code`, or refuses it in the words of `field`.
+void ReadValueInto(TReading& reading, std::string_view field, std::string_view text,
+                   TParsedCode (*parse)(std::string_view), std::string_view expected,
+                   TSelectionCode& code) {
+    const TParsedCode value = parse(text);
+    if (value.Ok()) {
+        code = value.Code;
+    } else {
+        reading.Refuse(FieldMessage(field, value.Problem, expected));
     }
-    for (const std::string_view option : csvOnly) {
-        parsed.Errors.push_back(
-            FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
-    }
+}
 
-    TQuoteRequest& request = arguments.Request;
-    if (arguments.Table || arguments.Map) {
-        // One origin and the options: the table and the map price every destination.
-        if (originGiven) {
-            const TParsedCode origin = ParseOrigin(originText);
-            if (origin.Ok()) {
-                request.OriginCode = origin.Code;
-            } else {
-                parsed.Errors.push_back(FieldMessage(originOption, origin.Problem, OriginExpected));
-            }
-        }
-        const std::string alone =
-            std::string(originOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
-        for (const std::string_view other : positional) {
-            parsed.Errors.push_back(
-                FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
-        }
-        if (arguments.Map && arguments.Json) {
-            parsed.Errors.push_back(FieldMessage("--json", "not allowed together with --map",
-                                                 "--map alone: the map is SVG"));
-        }
+// The table and the map: one origin and the options, for every destination; the map is SVG.
+void ReadOriginMode(TReading& reading, TRunMode mode) {
+    TCliArguments& arguments = reading.Parsed.Arguments;
+    if (reading.Origin) {
+        ReadValueInto(reading, reading.OriginOption, *reading.Origin, ParseOrigin, OriginExpected,
+                      arguments.Request.OriginCode);
     }
-    if (weightGiven && !arguments.Map) {
-        parsed.Errors.push_back(
+    const std::string alone =
+        std::string(reading.OriginOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
+    for (const std::string_view other : reading.Positional) {
+        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
+    }
+    if (mode == TRunMode::Map && arguments.Json) {
+        reading.Refuse(FieldMessage("--json", "not allowed together with --map",
+                                    "--map alone: the map is SVG"));
+    }
+}
+
+// --weight WEIGHT, which only the map reads.
+void ReadMapWeight(TReading& reading, TRunMode mode) {
+    if (!reading.Weight) {
+        return;
+    }
+    if (mode != TRunMode::Map) {
+        reading.Refuse(
             FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
-    } else if (weightGiven) {
-        const TParsedCode weight = ParseWeight(weightText);
-        if (weight.Ok()) {
-            request.WeightClass = weight.Code;
-        } else {
-            parsed.Errors.push_back(FieldMessage("--weight", weight.Problem, WeightExpected));
-        }
+        return;
     }
+    ReadValueInto(reading, "--weight", *reading.Weight, ParseWeight, WeightExpected,
+                  reading.Parsed.Arguments.Request.WeightClass);
+}
 
+// ORIGIN DESTINATION WEIGHT of a single quote.
+void ReadRoute(TReading& reading) {
+    TQuoteRequest& request = reading.Parsed.Arguments.Request;
     struct TPositional {
         std::string_view Field;
         TParsedCode (*Parse)(std::string_view);
@@ -305,38 +383,59 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
         {"DESTINATION", ParseDestination, DestinationExpected, &request.DestinationCode},
         {"WEIGHT", ParseWeight, WeightExpected, &request.WeightClass},
     }};
-    const std::size_t needed = arguments.Table || arguments.Map ? 0 : fields.size();
-    for (std::size_t k = 0; k < needed; ++k) {
+    const std::vector<std::string_view>& positional = reading.Positional;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
         const TPositional& field = fields[k];
         if (k >= positional.size()) {
-            parsed.Errors.push_back(FieldMessage(field.Field, "missing", field.Expected));
+            reading.Refuse(FieldMessage(field.Field, "missing", field.Expected));
             continue;
         }
-        const TParsedCode value = field.Parse(positional[k]);
-        if (value.Ok()) {
-            *field.Code = value.Code;
-        } else {
-            parsed.Errors.push_back(FieldMessage(field.Field, value.Problem, field.Expected));
-        }
+        ReadValueInto(reading, field.Field, positional[k], field.Parse, field.Expected,
+                      *field.Code);
     }
-    for (std::size_t k = fields.size(); k < positional.size() && needed > 0; ++k) {
-        parsed.Errors.push_back(FieldMessage({},
-                                             "unexpected argument " + QuotedValue(positional[k]),
-                                             "ORIGIN DESTINATION WEIGHT after the options"));
+    for (std::size_t k = fields.size(); k < positional.size(); ++k) {
+        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(positional[k]),
+                                    "ORIGIN DESTINATION WEIGHT after the options"));
     }
-    if (codGiven) {
-        const TParsedCode band = ParseGoodsValue(codText);
-        if (band.Ok()) {
-            request.GoodsValueBand = band.Code;
-        } else {
-            parsed.Errors.push_back(FieldMessage("--cod", band.Problem, GoodsValueExpected));
-        }
+}
+
+// --cod VALUE, and the options that the tariff does not give together.
+void ReadServices(TReading& reading) {
+    TQuoteRequest& request = reading.Parsed.Arguments.Request;
+    if (reading.Cod) {
+        ReadValueInto(reading, "--cod", *reading.Cod, ParseGoodsValue, GoodsValueExpected,
+                      request.GoodsValueBand);
     }
-    for (std::string& refused :
-         RefusedCombinations(options, {"--express", "--chilled", "--date", "--collect", "--cod"})) {
-        parsed.Errors.push_back(std::move(refused));
+    for (std::string& refused : RefusedCombinations(
+             request.Options, {"--express", "--chilled", "--date", "--collect", "--cod"})) {
+        reading.Refuse(std::move(refused));
     }
-    return parsed;
+}
+
+} // namespace
+
+TParsedArguments ParseArguments(std::span<const std::string> args) {
+    TReading reading;
+    reading.Args = args;
+    ReadAll(reading);
+    const TRunMode mode = ChosenMode(reading);
+    reading.Parsed.Arguments.Mode = mode;
+    if (reading.Csv) {
+        ReadCsv(reading);
+        return std::move(reading.Parsed);
+    }
+    RefuseCsvOptions(reading);
+    const bool originMode = !reading.OriginOption.empty();
+    const TRunMode given = reading.OriginOption == "--map" ? TRunMode::Map : TRunMode::Table;
+    if (originMode) {
+        ReadOriginMode(reading, given);
+    }
+    ReadMapWeight(reading, originMode ? given : TRunMode::Quote);
+    if (!originMode) {
+        ReadRoute(reading);
+    }
+    ReadServices(reading);
+    return std::move(reading.Parsed);
 }
 
 } // namespace portena

@@ -4,7 +4,7 @@
 
 #include "cli/Interrupt.h"
 #include "cli/Program.h"
-#include "cli/Terminal.h"
+#include "cli/modes/Terminal.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

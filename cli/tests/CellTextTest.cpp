@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/CellText.h"
+#include "cli/values/CellText.h"
 
 namespace portena {
 namespace {

@@ -2,7 +2,7 @@
 // after it is priced on its own and written back at once, so the output follows the input row
 // for row and memory holds one record however long the input.
 
-#include "cli/Batch.h"
+#include "cli/modes/CsvBatch.h"
 
 #include <array>
 #include <cstddef>
@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "cli/BatchColumns.h"
-#include "cli/CellText.h"
 #include "cli/Csv.h"
 #include "cli/Interrupt.h"
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/modes/CsvColumns.h"
+#include "cli/values/CellText.h"
+#include "cli/values/OptionRefusals.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -53,12 +56,9 @@ const std::string& NameOf(const TLayout& layout, TColumn column) {
     return layout.Names[static_cast<std::size_t>(column)];
 }
 
-void AddProblem(std::string& error, std::string_view column, std::string_view problem,
-                std::string_view expected) {
-    if (!error.empty()) {
-        error += "; ";
-    }
-    error += FieldMessage(column, problem, expected);
+void AddFieldProblem(std::string& error, std::string_view column, std::string_view problem,
+                     std::string_view expected) {
+    AddProblem(error, FieldMessage(column, problem, expected));
 }
 
 // The header's fields quoted and listed, for a message.
@@ -86,9 +86,9 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
         const auto c = static_cast<std::size_t>(name->Column);
         if (layout.Columns[c] != Absent) {
             if (!std::exchange(namedTwice[c], true)) {
-                AddProblem(error, "CSV header",
-                           "column " + QuotedValue(TrimCell(header.Field(i))) + " named twice",
-                           "each column once");
+                AddFieldProblem(error, "CSV header",
+                                "column " + QuotedValue(TrimCell(header.Field(i))) + " named twice",
+                                "each column once");
             }
             continue;
         }
@@ -99,16 +99,17 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
         }
     }
     if (header.Size() == 1 && !header.Field(0).empty() && At(layout, TColumn::Origin) == Absent) {
-        AddProblem(error, "CSV header", "the header is one field " + QuotedValue(header.Field(0)),
-                   "the column names separated by commas, tabs or semicolons");
+        AddFieldProblem(error, "CSV header",
+                        "the header is one field " + QuotedValue(header.Field(0)),
+                        "the column names separated by commas, tabs or semicolons");
         return layout;
     }
     for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
         if (At(layout, required) == Absent) {
-            AddProblem(error, "CSV header",
-                       "no column " + QuotedValue(EnglishName(required)) + " among " +
-                           Listed(header),
-                       HeaderExpected);
+            AddFieldProblem(error, "CSV header",
+                            "no column " + QuotedValue(EnglishName(required)) + " among " +
+                                Listed(header),
+                            HeaderExpected);
         }
     }
     // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
@@ -145,7 +146,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         if (parsed.Ok()) {
             target = parsed.Code;
         } else {
-            AddProblem(error, NameOf(layout, column), parsed.Problem, expected);
+            AddFieldProblem(error, NameOf(layout, column), parsed.Problem, expected);
         }
     };
     code(TColumn::Origin, ParseOrigin, OriginExpected, request.OriginCode);
@@ -164,7 +165,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         if (parsed.Ok()) {
             target = parsed.Code != 0;
         } else {
-            AddProblem(error, NameOf(layout, column), parsed.Problem, FlagExpected);
+            AddFieldProblem(error, NameOf(layout, column), parsed.Problem, FlagExpected);
         }
     };
     for (const auto& [column, target] : flags) {
@@ -189,10 +190,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
     for (const std::string& refused : RefusedCombinations(
              options, {name(TColumn::Express), name(TColumn::Chilled), name(TColumn::Date),
                        name(TColumn::Collect), name(TColumn::Cod)})) {
-        if (!error.empty()) {
-            error += "; ";
-        }
-        error += refused;
+        AddProblem(error, refused);
     }
     if (!error.empty()) {
         return;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/BatchColumns.h"
+#include "cli/modes/CsvColumns.h"
 
 namespace portena {
 namespace {

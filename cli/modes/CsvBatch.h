@@ -8,12 +8,12 @@
 
 #include "cli/Encoding.h"
 #include "cli/Input.h"
-#include "cli/Progress.h"
+#include "cli/modes/Progress.h"
 
 namespace portena {
 
 struct TBatchOptions {
-    // Whether a progress line may stand on `err` (see cli/Progress.h).
+    // Whether a progress line may stand on `err` (see cli/modes/Progress.h).
     TProgressSettings Progress;
     // The input's encoding as --encoding names it; else it is told from the input.
     std::optional<TEncoding> Encoding;

@@ -1,11 +1,11 @@
 // Header cells and separators.
 
-#include "cli/BatchColumns.h"
+#include "cli/modes/CsvColumns.h"
 
 #include <algorithm>
 #include <array>
 
-#include "cli/CellText.h"
+#include "cli/values/CellText.h"
 
 namespace portena {
 

@@ -1,6 +1,6 @@
 // Cells brought to plain forms.
 
-#include "cli/CellText.h"
+#include "cli/values/CellText.h"
 
 #include <algorithm>
 #include <array>
