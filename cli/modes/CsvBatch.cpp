@@ -61,12 +61,16 @@ void AddFieldProblem(std::string& error, std::string_view column, std::string_vi
     AddProblem(error, FieldMessage(column, problem, expected));
 }
 
-// The header's fields quoted and listed, for a message.
+// The header's first fields quoted and listed, for a message.
 std::string Listed(const TCsvRecord& header) {
+    constexpr std::size_t Shown = 8;
     std::string listed;
-    for (std::size_t i = 0; i < header.Size(); ++i) {
+    for (std::size_t i = 0; i < header.Size() && i < Shown; ++i) {
         listed += i == 0 ? "" : ", ";
         listed += QuotedValue(header.Field(i));
+    }
+    if (header.Size() > Shown) {
+        listed += ", ...";
     }
     return listed;
 }
@@ -98,19 +102,26 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
             layout.Japanese = name->Japanese;
         }
     }
-    if (header.Size() == 1 && !header.Field(0).empty() && At(layout, TColumn::Origin) == Absent) {
+    if (header.Blank()) {
+        AddFieldProblem(error, "CSV header", "the first line is empty", HeaderExpected);
+        return layout;
+    }
+    if (header.Size() == 1 && At(layout, TColumn::Origin) == Absent) {
         AddFieldProblem(error, "CSV header",
                         "the header is one field " + QuotedValue(header.Field(0)),
                         "the column names separated by commas, tabs or semicolons");
         return layout;
     }
+    std::string missing;
     for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
         if (At(layout, required) == Absent) {
-            AddFieldProblem(error, "CSV header",
-                            "no column " + QuotedValue(EnglishName(required)) + " among " +
-                                Listed(header),
-                            HeaderExpected);
+            missing += missing.empty() ? "" : ", ";
+            missing += QuotedValue(EnglishName(required));
         }
+    }
+    if (!missing.empty()) {
+        AddFieldProblem(error, "CSV header", "no column " + missing + " among " + Listed(header),
+                        HeaderExpected);
     }
     // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
     if (At(layout, TColumn::Cod) == Absent && At(layout, TColumn::CodFlag) != Absent) {
@@ -375,12 +386,14 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
         std::string zone;
         for (;;) {
             const bool decodedBefore = decoder.Problem().empty();
+            const bool interruptedBefore = InterruptRequested();
             rowRead = false;
             if (!reader.Read(record)) {
                 break;
             }
-            if (decodedBefore && !decoder.Problem().empty()) {
-                break; // the record was cut off where the input could not be decoded
+            if ((decodedBefore && !decoder.Problem().empty()) ||
+                (!interruptedBefore && InterruptRequested())) {
+                break; // the record was cut off where the input could not be decoded, or by Ctrl+C
             }
             ++rowNumber;
             rowRead = true;
