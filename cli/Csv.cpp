@@ -77,6 +77,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
     record.ends_.clear();
     record.unterminated_ = false;
     record.tooLong_ = false;
+    record.quotes_ = false;
     if (!started_) {
         Start();
     }
@@ -121,11 +122,11 @@ bool TCsvReader::Read(TCsvRecord& record) {
             const auto* quote = static_cast<const char*>(
                 std::memchr(first, '"', static_cast<std::size_t>(last - first)));
             if (quote == nullptr) {
-                bytes.append(first, last);
+                bytes.append(first, static_cast<std::size_t>(last - first));
                 pos_ = end_;
                 continue;
             }
-            bytes.append(first, quote);
+            bytes.append(first, static_cast<std::size_t>(quote - first));
             pos_ = static_cast<std::size_t>(quote - data) + 1;
             if (pos_ == end_ && !Refill()) {
                 quoted = false;
@@ -144,7 +145,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
             ++run;
         }
         if (run != first) {
-            bytes.append(first, run);
+            bytes.append(first, static_cast<std::size_t>(run - first));
             fieldStart = false;
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
@@ -172,8 +173,10 @@ bool TCsvReader::Read(TCsvRecord& record) {
         } else if (fieldStart) { // '"'
             quoted = true;
             fieldStart = false;
+            record.quotes_ = true;
         } else {
             bytes.push_back('"');
+            record.quotes_ = true;
         }
     }
 }
@@ -222,11 +225,10 @@ void TCsvWriter::Field(std::string_view field) {
 void TCsvWriter::Fields(const TCsvRecord& record, std::size_t count) {
     count = std::min(count, record.Size());
     if (count == record.Size() && record.separator_ == separator_ && count > 0) {
-        // A record in which no field holds a quote, a line end or the separator is written
-        // back as it was read, in one piece.
+        // A record read without a quote has no field that holds a quote, a line end or the
+        // separator: it is written back as it was read, in one piece.
         const std::string_view bytes = record.bytes_;
-        if (bytes.find_first_of("\"\r\n") == std::string_view::npos &&
-            static_cast<std::size_t>(std::ranges::count(bytes, separator_)) + 1 == count) {
+        if (!record.quotes_) {
             if (!firstField_) {
                 buffer_.push_back(separator_);
             }

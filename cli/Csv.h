@@ -48,6 +48,7 @@ private:
     std::vector<std::size_t> ends_; // where each field ends in bytes_
     bool unterminated_ = false;
     bool tooLong_ = false;
+    bool quotes_ = false; // a quote was read, so a field may hold anything
     char separator_ = ',';
 };
 

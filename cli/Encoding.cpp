@@ -282,9 +282,20 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
         // is not or a character whose other bytes are still to come.
         const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
         std::size_t i = 0;
+        const auto continuation = [&text](std::size_t at) {
+            return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+        };
         while (i < text.size()) {
-            if (static_cast<unsigned char>(text[i]) < 0x80) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead < 0x80) {
                 ++i;
+                continue;
+            }
+            // Kana and kanji, the most of a Japanese file: a lead byte that takes any two
+            // continuation bytes (E1..EC, EE, EF). The rest goes through the full table.
+            if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
+                continuation(i + 2)) {
+                i += 3;
                 continue;
             }
             const TUtf8Step step = ReadUtf8(text, i);

@@ -72,6 +72,16 @@ std::optional<std::string> GramsAsKilograms(std::string_view grams) {
 } // namespace
 
 std::string_view TrimCell(std::string_view cell) {
+    // Most cells have nothing to trim: their ends start no space.
+    const auto mayStartSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE3';
+    };
+    const auto mayEndSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\xA0' || c == '\x80';
+    };
+    if (cell.empty() || (!mayStartSpace(cell.front()) && !mayEndSpace(cell.back()))) {
+        return cell;
+    }
     static constexpr std::array<std::string_view, 4> Spaces{" ", "\t", "\xC2\xA0", "\xE3\x80\x80"};
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
@@ -114,7 +124,16 @@ std::string FoldWidth(std::string_view text) {
     return folded;
 }
 
+// Plain ASCII digits and full stops, the form that needs nothing done.
+bool PlainNumber(std::string_view text) {
+    return !text.empty() &&
+           std::ranges::all_of(text, [](char c) { return IsDigit(c) || c == '.'; });
+}
+
 std::string WeightText(std::string_view cell) {
+    if (PlainNumber(cell)) {
+        return std::string(cell);
+    }
     const std::string folded = FoldWidth(TrimCell(cell));
     std::string text = Lower(folded);
     if (text.ends_with("kg迄")) {
@@ -140,6 +159,12 @@ std::string WeightText(std::string_view cell) {
 }
 
 std::optional<bool> FlagValue(std::string_view cell) {
+    if (cell.empty() || cell == "0") {
+        return false;
+    }
+    if (cell == "1") {
+        return true;
+    }
     const std::string text = Lower(FoldWidth(TrimCell(cell)));
     static constexpr std::array<std::string_view, 7> Yes{"1", "true", "yes", "○",
                                                          "◯", "有",   "はい"};
@@ -155,6 +180,9 @@ std::optional<bool> FlagValue(std::string_view cell) {
 }
 
 std::string MoneyText(std::string_view cell) {
+    if (PlainNumber(cell)) {
+        return std::string(cell);
+    }
     const std::string folded = FoldWidth(TrimCell(cell));
     std::string text = folded;
     // A yen sign before (¥ U+00A5, ￥ U+FFE5, and the backslash that CP932's 0x5C becomes),
