@@ -279,15 +279,18 @@ std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
 std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
     if (valid_ == 0) {
         // Checks all that has come in; what is well-formed goes out, up to the first byte that
-        // is not or a character whose other bytes are still to come.
+        // is not or a character whose other bytes are still to come. Its lines are counted on
+        // the way, for the line number of a message.
         const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
         std::size_t i = 0;
+        std::uint64_t lines = 0;
         const auto continuation = [&text](std::size_t at) {
             return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
         };
         while (i < text.size()) {
             const auto lead = static_cast<unsigned char>(text[i]);
             if (lead < 0x80) {
+                lines += lead == '\n' ? 1 : 0;
                 ++i;
                 continue;
             }
@@ -322,6 +325,7 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
             return 0;
         }
         valid_ = i;
+        validLines_ = lines;
     }
     const std::size_t n = std::min(valid_, size);
     std::memcpy(buffer, raw_.data() + rawPos_, n);

@@ -81,7 +81,8 @@ private:
     std::vector<char> raw_;
     std::size_t rawPos_ = 0;
     std::size_t rawEnd_ = 0;
-    std::size_t valid_ = 0;   // bytes from rawPos_ known to be well-formed UTF-8
+    std::size_t valid_ = 0;        // bytes from rawPos_ known to be well-formed UTF-8
+    std::uint64_t validLines_ = 0; // the line ends among them
     void* iconv_ = nullptr;   // iconv_t
     std::uint64_t lines_ = 1; // the line of the next byte given out
     std::string problem_;
