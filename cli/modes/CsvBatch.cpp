@@ -106,6 +106,15 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
         AddFieldProblem(error, "CSV header", "the first line is empty", HeaderExpected);
         return layout;
     }
+    // UTF-16 without its byte-order mark reads as ASCII with a NUL after every letter.
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i).find('\0') != std::string_view::npos) {
+            AddFieldProblem(error, "CSV header", "NUL bytes in " + QuotedValue(header.Field(i)),
+                            "a text file; UTF-16 without a byte-order mark is read with "
+                            "--encoding utf-16le");
+            return layout;
+        }
+    }
     if (header.Size() == 1 && At(layout, TColumn::Origin) == Absent) {
         AddFieldProblem(error, "CSV header",
                         "the header is one field " + QuotedValue(header.Field(0)),

@@ -314,6 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
             "東京,大阪,2,×,35000,2,710,\n,,,,,,,\n",
             "", 0},
         TBatchRow{
+            "Utf16WithoutItsMark", std::string("o\0r\0i\0g\0i\0n\0,\0", 14), "",
+            "portena-quote: CSV header: NUL bytes in \"o\\x00r\\x00i\\x00g\\x00i\\x00n\\x00\" "
+            "(expected a text file; UTF-16 without a byte-order mark is read with "
+            "--encoding utf-16le)\n",
+            2},
+        TBatchRow{
             "OneFieldHeader", "origin destination weight\n東京 大阪 2\n", "",
             "portena-quote: CSV header: the header is one field \"origin destination weight\" "
             "(expected the column names separated by commas, tabs or semicolons)\n",
