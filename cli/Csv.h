@@ -98,8 +98,13 @@ public:
     TCsvWriter(const TCsvWriter&) = delete;
     TCsvWriter& operator=(const TCsvWriter&) = delete;
 
-    // Bytes written as they are before the first record (a byte-order mark).
-    void Prefix(std::string_view bytes) { prefix_ = bytes; }
+    // Bytes written as they are before the first record (a byte-order mark); nothing once a
+    // record has been written.
+    void Prefix(std::string_view bytes) {
+        if (recordsWritten_ == 0) {
+            prefix_ = bytes;
+        }
+    }
     // The encoder of the records not yet written; none for UTF-8.
     void SetEncoder(TOutputEncoder* encoder) { encoder_ = encoder; }
     // While set, records that hold a byte other than ASCII wait, with all after them: their

@@ -353,9 +353,11 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
         useEncoding(*options.OutputEncoding);
     } else if (decoder.Decided()) {
         useEncoding(decoder.Encoding());
+    } else if (byteOrderMark) {
+        // --bom on an input that has not shown its encoding yet: the mark goes first, so the
+        // output is UTF-8, which has one.
+        useEncoding(TEncoding{});
     } else {
-        // ASCII so far: the byte-order mark of UTF-8 is the only one it can have had.
-        writer.Prefix(byteOrderMark ? ByteOrderMark : std::string_view());
         writer.HoldNonAscii(true);
         waiting = true;
     }

@@ -76,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         TReadRow{"Unterminated", "a\n\"b,c\nd", {{"a"}, {"b,c\nd"}}, true, false},
         TReadRow{"NotUtf8", "\xFF\xFE,\x80\n", {{"\xFF\xFE", "\x80"}}, false, false}));
 
+// The encoding of an input that starts in ASCII is known only at its first other byte; the
+// output stays in one encoding with at most one mark whatever comes later.
+TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
+    const std::string ascii = "origin,destination,weight\n13,27,2\n";
+    const std::string cp932 = "\x93\x8C\x8B\x9E,\x91\xE5\x8D\xE3,2\n"; // 東京,大阪,2
+    struct TCase {
+        const char* Name;
+        TBatchOptions Options;
+        std::string Out;
+    };
+    TBatchOptions bom;
+    bom.ByteOrderMark = true;
+    const TCase cases[] = {
+        {"the input's",
+         {},
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n" +
+             cp932.substr(0, cp932.size() - 1) + ",2,710,\n"},
+        {"--bom", bom,
+         "\xEF\xBB\xBF"
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n東京,大阪,2,2,710,\n"},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(ascii + cp932);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCsvBatch(in, out, err, c.Options), 0) << c.Name << err.str();
+        EXPECT_EQ(out.str(), c.Out) << c.Name;
+    }
+}
+
 TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     // A 1 MB quoted field with doubled quotes, commas and line ends around every 64 KiB step.
     std::string field(1 << 20, 'x');
