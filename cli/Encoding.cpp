@@ -330,6 +330,14 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
     const std::size_t n = std::min(valid_, size);
     std::memcpy(buffer, raw_.data() + rawPos_, n);
     rawPos_ += n;
+    if (n == valid_) {
+        lines_ += validLines_;
+        validLines_ = 0;
+    } else {
+        const auto counted = static_cast<std::uint64_t>(std::count(buffer, buffer + n, '\n'));
+        lines_ += counted;
+        validLines_ -= counted;
+    }
     valid_ -= n;
     return n;
 }
@@ -408,8 +416,8 @@ std::size_t TInputDecoder::ReadSome(char* buffer, std::size_t size) {
             break;
         }
         if (n > 0) {
-            if (problem_.empty()) {
-                CountLines(buffer, n);
+            if (problem_.empty() && state_ != TState::Utf8) {
+                CountLines(buffer, n); // PassUtf8 counts its own
             }
             return n;
         }
