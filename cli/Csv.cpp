@@ -140,13 +140,23 @@ bool TCsvReader::Read(TCsvRecord& record) {
             }
             continue;
         }
+        // Unquoted fields and the separators between them, up to a quote or a line end, go
+        // into the record in one piece.
         const char* run = first;
-        while (run < last && !Special(*run)) {
-            ++run;
+        const std::size_t base = bytes.size();
+        for (; run < last; ++run) {
+            const char c = *run;
+            if (c == separator_) {
+                record.ends_.push_back(base + static_cast<std::size_t>(run - first));
+                fieldStart = true;
+            } else if (c == '"' || c == '\r' || c == '\n') {
+                break;
+            } else {
+                fieldStart = false;
+            }
         }
         if (run != first) {
             bytes.append(first, static_cast<std::size_t>(run - first));
-            fieldStart = false;
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
                 continue;

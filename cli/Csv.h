@@ -75,7 +75,6 @@ public:
 private:
     void Start();
     bool Refill();
-    bool Special(char c) const { return c == separator_ || c == '"' || c == '\r' || c == '\n'; }
     std::unique_ptr<TByteSource> ownSource_; // a stream's, when made from one
     TByteSource& in_;
     std::vector<char> buffer_;
