@@ -80,8 +80,8 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         out << VersionText;
         break;
     case TRunMode::Csv:
-        status = RunCsv(arguments, in, out, err, streams);
-        break;
+        // The batch writes, flushes and names its own failures as it goes.
+        return RunCsv(arguments, in, out, err, streams);
     case TRunMode::Table:
         out << (arguments.Json ? RateTableJson(arguments.Request)
                                : RateTableCsv(arguments.Request));

@@ -62,7 +62,12 @@ if [ -w /dev/full ]; then
     "$quote" --csv "$work/many.csv" > /dev/full 2> "$work/err"
     got=$?
     [ "$got" -eq 1 ] || fail "dev-full: status $got"
-    grep -q 'cannot write the output' "$work/err" || fail "dev-full: $(cat "$work/err")"
+    [ "$(cat "$work/err")" = "portena-quote: cannot write the output" ] || fail "dev-full: $(cat "$work/err")"
+    printf 'origin,destination,weight\n東京,大阪,2\n' > "$work/one.csv"
+    "$quote" --csv "$work/one.csv" > /dev/full 2> "$work/err"
+    got=$?
+    [ "$got" -eq 1 ] || fail "dev-full-one-row: status $got"
+    [ "$(cat "$work/err")" = "portena-quote: cannot write the output" ] || fail "dev-full-one-row: $(cat "$work/err")"
 fi
 
 # An endless input into a pipe that closes, with SIGPIPE ignored as some callers leave it: the
