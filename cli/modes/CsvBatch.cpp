@@ -4,17 +4,20 @@
 
 #include "cli/modes/CsvBatch.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/Csv.h"
+#include "cli/Interrupt.h"
 #include "cli/Messages.h"
 #include "cli/Translation.h"
+#include "cli/modes/CsvColumns.h"
+#include "cli/values/CellText.h"
 #include "cli/values/OptionRefusals.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
@@ -24,123 +27,205 @@ namespace portena {
 
 namespace {
 
-enum TColumn : std::size_t { Origin, Destination, Weight, Express, Chilled, Date, Collect, Cod };
-constexpr std::array<std::string_view, 8> ColumnNames{
-    "origin", "destination", "weight", "express", "chilled", "date", "collect", "cod"};
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
-constexpr const char* HeaderExpected = TrLater(
-    "the columns origin, destination and weight, and optionally express, chilled, date, collect "
-    "and cod");
+constexpr const char* HeaderExpected =
+    TrLater("the columns origin, destination and weight, and optionally express, chilled, date, "
+            "collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
+            "配達日指定, 着払い, 代金引換 and 品代");
+// Output that waits for the input to tell its encoding waits for this much at most; past it, the
+// output is UTF-8.
+constexpr std::size_t MostWaiting = std::size_t{1} << 20;
 
-// Which field of a record holds each column, and how many fields the header has.
+constexpr std::array<TColumn, 3> AddedColumns{TColumn::Zone, TColumn::Total, TColumn::Error};
+
+// Which field of a record holds each column, and where the added columns go.
 struct TLayout {
-    std::array<std::size_t, ColumnNames.size()> Columns;
-    std::size_t Width;
+    std::array<std::size_t, ColumnCount> Columns;
+    std::array<std::string, ColumnCount> Names; // as the header writes them, for messages
+    std::size_t Width = 0;                      // the header's fields
+    std::size_t OutputWidth = 0;                // with the added columns that it had not
+    bool Japanese = false;
 };
 
-// The refusal of a cell; a suggestion says what to write, so the kinds of value that would do
-// are not repeated after it.
+std::size_t& At(TLayout& layout, TColumn column) {
+    return layout.Columns[static_cast<std::size_t>(column)];
+}
+std::size_t At(const TLayout& layout, TColumn column) {
+    return layout.Columns[static_cast<std::size_t>(column)];
+}
+const std::string& NameOf(const TLayout& layout, TColumn column) {
+    return layout.Names[static_cast<std::size_t>(column)];
+}
+
+// The refusal of a cell; a problem that names the fix is not followed by the kinds of value
+// that would do.
 void AddCellProblem(std::string& error, std::string_view column, const TParsedCode& parsed,
                     const char* expected) {
     AddProblem(error,
                FieldMessage(column, parsed.Problem, parsed.NamesTheFix ? nullptr : expected));
 }
 
-// The header row as it was found, for a message: its fields joined by commas.
-std::string FoundHeader(const TCsvRecord& header) {
-    std::string text;
-    for (std::size_t i = 0; i < header.Size(); ++i) {
-        text += i == 0 ? "" : ",";
-        text += header.Field(i);
+// The header's first fields quoted and listed, for a message.
+std::string Listed(const TCsvRecord& header) {
+    constexpr std::size_t Shown = 8;
+    std::string listed;
+    for (std::size_t i = 0; i < header.Size() && i < Shown; ++i) {
+        listed += i == 0 ? "" : ", ";
+        listed += QuotedValue(header.Field(i));
     }
-    return QuotedValue(text);
+    if (header.Size() > Shown) {
+        listed += ", ...";
+    }
+    return listed;
 }
 
 // The layout of the header, or in `error` why the header cannot be used: one message that shows
-// the header found, names the columns missing and those named twice, and what was expected.
+// the header found, and says what is wrong with it and, once, what was expected.
 TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
     TLayout layout{};
     layout.Width = header.Size();
     layout.Columns.fill(Absent);
-    std::vector<std::string_view> namedTwice;
+    const std::string found = FormatMessage(Tr("CSV header {0}"), {Listed(header)});
+    // A column named again and again is named in the message once, as the header first names it.
+    std::array<bool, ColumnCount> namedTwice{};
     for (std::size_t i = 0; i < layout.Width; ++i) {
-        for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
-            if (header.Field(i) != ColumnNames[c]) {
-                continue;
-            }
-            // A column named again and again is named in the message once.
-            if (layout.Columns[c] != Absent && std::find(namedTwice.begin(), namedTwice.end(),
-                                                         ColumnNames[c]) == namedTwice.end()) {
-                namedTwice.push_back(ColumnNames[c]);
-            }
-            layout.Columns[c] = i;
+        const std::optional<THeaderName> name = ColumnOfHeader(header.Field(i));
+        if (!name) {
+            continue;
         }
+        const auto c = static_cast<std::size_t>(name->Column);
+        if (layout.Columns[c] != Absent) {
+            namedTwice[c] = true;
+            continue;
+        }
+        layout.Columns[c] = i;
+        layout.Names[c] = std::string(TrimCell(header.Field(i)));
+        if (name->Column == TColumn::Origin) {
+            layout.Japanese = name->Japanese;
+        }
+    }
+    if (header.Blank()) {
+        error = FieldMessage(Tr("CSV header"), Tr("the first line is empty"), HeaderExpected);
+        return layout;
+    }
+    // UTF-16 without its byte-order mark reads as ASCII with a NUL after every letter.
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i).find('\0') != std::string_view::npos) {
+            error = FieldMessage(
+                Tr("CSV header"),
+                FormatMessage(Tr("NUL bytes in {0}"), {QuotedValue(header.Field(i))}),
+                TrLater("a text file; UTF-16 without a byte-order mark is read with --encoding "
+                        "utf-16le"));
+            return layout;
+        }
+    }
+    if (header.Size() == 1 && At(layout, TColumn::Origin) == Absent) {
+        error = FieldMessage(found, Tr("one field only"),
+                             TrLater("the column names separated by commas, tabs or semicolons"));
+        return layout;
     }
     std::vector<std::string_view> missing;
-    for (const TColumn required : {Origin, Destination, Weight}) {
-        if (layout.Columns[required] == Absent) {
-            missing.push_back(ColumnNames[required]);
+    for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
+        if (At(layout, required) == Absent) {
+            missing.push_back(EnglishName(required));
         }
-    }
-    if (missing.empty() && namedTwice.empty()) {
-        return layout;
     }
     std::string problems;
     if (!missing.empty()) {
         AddProblem(problems, FormatMessage(Tr("no column {0}"), {ListOfNames(missing)}));
     }
-    if (!namedTwice.empty()) {
-        AddProblem(problems, FormatMessage(Tr("{0} named twice"), {ListOfNames(namedTwice)}));
+    std::vector<std::string> twice;
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (namedTwice[c]) {
+            twice.push_back(QuotedValue(layout.Names[c]));
+        }
     }
-    error = FieldMessage(FormatMessage(Tr("CSV header {0}"), {FoundHeader(header)}), problems,
-                         missing.empty() ? nullptr : HeaderExpected);
+    if (!twice.empty()) {
+        const std::vector<std::string_view> names(twice.begin(), twice.end());
+        AddProblem(problems, FormatMessage(Tr("{0} named twice"), {ListOfNames(names)}));
+    }
+    if (!problems.empty()) {
+        error = FieldMessage(found, problems, missing.empty() ? nullptr : HeaderExpected);
+        return layout;
+    }
+    // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
+    if (At(layout, TColumn::Cod) == Absent && At(layout, TColumn::CodFlag) != Absent) {
+        std::swap(At(layout, TColumn::Cod), At(layout, TColumn::CodFlag));
+        std::swap(layout.Names[static_cast<std::size_t>(TColumn::Cod)],
+                  layout.Names[static_cast<std::size_t>(TColumn::CodFlag)]);
+    }
+    // A priced file that comes back has its added columns replaced where they stand.
+    layout.OutputWidth = layout.Width;
+    for (const TColumn added : AddedColumns) {
+        if (At(layout, added) == Absent) {
+            At(layout, added) = layout.OutputWidth++;
+            layout.Names[static_cast<std::size_t>(added)] =
+                layout.Japanese ? JapaneseName(added) : EnglishName(added);
+        }
+    }
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (layout.Names[c].empty()) {
+            layout.Names[c] = EnglishName(static_cast<TColumn>(c));
+        }
+    }
     return layout;
 }
 
 // Prices one data row into `result`, or describes in `error` why it cannot be priced.
 void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result,
               std::string& error) {
-    const auto& columns = layout.Columns;
     TQuoteRequest request;
+    const auto cell = [&](TColumn column) { return row.Field(At(layout, column)); };
     const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
                           const char* expected, TSelectionCode& target) {
-        const TParsedCode parsed = parse(row.Field(columns[column]));
+        const TParsedCode parsed = parse(TrimCell(cell(column)));
         if (parsed.Ok()) {
             target = parsed.Code;
         } else {
-            AddCellProblem(error, ColumnNames[column], parsed, expected);
+            AddCellProblem(error, NameOf(layout, column), parsed, expected);
         }
     };
-    code(Origin, ParseOrigin, OriginExpected, request.OriginCode);
-    code(Destination, ParseDestination, DestinationExpected, request.DestinationCode);
-    code(Weight, ParseWeight, WeightExpected, request.WeightClass);
+    code(TColumn::Origin, ParseOrigin, OriginExpected, request.OriginCode);
+    code(TColumn::Destination, ParseDestination, DestinationExpected, request.DestinationCode);
+    code(TColumn::Weight, ParseWeight, WeightExpected, request.WeightClass);
 
     // The option columns are optional; an empty cell leaves its option off.
     TQuoteOptions& options = request.Options;
-    const std::array<std::pair<TColumn, bool*>, 4> flags{{{Express, &options.Express},
-                                                          {Chilled, &options.Chilled},
-                                                          {Date, &options.DateDesignated},
-                                                          {Collect, &options.CollectOnDelivery}}};
-    for (const auto& [column, flag] : flags) {
-        if (columns[column] == Absent) {
-            continue;
-        }
-        const TParsedCode parsed = ParseFlag(row.Field(columns[column]));
+    const std::array<std::pair<TColumn, bool*>, 4> flags{
+        {{TColumn::Express, &options.Express},
+         {TColumn::Chilled, &options.Chilled},
+         {TColumn::Date, &options.DateDesignated},
+         {TColumn::Collect, &options.CollectOnDelivery}}};
+    const auto flag = [&](TColumn column, bool& target) {
+        const TParsedCode parsed = ParseFlag(cell(column));
         if (parsed.Ok()) {
-            *flag = parsed.Code != 0;
+            target = parsed.Code != 0;
         } else {
-            AddCellProblem(error, ColumnNames[column], parsed, FlagExpected);
+            AddCellProblem(error, NameOf(layout, column), parsed, FlagExpected);
+        }
+    };
+    for (const auto& [column, target] : flags) {
+        if (At(layout, column) != Absent) {
+            flag(column, *target);
         }
     }
-    if (columns[Cod] != Absent && !row.Field(columns[Cod]).empty()) {
-        options.CashOnDelivery = true;
-        code(Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+    if (At(layout, TColumn::Cod) != Absent) {
+        bool cashOnDelivery = !TrimCell(cell(TColumn::Cod)).empty();
+        if (At(layout, TColumn::CodFlag) != Absent) {
+            flag(TColumn::CodFlag, cashOnDelivery);
+        }
+        if (cashOnDelivery) {
+            options.CashOnDelivery = true;
+            code(TColumn::Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+        }
     }
     if (!error.empty()) {
         return;
     }
-    for (const std::string& refused :
-         RefusedCombinations(options, {"express", "chilled", "date", "collect", "cod"})) {
+    const auto name = [&](TColumn column) -> std::string_view { return NameOf(layout, column); };
+    for (const std::string& refused : RefusedCombinations(
+             options, {name(TColumn::Express), name(TColumn::Chilled), name(TColumn::Date),
+                       name(TColumn::Collect), name(TColumn::Cod)})) {
         AddProblem(error, refused);
     }
     if (!error.empty()) {
@@ -166,35 +251,104 @@ bool SameFields(const TCsvRecord& a, const TCsvRecord& b) {
 
 // Why a record cannot be priced before its cells are read, or nothing. The header again, as two
 // files joined give it, is said in a few words rather than by refusing each of its cells.
-std::string ShapeError(const TCsvRecord& record, const TCsvRecord& header, const TLayout& layout) {
+std::string ShapeError(const TCsvRecord& record, const TCsvRecord& header, const TLayout& layout,
+                       char separator) {
+    if (record.TooLong()) {
+        return FormatMessage(Tr("the record is over {0} MiB long and is not kept"),
+                             {std::to_string(MaxRecordBytes >> 20)});
+    }
     if (record.Unterminated()) {
         return Tr("a quoted field has no closing quote before the end of the input");
     }
     if (SameFields(record, header)) {
         return Tr("the header row again");
     }
-    if (record.Size() != layout.Width) {
-        return FormatMessage(TrPlural("the row has {0} field where the header has {1}",
-                                      "the row has {0} fields where the header has {1}",
-                                      record.Size()),
-                             {std::to_string(record.Size()), std::to_string(layout.Width)});
+    if (record.Size() == layout.Width) {
+        return {};
     }
-    return {};
+    std::string problem =
+        FormatMessage(TrPlural("the row has {0} field where the header has {1}",
+                               "the row has {0} fields where the header has {1}", record.Size()),
+                      {std::to_string(record.Size()), std::to_string(layout.Width)});
+    if (record.Size() > layout.Width) {
+        const std::size_t extra = record.Size() - layout.Width;
+        AddProblem(problem,
+                   FormatMessage(TrPlural("the one past them stands after the added columns",
+                                          "the {0} past them stand after the added columns", extra),
+                                 {std::to_string(extra)}));
+        if (separator == ',') {
+            AddProblem(problem,
+                       Tr("a cell that holds a comma, such as 1,5 or ￥35,000, needs quotes"));
+        }
+    }
+    return problem;
+}
+
+// A record written back: the header's fields, the added columns under their names (in place
+// where the header had them), and any field past the header's after them.
+void WriteRow(TCsvWriter& writer, const TCsvRecord& record, const TLayout& layout,
+              const std::array<std::string_view, 3>& added) {
+    const std::size_t zone = At(layout, TColumn::Zone);
+    const bool inPlace = zone < layout.Width || At(layout, TColumn::Total) < layout.Width ||
+                         At(layout, TColumn::Error) < layout.Width;
+    if (!inPlace && record.Size() == layout.Width) {
+        writer.Fields(record);
+    } else {
+        for (std::size_t i = 0; i < layout.Width; ++i) {
+            std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
+            for (std::size_t k = 0; k < added.size(); ++k) {
+                if (At(layout, AddedColumns[k]) == i) {
+                    field = added[k];
+                }
+            }
+            writer.Field(field);
+        }
+    }
+    for (std::size_t i = layout.Width; i < layout.OutputWidth; ++i) {
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            if (At(layout, AddedColumns[k]) == i) {
+                writer.Field(added[k]);
+            }
+        }
+    }
+    for (std::size_t i = layout.Width; i < record.Size(); ++i) {
+        writer.Field(record.Field(i));
+    }
+    writer.EndRecord();
+}
+
+// The message of a failure to read: the encoding's problem, or the source's.
+int InputFailure(std::ostream& err, const TInputDecoder& decoder) {
+    if (!decoder.Problem().empty()) {
+        WriteMessage(err, FormatMessage(Tr("cannot read the input: {0}"), {decoder.Problem()}));
+    } else {
+        WriteMessage(err, Tr("cannot read the input"));
+    }
+    return 1;
 }
 
 } // namespace
 
 int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                const TProgressSettings& progressSettings) {
+                const TBatchOptions& options) {
+    TStreamBytes bytes(in);
+    return RunCsvBatch(bytes, out, err, options);
+}
+
+int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
+                const TBatchOptions& options) {
     // The run's second of grace starts here, before the first read waits for the input.
+    const TProgressSettings& progressSettings = options.Progress;
     TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
                        progressSettings.InputPosition);
-    TCsvReader reader(in);
+    TInputDecoder decoder(in, options.Encoding);
+    TCsvReader reader(decoder);
+    const char separator = HeaderSeparator(reader.PeekFirstLine());
+    reader.SetSeparator(separator);
     TCsvRecord header;
-    if (!reader.Read(header)) {
-        if (reader.Failed()) {
-            WriteMessage(err, Tr("cannot read the input"));
-            return 1;
+    if (!reader.Read(header) || !decoder.Problem().empty()) {
+        if (reader.Failed() || !decoder.Problem().empty()) {
+            return InputFailure(err, decoder);
         }
         WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
         return 2;
@@ -206,54 +360,133 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
         return 2;
     }
 
-    // A spreadsheet that wrote a byte-order mark gets one back.
-    TCsvWriter writer(out);
-    if (reader.HadByteOrderMark()) {
-        writer.Raw(ByteOrderMark);
+    // The output is in the input's encoding unless told otherwise, and gets a byte-order mark
+    // where the input had one. Until the input shows its encoding, what is not ASCII waits.
+    const bool byteOrderMark =
+        options.ByteOrderMark ||
+        (!options.OutputEncoding && (decoder.HadByteOrderMark() || reader.HadByteOrderMark()));
+    std::optional<TOutputEncoder> encoder;
+    TCsvWriter writer(out, separator);
+    const auto useEncoding = [&](const TEncoding& encoding) {
+        encoder.emplace(encoding, byteOrderMark);
+        writer.Prefix(encoder->Prefix());
+        if (encoding.Family != TEncoding::Utf8) {
+            writer.SetEncoder(&*encoder);
+        }
+        writer.HoldNonAscii(false);
+    };
+    bool waiting = false;
+    if (options.OutputEncoding) {
+        useEncoding(*options.OutputEncoding);
+    } else if (decoder.Decided()) {
+        useEncoding(decoder.Encoding());
+    } else if (byteOrderMark) {
+        // --bom on an input that has not shown its encoding yet: the mark goes first, so the
+        // output is UTF-8, which has one.
+        useEncoding(TEncoding{});
+    } else {
+        writer.HoldNonAscii(true);
+        waiting = true;
     }
-    writer.Fields(header);
-    writer.Field("zone");
-    writer.Field("total");
-    writer.Field("error");
-    writer.EndRecord();
+    // Rows answered go out whenever the program is about to wait for more input.
+    in.SetBeforeRead([&writer] { writer.Flush(); });
+    struct TStopWriting {
+        TByteSource& In;
+        ~TStopWriting() { In.SetBeforeRead({}); }
+    } stopWriting{in};
+
+    const std::array<std::string_view, 3> headerAdded{NameOf(layout, TColumn::Zone),
+                                                      NameOf(layout, TColumn::Total),
+                                                      NameOf(layout, TColumn::Error)};
+    WriteRow(writer, header, layout, headerAdded);
 
     int status = 0;
     std::size_t rowNumber = 1; // the header is row 1
-    TCsvRecord record;
-    TQuoteResult result;
-    while (reader.Read(record)) {
-        ++rowNumber;
-        std::string error = ShapeError(record, header, layout);
-        if (error.empty()) {
-            PriceRow(record, layout, result, error);
-        }
-        // A short row is filled up to the header's width so that zone, total and error stay
-        // in their columns.
-        writer.Fields(record);
-        for (std::size_t i = record.Size(); i < layout.Width; ++i) {
-            writer.Field({});
-        }
-        if (error.empty()) {
-            writer.Field(std::to_string(result.Zone));
-            writer.Field(result.PriceText);
-            writer.Field({});
+    bool rowRead = false;      // rowNumber is the row at hand, not the last one done
+    const auto outputFailure = [&] {
+        progress.Clear();
+        if (writer.Unencodable()) {
+            WriteMessage(
+                err,
+                FormatMessage(
+                    Tr("row {0}: {1}"),
+                    {std::to_string(writer.UnencodableRecord() + 1),
+                     FormatMessage(Tr("{0} cannot be written in {1}; --output-encoding utf-8 "
+                                      "holds every character"),
+                                   {writer.UnencodableCharacter(), encoder->Encoding().Name()})}));
         } else {
-            writer.Field({});
-            writer.Field({});
-            writer.Field(error);
-            progress.Clear();
-            WriteMessage(err,
-                         FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));
-            status = 2;
+            WriteMessage(err, Tr("cannot write the output"));
         }
-        writer.EndRecord();
-        progress.Update(rowNumber - 1);
-    }
-    progress.Clear();
-    writer.Flush();
-    if (reader.Failed()) {
-        WriteMessage(err, Tr("cannot read the input"));
         return 1;
+    };
+    try {
+        TCsvRecord record;
+        TQuoteResult result;
+        std::string zone;
+        for (;;) {
+            const bool decodedBefore = decoder.Problem().empty();
+            const bool interruptedBefore = InterruptRequested();
+            rowRead = false;
+            if (!reader.Read(record)) {
+                break;
+            }
+            if ((decodedBefore && !decoder.Problem().empty()) ||
+                (!interruptedBefore && InterruptRequested())) {
+                break; // the record was cut off where the input could not be decoded, or by Ctrl+C
+            }
+            ++rowNumber;
+            rowRead = true;
+            if (waiting && (decoder.Decided() || writer.Waiting() > MostWaiting)) {
+                useEncoding(decoder.Decided() ? decoder.Encoding() : TEncoding{});
+                waiting = false;
+            }
+            std::string error;
+            if (record.Blank() && !record.Unterminated() && !record.TooLong()) {
+                // Excel's empty rows below the data, and blank lines: no shipment, no error.
+                WriteRow(writer, record, layout, {});
+            } else {
+                error = ShapeError(record, header, layout, separator);
+                if (error.empty()) {
+                    PriceRow(record, layout, result, error);
+                }
+                if (error.empty()) {
+                    zone = std::to_string(result.Zone);
+                    WriteRow(writer, record, layout, {zone, result.PriceText, std::string_view()});
+                } else {
+                    WriteRow(writer, record, layout,
+                             {std::string_view(), std::string_view(), error});
+                    progress.Clear();
+                    WriteMessage(
+                        err, FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));
+                    status = 2;
+                }
+            }
+            if (writer.Failed() || writer.Unencodable()) {
+                return outputFailure();
+            }
+            progress.Update(rowNumber - 1);
+            if (InterruptRequested()) {
+                break;
+            }
+        }
+        if (waiting) {
+            useEncoding(decoder.Decided() ? decoder.Encoding() : TEncoding{});
+        }
+        progress.Clear();
+        writer.Flush();
+    } catch (const std::bad_alloc&) {
+        progress.Clear();
+        writer.Flush();
+        WriteMessage(err, FormatMessage(Tr("row {0}: {1}"),
+                                        {std::to_string(rowRead ? rowNumber : rowNumber + 1),
+                                         Tr("out of memory")}));
+        return 1;
+    }
+    if (writer.Failed() || writer.Unencodable()) {
+        return outputFailure();
+    }
+    if (reader.Failed() || !decoder.Problem().empty()) {
+        return InputFailure(err, decoder);
     }
     return status;
 }

@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         TCommandRow{{"--map", "東京", "--weight", "31"},
                     "",
-                    "portena-quote: --weight: weight \"31\" is over 30 kg\n",
+                    "portena-quote: --weight: weight \"31\" is over 30 kg (grams need a g, as in "
+                    "2000g)\n",
                     2},
         TCommandRow{{"--csv", "--table", "東京"},
                     "",
@@ -187,8 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "portena-quote: DESTINATION: unknown prefecture \"大坂\" (did you mean 大阪?)\n",
             2},
-        TCommandRow{
-            {"東京", "大阪", "31"}, "", "portena-quote: WEIGHT: weight \"31\" is over 30 kg\n", 2},
+        TCommandRow{{"東京", "大阪", "31"},
+                    "",
+                    "portena-quote: WEIGHT: weight \"31\" is over 30 kg (grams need a g, as in "
+                    "2000g)\n",
+                    2},
         TCommandRow{{"東京", "大阪", "重い"},
                     "",
                     "portena-quote: WEIGHT: unknown weight \"重い\"" + WeightHelp,
@@ -268,10 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "portena-quote: --csv: not allowed together with --express\n",
                     2},
-        TCommandRow{{"--csv", "東京"},
+        TCommandRow{{"--csv", "shipments.csv", "東京"},
                     "",
-                    "portena-quote: --csv: unexpected argument \"東京\": the shipments come on "
-                    "standard input\n",
+                    "portena-quote: --csv: unexpected argument \"東京\": --csv reads one FILE at "
+                    "most\n",
                     2},
         TCommandRow{{"東京県", "大阪", "0"},
                     "",

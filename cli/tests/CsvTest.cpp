@@ -76,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         TReadRow{"Unterminated", "a\n\"b,c\nd", {{"a"}, {"b,c\nd"}}, true, false},
         TReadRow{"NotUtf8", "\xFF\xFE,\x80\n", {{"\xFF\xFE", "\x80"}}, false, false}));
 
+// The encoding of an input that starts in ASCII is known only at its first other byte; the
+// output stays in one encoding with at most one mark whatever comes later.
+TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
+    const std::string ascii = "origin,destination,weight\n13,27,2\n";
+    const std::string cp932 = "\x93\x8C\x8B\x9E,\x91\xE5\x8D\xE3,2\n"; // 東京,大阪,2
+    struct TCase {
+        const char* Name;
+        TBatchOptions Options;
+        std::string Out;
+    };
+    TBatchOptions bom;
+    bom.ByteOrderMark = true;
+    const TCase cases[] = {
+        {"the input's",
+         {},
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n" +
+             cp932.substr(0, cp932.size() - 1) + ",2,710,\n"},
+        {"--bom", bom,
+         "\xEF\xBB\xBF"
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n東京,大阪,2,2,710,\n"},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(ascii + cp932);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCsvBatch(in, out, err, c.Options), 0) << c.Name << err.str();
+        EXPECT_EQ(out.str(), c.Out) << c.Name;
+    }
+}
+
 TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     // A 1 MB quoted field with doubled quotes, commas and line ends around every 64 KiB step.
     std::string field(1 << 20, 'x');
@@ -191,8 +221,12 @@ const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
 const std::string AllColumns = "origin,destination,weight,express,chilled,date,collect,cod";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms up to 30 "
                                "such as 1.5)";
-const std::string HeaderHelp = " (expected the columns origin, destination and weight, and "
-                               "optionally express, chilled, date, collect and cod)\n";
+const std::string HeaderHelp =
+    " (expected the columns origin, destination and weight, and optionally express, chilled, "
+    "date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
+    "配達日指定, 着払い, 代金引換 and 品代)\n";
+const std::string FlagHelp =
+    " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,
@@ -245,28 +279,70 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: row 4: collect: not allowed together with cod\n",
                   2},
         TBatchRow{"BadFlagAndGoodsValue",
-                  "origin,destination,weight,express,cod\n東京,大阪,2,yes,600000\n",
-                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,yes,600000,"
-                  ",,\"express: unknown flag \"\"yes\"\" (expected 1, 0 or empty); cod: goods "
-                  "value \"\"600000\"\" is over 500000 yen\"\n",
-                  "portena-quote: row 2: express: unknown flag \"yes\" (expected 1, 0 or empty); "
-                  "cod: goods value \"600000\" is over 500000 yen\n",
+                  "origin,destination,weight,express,cod\n東京,大阪,2,maybe,600000\n",
+                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,maybe,"
+                  "600000,,,\"express: unknown flag \"\"maybe\"\"" +
+                      FlagHelp + "; cod: goods value \"\"600000\"\" is over 500000 yen\"\n",
+                  "portena-quote: row 2: express: unknown flag \"maybe\"" + FlagHelp +
+                      "; cod: goods value \"600000\" is over 500000 yen\n",
                   2},
-        TBatchRow{"WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
-                  PricedHeader + "東京,大阪,,,,the row has 2 fields where the header has 3\n"
-                                 ",,,,,the row has 1 field where the header has 3\n"
-                                 "東京,大阪,2,x,,,the row has 4 fields where the header has 3\n"
-                                 "東京,大阪,2,2,710,\n",
-                  "portena-quote: row 2: the row has 2 fields where the header has 3\n"
-                  "portena-quote: row 3: the row has 1 field where the header has 3\n"
-                  "portena-quote: row 4: the row has 4 fields where the header has 3\n",
-                  2},
+        TBatchRow{
+            // zone, total and error stay under their names whatever the count; a field past
+            // the header's comes after them, and a blank line is no shipment.
+            "WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
+            PricedHeader +
+                "東京,大阪,,,,the row has 2 fields where the header has 3\n,,,,,\n"
+                "東京,大阪,2,,,\"the row has 4 fields where the header has 3; the one past "
+                "them stands after the added columns; a cell that holds a comma, such as "
+                "1,5 or ￥35,000, needs quotes\",x\n"
+                "東京,大阪,2,2,710,\n",
+            "portena-quote: row 2: the row has 2 fields where the header has 3\n"
+            "portena-quote: row 4: the row has 4 fields where the header has 3; the one past them "
+            "stands after the added columns; a cell that holds a comma, such as 1,5 or ￥35,000, "
+            "needs quotes\n",
+            2},
         TBatchRow{"UnterminatedQuote", Header + "東京,大阪,\"2\n",
                   PricedHeader + "東京,大阪,\"2\n\",,,a quoted field has no closing quote "
                                  "before the end of the input\n",
                   "portena-quote: row 2: a quoted field has no closing quote before the end of "
                   "the input\n",
                   2},
+        TBatchRow{"QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
+                  PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" +
+                      WeightHelp +
+                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\" (did you "
+                      "mean 東京?)\"\n",
+                  "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
+                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\" (did you mean "
+                      "東京?)\n",
+                  2},
+        TBatchRow{"TabsAndSemicolonsAsTheHeaderShows",
+                  "origin\tdestination\tweight\tnote\n東京\t大阪\t2\ta, b; c\n",
+                  "origin\tdestination\tweight\tnote\tzone\ttotal\terror\n東京\t大阪\t2\ta, b; "
+                  "c\t2\t710\t\n",
+                  "", 0},
+        TBatchRow{"Semicolons", "Origin ; Destination ; Weight\n東京;大阪;\"2;\"\n",
+                  "Origin ; Destination ; Weight;zone;total;error\n東京;大阪;\"2;\";;;\"Weight: "
+                  "unknown weight \"\"2;\"\"" +
+                      WeightHelp + "\"\n",
+                  "portena-quote: row 2: Weight: unknown weight \"2;\"" + WeightHelp + "\n", 2},
+        TBatchRow{
+            "JapaneseCaptionsGetJapaneseColumns",
+            "発送元,お届先,重さ,代金引換,品代\n東京,大阪,2,○,35000\n東京,大阪,2,×,35000\n,,,,\n",
+            "発送元,お届先,重さ,代金引換,品代,地帯,料金,エラー\n東京,大阪,2,○,35000,2,1160,\n"
+            "東京,大阪,2,×,35000,2,710,\n,,,,,,,\n",
+            "", 0},
+        TBatchRow{
+            "Utf16WithoutItsMark", std::string("o\0r\0i\0g\0i\0n\0,\0", 14), "",
+            "portena-quote: CSV header: NUL bytes in \"o\\x00r\\x00i\\x00g\\x00i\\x00n\\x00\" "
+            "(expected a text file; UTF-16 without a byte-order mark is read with "
+            "--encoding utf-16le)\n",
+            2},
+        TBatchRow{
+            "OneFieldHeader", "origin destination weight\n東京 大阪 2\n", "",
+            "portena-quote: CSV header \"origin destination weight\": one field only (expected the "
+            "column names separated by commas, tabs or semicolons)\n",
+            2},
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
                   "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
@@ -277,20 +353,22 @@ INSTANTIATE_TEST_SUITE_P(
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         // A refused header is told once, with the header as it was found.
         TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
-                  "portena-quote: CSV header \"origin,destination,kg\": no column weight" +
+                  "portena-quote: CSV header \"origin\", \"destination\", \"kg\": no column "
+                  "weight" +
                       HeaderHelp,
                   2},
         TBatchRow{"HeaderWithoutAnyColumn", "a,b,c\n1,2,3\n", "",
-                  "portena-quote: CSV header \"a,b,c\": no column origin, destination, weight" +
+                  "portena-quote: CSV header \"a\", \"b\", \"c\": no column origin, destination, "
+                  "weight" +
                       HeaderHelp,
                   2},
-        TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin,origin\n", "",
-                  "portena-quote: CSV header \"origin,destination,weight,origin,origin\": origin "
-                  "named twice\n",
+        TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin,Origin\n", "",
+                  "portena-quote: CSV header \"origin\", \"destination\", \"weight\", \"origin\", "
+                  "\"Origin\": \"origin\" named twice\n",
                   2},
         TBatchRow{"HeaderMissingAndTwice", "origin,weight,weight\n", "",
-                  "portena-quote: CSV header \"origin,weight,weight\": no column destination; "
-                  "weight named twice" +
+                  "portena-quote: CSV header \"origin\", \"weight\", \"weight\": no column "
+                  "destination; \"weight\" named twice" +
                       HeaderHelp,
                   2},
         // Two files joined: the second one's header is a row of its own, refused in a few words.

@@ -2,9 +2,11 @@
 
 #include "cli/values/Quantities.h"
 
+#include <optional>
 #include <string>
 
 #include "cli/Translation.h"
+#include "cli/values/CellText.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
@@ -30,10 +32,11 @@ TSelectionCode CatalogueCode(TCatalogue catalogue, std::string_view text) {
 } // namespace
 
 TParsedCode ParseWeight(std::string_view given) {
-    if (given.empty()) {
+    // Units in any case and width, and grams, come as kilograms ("2000g" as "2kg").
+    const std::string ascii = WeightText(given);
+    if (ascii.empty()) {
         return RefusedAsMissing();
     }
-    const std::string ascii = AsciiDigits(given);
     std::string_view text = ascii;
     if (text.ends_with(Upto)) {
         if (const TSelectionCode code = CatalogueCode(WeightClassList, text); code != 0) {
@@ -41,7 +44,8 @@ TParsedCode ParseWeight(std::string_view given) {
         }
         return Refused(TrLater("unknown weight {0}"), given);
     }
-    if (text.size() > 2 && text.ends_with("kg")) {
+    const bool unit = text.size() > 2 && text.ends_with("kg");
+    if (unit) {
         text.remove_suffix(2);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -67,15 +71,20 @@ TParsedCode ParseWeight(std::string_view given) {
             return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
         }
     }
-    return RefusedBeyondBound(TrLater("weight {0} is over 30 kg"), given);
+    // A bare number as large as this is most likely grams.
+    return RefusedBeyondBound(
+        unit ? TrLater("weight {0} is over 30 kg")
+             : TrLater("weight {0} is over 30 kg (grams need a g, as in 2000g)"),
+        given);
 }
 
 TParsedCode ParseGoodsValue(std::string_view given) {
-    if (given.empty()) {
+    // Thousands separators, yen signs and 円 as a formatted cell shows them.
+    const std::string ascii = MoneyText(given);
+    const std::string_view text = TrimCell(ascii);
+    if (text.empty()) {
         return RefusedAsMissing();
     }
-    const std::string ascii = AsciiDigits(given);
-    const std::string_view text = ascii;
     if (text.ends_with(Upto)) {
         if (const TSelectionCode code = CatalogueCode(GoodsValueList, text); code != 0) {
             return TParsedCode{code, {}};
@@ -101,12 +110,8 @@ TParsedCode ParseGoodsValue(std::string_view given) {
 }
 
 TParsedCode ParseFlag(std::string_view given) {
-    const std::string text = AsciiDigits(given);
-    if (text.empty() || text == "0") {
-        return TParsedCode{0, {}};
-    }
-    if (text == "1") {
-        return TParsedCode{1, {}};
+    if (const std::optional<bool> value = FlagValue(given)) {
+        return TParsedCode{static_cast<TSelectionCode>(*value ? 1 : 0), {}};
     }
     return Refused(TrLater("unknown flag {0}"), given);
 }
