@@ -103,9 +103,18 @@ void AnswerSessionRequest(const TSessionRequest& request) {
 }
 
 void InstallSessionExitQuestion(QGuiApplication& app) {
+    // The program has no session of its own to restore: the session manager is asked not to
+    // start it again at the next log-in. Qt hands the hint on with every save, which brings a
+    // state request and, at a log-out, a data request too.
+    const auto restartNever = [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, restartNever,
+                     Qt::DirectConnection);
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &app,
-        [](QSessionManager& manager) {
+        [restartNever](QSessionManager& manager) {
+            restartNever(manager);
             AnswerSessionRequest({
                 .EndsSession = XsmpRequestEndsSession(),
                 .AllowsInteraction = [&manager] { return manager.allowsInteraction(); },
