@@ -104,17 +104,15 @@ void AnswerSessionRequest(const TSessionRequest& request) {
 
 void InstallSessionExitQuestion(QGuiApplication& app) {
     // The program has no session of its own to restore: the session manager is asked not to
-    // start it again at the next log-in. Qt hands the hint on with every save, which brings a
-    // state request and, at a log-out, a data request too.
-    const auto restartNever = [](QSessionManager& manager) {
-        manager.setRestartHint(QSessionManager::RestartNever);
-    };
-    QObject::connect(&app, &QGuiApplication::saveStateRequest, &app, restartNever,
-                     Qt::DirectConnection);
+    // start it again at the next log-in. Every save of the session, at a log-out too, brings a
+    // state request, after which Qt hands the hint on.
+    QObject::connect(
+        &app, &QGuiApplication::saveStateRequest, &app,
+        [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); },
+        Qt::DirectConnection);
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &app,
-        [restartNever](QSessionManager& manager) {
-            restartNever(manager);
+        [](QSessionManager& manager) {
             AnswerSessionRequest({
                 .EndsSession = XsmpRequestEndsSession(),
                 .AllowsInteraction = [&manager] { return manager.allowsInteraction(); },
