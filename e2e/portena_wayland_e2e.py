@@ -158,10 +158,12 @@ def run(program, quote_program, folder, env, compositor_window):
 
 def open_list_takes_enter_and_escape(portena, weight):
     """In the open weight list, Escape closes the list without the exit question, and Enter
-    picks an item without calculating: the compositor sends both keys to the main window."""
+    picks an item without calculating: the compositor sends both keys to the main window. Alt+Up
+    opens the list as Alt+Down does."""
     weights = portena.list_labelled("重さ")
-    for close_keys, what in ((["Escape"], "Escape"), (["Down", "Up", "Return"], "Enter")):
-        e2e.keys("alt+Down")
+    for open_key, close_keys, what in (("alt+Down", ["Escape"], "Escape"),
+                                       ("alt+Up", ["Down", "Up", "Return"], "Enter")):
+        e2e.keys(open_key)
         time.sleep(0.5)
         e2e.keys(*close_keys)
         time.sleep(1)

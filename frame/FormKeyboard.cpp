@@ -83,8 +83,17 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
             return true; // the drop-down has closed on it, and it goes no further
         }
     }
+    if (QComboBox* list = OpenDropDownList(); list != nullptr && target->window() != form_) {
+        // In the open drop-down Alt+Up closes it, as Alt+Down does; every other key is its own.
+        const bool altUp = key.key() == Qt::Key_Up && (key.modifiers() & Qt::AltModifier) != 0;
+        if (altUp && target->window() == QApplication::activePopupWidget()) {
+            list->hidePopup();
+            return true;
+        }
+        return false;
+    }
     if (target->window() != form_) {
-        return false; // another window, or an open drop-down's own popup
+        return false; // another window
     }
     // A key goes first to the focused control and then, when that ignores it, up through its
     // parents; the form acts on the first delivery only.
@@ -118,12 +127,15 @@ void TFormKeyboard::NoteDropDownKey(const QKeyEvent& key) {
     // An open drop-down closes on Enter and Escape as soon as Qt asks who takes them, before the
     // key itself goes out. Under X11 the key then goes to the closed drop-down, but on Wayland the
     // compositor sends keys to the list's window, and the key would press the form's button too.
-    const QWidget* popup = QApplication::activePopupWidget();
-    const auto* list =
-        popup != nullptr ? qobject_cast<const QComboBox*>(popup->parentWidget()) : nullptr;
-    if (list != nullptr && list->window() == form_) {
+    if (OpenDropDownList() != nullptr) {
         droppedKey_ = TDroppedKey{key.key(), key.timestamp()};
     }
+}
+
+QComboBox* TFormKeyboard::OpenDropDownList() const {
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* list = popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    return list != nullptr && list->window() == form_ ? list : nullptr;
 }
 
 TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent& key) {

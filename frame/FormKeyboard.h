@@ -24,9 +24,9 @@ namespace portena {
 // for it, and on a check box or push button the arrow keys move the focus among the controls of
 // its parent that take the focus, in tab order, round and round (with Alt they move nothing).
 // In a closed drop-down list Left and Right change the selection as Up and Down do, and Alt+Up
-// opens it as Alt+Down does. F10 gives the keyboard to the form's menu bar, as Alt on its own
-// does. Every other key that goes down on a check box runs the box's key-down handler first.
-// Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
+// opens it as Alt+Down does (and closes it again). F10 gives the keyboard to the form's menu bar,
+// as Alt on its own does. Every other key that goes down on a check box runs the box's key-down
+// handler first. Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
 // The layer watches the application's key events and acts only on those for its form; it lives
 // as the form's child.
 class TFormKeyboard : public QObject {
@@ -50,6 +50,8 @@ private:
         Control,    // the focused control's: its key-down handler runs first
     };
     void NoteDropDownKey(const QKeyEvent& key);
+    // The form's list whose drop-down is open, if any.
+    QComboBox* OpenDropDownList() const;
     TKeyRoute TakeKey(QWidget* focus, const QKeyEvent& key);
     TKeyRoute TakeClosedListArrow(QComboBox* list, const QKeyEvent& key);
     QMenuBar* UsableMenuBar() const;

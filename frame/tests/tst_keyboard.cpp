@@ -226,6 +226,28 @@ private slots:
         QCOMPARE(form.Log.Entries, QStringList{});
     }
 
+    void altArrowsCloseAnOpenList_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Alt+Up") << int(Qt::Key_Up);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down);
+    }
+    void altArrowsCloseAnOpenList() {
+        QFETCH(int, key);
+        TUiFixture fixture(this);
+        TTestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.List->setCurrentIndex(1);
+        form.List->setFocus();
+        form.List->showPopup();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key), Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        QCOMPARE(form.List->currentIndex(), 1);
+        QCOMPARE(form.Log.Entries, QStringList{});
+    }
+
     // On Wayland the compositor sends keys to the window that the drop-down belongs to. The
     // drop-down closes on Enter or Escape as Qt asks who takes the key, and the key press itself
     // then comes to the form's window, where the list has the focus again.
