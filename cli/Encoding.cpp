@@ -223,12 +223,17 @@ void TInputDecoder::Decide() {
            std::memchr(raw_.data() + rawPos_, '\n', rawEnd_ - rawPos_) == nullptr) {
         Fill(rawEnd_ - rawPos_ + 1);
     }
+    // A run of well-formed characters before the first byte that is not says UTF-8 with a
+    // stray part, which gets its message there; CP932 seldom makes more than a few of them by
+    // chance (half-width kana pair up as two-byte ones).
+    constexpr int ClearlyUtf8 = 8;
+    int characters = 0;
     const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
     for (std::size_t i = 0; i < text.size();) {
         const TUtf8Step step = ReadUtf8(text, i);
         if (!step.WellFormed) {
             const bool cutByTheEnd = i + step.Length == text.size() && i > 0 && !ended_;
-            if (!cutByTheEnd) {
+            if (!cutByTheEnd && characters < ClearlyUtf8) {
                 std::uint64_t line = lines_;
                 line +=
                     static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + i, '\n'));
@@ -238,6 +243,7 @@ void TInputDecoder::Decide() {
             }
             break;
         }
+        characters += step.Length > 1 ? 1 : 0;
         i += step.Length;
     }
     Use(TEncoding{});

@@ -150,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"東京\n\n", "UTF-8", false,
                     "line 3: not UTF-8 \"\\x93\\x8C\\x8B\\x9E\" (expected UTF-8 throughout, as "
                     "the lines before are; --encoding names another, such as cp932)"}},
+        // A Japanese header in UTF-8 and a CP932 row after it, in one read: UTF-8 with a
+        // stray line, not CP932 that would read the header as other characters.
+        TDecodeRow{"Utf8HeaderThenACp932Row",
+                   "発送元,お届先,重さ\n" + TokyoCp932 + "\n",
+                   std::nullopt,
+                   {1 << 20},
+                   {"発送元,お届先,重さ\n", "UTF-8", false,
+                    "line 2: not UTF-8 \"\\x93\\x8C\\x8B\\x9E\" (expected UTF-8 throughout, as "
+                    "the lines before are; --encoding names another, such as cp932)"}},
         TDecodeRow{"NeitherUtf8NorCp932",
                    "a\n" + TokyoCp932 + "\n\x82\xFF",
                    std::nullopt,
