@@ -52,7 +52,9 @@ void StartTranslation() {
         ::bindtextdomain(MessageDomain, CatalogueFolderFor(*folder).c_str());
     }
     // The catalogue is UTF-8, and so is everything the program writes, also where LC_CTYPE is C.
+    // The C library's own texts (strerror's) come in the same language, so in UTF-8 as well.
     ::bind_textdomain_codeset(MessageDomain, "UTF-8");
+    ::bind_textdomain_codeset("libc", "UTF-8");
 }
 
 const char* Tr(const char* message) {

@@ -61,6 +61,15 @@ want=$(printf '%s\n' 'portena-quote: 発送元: "東京県" という県はあ�
     "$japanese_hint")
 [ "$got" = "$want" ] || fail "the Japanese refusal: $got"
 
+# The C library's text for a failed open comes in the same language and in UTF-8, never as
+# question marks for what the C locale's ASCII cannot hold.
+got=$(run LANG=ja_JP.UTF-8 -- --csv "$work/no-such-file.csv" 2>&1)
+case $got in
+*"を開けません: "*"?"*) fail "a failed open under ja_JP.UTF-8: $got" ;;
+*"を開けません: "*) ;;
+*) fail "a failed open under ja_JP.UTF-8: $got" ;;
+esac
+
 # What a script reads from the output is the same in every language.
 csv='origin,destination,weight,cod
 東京,大阪,1.5,
