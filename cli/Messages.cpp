@@ -73,7 +73,8 @@ std::string ListOfNames(const std::vector<std::string_view>& names) {
 
 void AddProblem(std::string& problems, std::string_view problem) {
     if (!problems.empty()) {
-        problems += "; ";
+        // TRANSLATORS: between two problems of one row, as in "origin: ...; weight: ...".
+        problems += Tr("; ");
     }
     problems += problem;
 }
