@@ -29,8 +29,8 @@ TEST(RomajiNames, EveryPrefectureHasOneNameThatLeadsBackToIt) {
     std::set<std::string_view> plain;
     for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
         const auto code = static_cast<TSelectionCode>(i + 1);
-        EXPECT_EQ(OriginCodeOfRomaji(HepburnNames[i]), code) << HepburnNames[i];
-        EXPECT_EQ(OriginCodeOfRomaji(PlainRomajiNames[i]), code) << PlainRomajiNames[i];
+        EXPECT_EQ(OriginCodeOfReading(HepburnNames[i]), code) << HepburnNames[i];
+        EXPECT_EQ(OriginCodeOfReading(PlainRomajiNames[i]), code) << PlainRomajiNames[i];
         EXPECT_EQ(FoldRomaji(HepburnNames[i]), std::string(PlainRomajiNames[i]));
         plain.insert(PlainRomajiNames[i]);
     }
@@ -54,7 +54,7 @@ TEST_P(RomajiName, NamesThePrefectureOrNone) {
                                         ? TSelectionCode{0}
                                         : SelectionCodeOf(PrefectureList, row.Prefecture);
     ASSERT_TRUE(row.Prefecture.empty() || expected != 0) << row.Prefecture;
-    EXPECT_EQ(OriginCodeOfRomaji(row.Text), expected);
+    EXPECT_EQ(OriginCodeOfReading(row.Text), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"tokyoto", "東京"}, TRomajiRow{"Hyōgo-ken", "兵庫"},
         TRomajiRow{"hyogo ken", "兵庫"}, TRomajiRow{"hyogoken", "兵庫"},
         TRomajiRow{"Mie-ken", "三重"}, TRomajiRow{"sagaken", "佐賀"},
-        TRomajiRow{"gifu-ken", "岐阜"},
+        TRomajiRow{"gifu-ken", "岐阜"}, TRomajiRow{"toukyou", "東京"},
         // not a name: a suffix of another prefecture, half a suffix, other spellings, other text
         TRomajiRow{"tokyo-ken", ""}, TRomajiRow{"osaka-to", ""}, TRomajiRow{"hokkaido-ken", ""},
         TRomajiRow{"tokyo-", ""}, TRomajiRow{"tokyo-k", ""}, TRomajiRow{"-tokyo", ""},
-        TRomajiRow{"gi", ""}, TRomajiRow{"toukyou", ""}, TRomajiRow{"tokio", ""},
-        TRomajiRow{"東京", ""}, TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""},
-        TRomajiRow{"shinai", ""}, TRomajiRow{"tok\xFFyo", ""}));
+        TRomajiRow{"gi", ""}, TRomajiRow{"tokio", ""}, TRomajiRow{"東京", ""},
+        TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""}, TRomajiRow{"shinai", ""},
+        TRomajiRow{"tok\xFFyo", ""}));
 
 struct TReadingRow {
     std::string_view Text;
@@ -110,10 +110,10 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
 
 TEST(RomajiLocal, ShinaiAndLocalInAnyCase) {
     for (const std::string_view text : {"shinai", "Shinai", "SHINAI", "local", "Local", "LOCAL"}) {
-        EXPECT_TRUE(IsLocalRomaji(text)) << text;
+        EXPECT_TRUE(IsLocalReading(text)) << text;
     }
     for (const std::string_view text : {"", "shina", "locale", "市内", "shinai-ken"}) {
-        EXPECT_FALSE(IsLocalRomaji(text)) << text;
+        EXPECT_FALSE(IsLocalReading(text)) << text;
     }
 }
 
@@ -145,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"大坂府", Origin, " (did you mean 大阪?)"},
         TSuggestRow{"廣島", Origin, " (did you mean 広島?)"},
         TSuggestRow{"鹿兒嶋", Origin, " (did you mean 鹿児島?)"},
-        TSuggestRow{"茨木", Origin, " (did you mean 茨城?)"},
         TSuggestRow{"東京県", Origin, " (did you mean 東京?)"},
         TSuggestRow{"とうきょう", Origin, " (did you mean 東京?)"},
         TSuggestRow{"トウキョウ", Origin, " (did you mean 東京?)"},
@@ -169,9 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"locl", Destination, " (did you mean 市内 (shinai)?)"},
         TSuggestRow{"神奈河", Origin, " (did you mean 神奈川?)"},
         TSuggestRow{"和歌", Origin, " (did you mean 和歌山?)"},
-        TSuggestRow{"市外", Destination, " (did you mean 市内?)"},
         // 市内 is no origin
         TSuggestRow{"shinia", Origin, ""}, TSuggestRow{"市外", Origin, ""},
+        // not a slip but another word: the opposite of 市内, a city of 大阪府 (茨木, whose
+        // parcels are not 茨城's)
+        TSuggestRow{"市外", Destination, ""}, TSuggestRow{"茨木", Origin, ""},
         // nothing close, or several names equally close (大分 and 大阪, 山形 and 山梨 ...)
         TSuggestRow{"大", Origin, ""}, TSuggestRow{"山", Origin, ""},
         TSuggestRow{"saka", Origin, ""}, TSuggestRow{"x", Destination, ""},

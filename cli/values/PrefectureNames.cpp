@@ -2,9 +2,12 @@
 
 #include "cli/values/PrefectureNames.h"
 
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
+
+#include "text/Utf8.h"
 
 namespace portena {
 
@@ -27,8 +30,16 @@ constexpr std::array<std::string_view, 47> JisNames{
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-// std::less<> compares a std::string_view with the keys, so a name is looked up without a copy.
-using TPrefectureNames = std::map<std::string, TSelectionCode, std::less<>>;
+// Every row of a CSV file looks its names up here, so a hash map; the transparent hash and
+// std::equal_to<> let a std::string_view be looked up without a copy.
+struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+using TPrefectureNames =
+    std::unordered_map<std::string, TSelectionCode, TNameHash, std::equal_to<>>;
 
 const TPrefectureNames& PrefectureNames() {
     static const TPrefectureNames names = [] {
@@ -44,12 +55,42 @@ const TPrefectureNames& PrefectureNames() {
     return names;
 }
 
-} // namespace
-
-TSelectionCode OriginCodeOfKanji(std::string_view name) {
+TSelectionCode StandardNameCode(std::string_view name) {
     const TPrefectureNames& names = PrefectureNames();
     const auto found = names.find(name);
     return found == names.end() ? TSelectionCode{0} : found->second;
+}
+
+} // namespace
+
+std::string StandardKanji(std::string_view text) {
+    std::string standard;
+    standard.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const TUtf8Step step = ReadUtf8(text, pos);
+        const std::string_view character = text.substr(pos, step.Length);
+        pos += step.Length;
+        std::string_view replacement = character;
+        for (const TKanjiVariant& variant : KanjiVariants) {
+            if (variant.Variant == character) {
+                replacement = variant.Standard;
+                break;
+            }
+        }
+        standard += replacement;
+    }
+    return standard;
+}
+
+TSelectionCode OriginCodeOfKanji(std::string_view name) {
+    if (const TSelectionCode code = StandardNameCode(name); code != 0) {
+        return code;
+    }
+    // Every variant is a character beyond ASCII, so only such a text can hold one.
+    if (std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return 0;
+    }
+    return StandardNameCode(StandardKanji(name));
 }
 
 std::string_view KanjiSuffixOf(std::string_view name) {
