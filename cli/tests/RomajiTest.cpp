@@ -102,6 +102,32 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"トットリ", {"tottori"}},
              TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
              TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
+             TReadingRow{"Osaka Prefecture", {"osakaprefectsure", "osaka"}},
+             // Kunrei sy-, ty-, zy- and Nihon-shiki dy- as Hepburn writes them and as kana give
+             // them; other consonants keep their y
+             TReadingRow{"syasin", {"shashin"}},
+             TReadingRow{"しゃしん", {"shashin"}},
+             TReadingRow{"tyuugoku", {"chugoku"}},
+             TReadingRow{"ちゅうごく", {"chugoku"}},
+             TReadingRow{"zyuusyo", {"jusho"}},
+             TReadingRow{"dyo", {"jo"}},
+             TReadingRow{"kyuusyuu", {"kyushu"}},
+             TReadingRow{"ryokan", {"ryokan"}},
+             // m before b, m and p is n, and only there
+             TReadingRow{"simbun", {"shinbun"}},
+             TReadingRow{"sampo", {"sanpo"}},
+             TReadingRow{"shimane", {"shimane"}},
+             TReadingRow{"kamakura", {"kamakura"}},
+             // oh is a long o only before a consonant or at the end
+             TReadingRow{"ohno", {"ono"}},
+             TReadingRow{"ohoka", {"ohoka"}},
+             TReadingRow{"toh", {"to"}},
+             // a long vowel is one vowel written twice, not three
+             TReadingRow{"ooo", {"oo"}},
+             // half-width katakana with their voicing marks, small tsu before chi
+             TReadingRow{"ﾊﾟﾝ", {"pan"}},
+             TReadingRow{"ﾊﾞｽ", {"basu"}},
+             TReadingRow{"まっちゃ", {"matcha"}},
              TReadingRow{"東京", {}},
          }) {
         EXPECT_EQ(ReadingsOf(row.Text), row.Readings) << row.Text;
@@ -166,7 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"Hiroshmia", Origin, " (did you mean 広島 (hiroshima)?)"},
         TSuggestRow{"shinia", Destination, " (did you mean 市内 (shinai)?)"},
         TSuggestRow{"locl", Destination, " (did you mean 市内 (shinai)?)"},
+        TSuggestRow{"Hokaido", Origin, " (did you mean 北海道 (hokkaido)?)"},
+        TSuggestRow{"tokyp", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"Iwatw", Origin, " (did you mean 岩手 (iwate)?)"},
+        TSuggestRow{"Kanagwaa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
+        TSuggestRow{"kioto-fu", Origin, " (did you mean 京都 (kyoto)?)"},
         TSuggestRow{"神奈河", Origin, " (did you mean 神奈川?)"},
+        TSuggestRow{"崎玉", Origin, " (did you mean 埼玉?)"},
+        TSuggestRow{"宮埼", Origin, " (did you mean 宮崎?)"},
+        TSuggestRow{"神那川県", Origin, " (did you mean 神奈川?)"},
+        TSuggestRow{"福丘", Origin, " (did you mean 福岡?)"},
+        TSuggestRow{"高智", Origin, " (did you mean 高知?)"},
         TSuggestRow{"和歌", Origin, " (did you mean 和歌山?)"},
         // 市内 is no origin
         TSuggestRow{"shinia", Origin, ""}, TSuggestRow{"市外", Origin, ""},
@@ -175,9 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"市外", Destination, ""}, TSuggestRow{"茨木", Origin, ""},
         // nothing close, or several names equally close (大分 and 大阪, 山形 and 山梨 ...)
         TSuggestRow{"大", Origin, ""}, TSuggestRow{"山", Origin, ""},
-        TSuggestRow{"saka", Origin, ""}, TSuggestRow{"x", Destination, ""},
-        TSuggestRow{"London", Destination, ""}, TSuggestRow{"", Destination, ""},
-        TSuggestRow{"\xFF\xFE", Destination, ""}));
+        // a letter that is no neighbour on the keyboard, a short name, the first letter, a
+        // letter after the last, a kanji of another reading
+        TSuggestRow{"tokyz", Origin, ""}, TSuggestRow{"Iwata", Origin, ""},
+        TSuggestRow{"Gfiu", Origin, ""}, TSuggestRow{"Naea", Origin, ""},
+        TSuggestRow{"Ayama", Origin, ""}, TSuggestRow{"okinawan", Origin, ""},
+        TSuggestRow{"大板", Origin, ""}, TSuggestRow{"東京京", Origin, ""},
+        TSuggestRow{"海道", Origin, ""}, TSuggestRow{"saka", Origin, ""},
+        TSuggestRow{"x", Destination, ""}, TSuggestRow{"London", Destination, ""},
+        TSuggestRow{"", Destination, ""}, TSuggestRow{"\xFF\xFE", Destination, ""}));
 
 TEST(Suggestion, AHugeTextGetsNone) {
     EXPECT_EQ(DidYouMean(std::string(1 << 20, 'o'), Destination), "");

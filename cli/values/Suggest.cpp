@@ -113,14 +113,16 @@ constexpr std::size_t ShortestSlippedReading = 5;
 
 // A slip in a reading: a letter typed with the key beside it, or i for y as other languages
 // write kyo (Tokio); two neighbouring letters swapped; one letter left out or added, but not the
-// first. Another letter in a letter's place is as often another word as a slip (Kanazawa,
-// Iwata, Chita, Osaki), so it takes the keyboard's word for it.
+// first nor after the last. Another letter in a letter's place is as often another word as a slip
+// (Kanazawa, Iwata, Chita, Osaki), so it takes the keyboard's word for it.
 bool IsReadingSlip(const TCodePoints& given, const TCodePoints& name) {
     if (name.size() < ShortestSlippedReading) {
         return false;
     }
     if (given.size() != name.size()) {
-        return OneLeftOutOrAdded(given, name);
+        // A letter after the end makes another word more often than a slip (Shigai, 市外).
+        const bool addedAtTheEnd = given.size() > name.size() && given.starts_with(name);
+        return !addedAtTheEnd && OneLeftOutOrAdded(given, name);
     }
     const std::size_t at = FirstDifference(given, name);
     if (at == given.size()) {

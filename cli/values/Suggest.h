@@ -16,9 +16,9 @@ namespace portena {
 // in other kanji (廣島), another spelling of its reading (toukyou, とうきょう) or with a wrong
 // suffix (東京県, tokyo-ken). A slip is a kanji of the same reading (大坂), a kanji left out or
 // added in a name of three (和歌), and in romaji of five letters or more, a neighbouring key
-// (tokyp), i for y (tokio), two letters swapped (Hiroshmia), or a letter left out or added but
-// not the first (okinaw, Hokaido). Any other change makes another word as often as a slip: a
-// city (Kanazawa, 茨木), a foreign place (北京) or the opposite (市外), which get none.
+// (tokyp), i for y (tokio), two letters swapped (Hiroshmia), or a letter left out or added, not
+// the first nor after the last (okinaw, Hokaido). Any other change makes another word as often as a
+// slip: a city (Kanazawa, 茨木), a foreign place (北京) or the opposite (市外), which get none.
 TSelectionCode ClosestDestination(std::string_view text, TNameKind kind);
 
 // " (did you mean 大阪?)" for the closest name, with its romaji when `text` is in Latin letters
