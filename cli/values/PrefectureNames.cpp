@@ -2,10 +2,10 @@
 
 #include "cli/values/PrefectureNames.h"
 
-#include <algorithm>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "text/Utf8.h"
 
@@ -30,25 +30,24 @@ constexpr std::array<std::string_view, 47> JisNames{
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-// Every row of a CSV file looks its names up here, so a hash map; the transparent hash and
-// std::equal_to<> let a std::string_view be looked up without a copy.
-struct TNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
-    }
-};
-using TPrefectureNames =
-    std::unordered_map<std::string, TSelectionCode, TNameHash, std::equal_to<>>;
+// The names (short, and with their suffix) held once; the map's keys view them. A hash map with the
+// standard hash, because the batch looks up two names a row: the ordered map's comparisons
+// were the largest part of its time.
+using TPrefectureNames = std::unordered_map<std::string_view, TSelectionCode>;
 
 const TPrefectureNames& PrefectureNames() {
+    static const std::vector<std::string> spellings = [] {
+        std::vector<std::string> all;
+        for (const std::string_view name : PrefectureItems) {
+            all.emplace_back(name);
+            all.push_back(std::string(name) + std::string(KanjiSuffixOf(name)));
+        }
+        return all;
+    }();
     static const TPrefectureNames names = [] {
         TPrefectureNames byName;
-        for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
-            const auto code = static_cast<TSelectionCode>(i + 1);
-            const std::string_view name = PrefectureItems[i];
-            byName.emplace(name, code);
-            byName.emplace(std::string(name) + std::string(KanjiSuffixOf(name)), code);
+        for (std::size_t i = 0; i < spellings.size(); ++i) {
+            byName.emplace(spellings[i], static_cast<TSelectionCode>(i / 2 + 1));
         }
         return byName;
     }();
@@ -87,10 +86,12 @@ TSelectionCode OriginCodeOfKanji(std::string_view name) {
         return code;
     }
     // Every variant is a character beyond ASCII, so only such a text can hold one.
-    if (std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return 0;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return StandardNameCode(StandardKanji(name));
+        }
     }
-    return StandardNameCode(StandardKanji(name));
+    return 0;
 }
 
 std::string_view KanjiSuffixOf(std::string_view name) {
