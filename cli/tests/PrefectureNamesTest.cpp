@@ -83,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TSpellingRow{"ｷﾞﾌ", "岐阜"}, TSpellingRow{"カゴシマ", "鹿児島"},
                     TSpellingRow{"ｶｺﾞｼﾏｹﾝ", "鹿児島"},
                     // combining and spacing voicing marks, as some converters leave them
-                    TSpellingRow{"き\u3099ふ", "岐阜"}, TSpellingRow{"ぐんま", "群馬"},
-                    TSpellingRow{"ぎふ", "岐阜"}, TSpellingRow{"おおいた", "大分"},
-                    TSpellingRow{"しない", "市内"}, TSpellingRow{"ｼﾅｲ", "市内"}));
+                    TSpellingRow{"き\u3099ふ", "岐阜"}, TSpellingRow{"カ゛コ゛シマ", "鹿児島"},
+                    TSpellingRow{"ぐんま", "群馬"}, TSpellingRow{"ぎふ", "岐阜"},
+                    TSpellingRow{"おおいた", "大分"}, TSpellingRow{"しない", "市内"},
+                    TSpellingRow{"ｼﾅｲ", "市内"}));
 
 // Every older or variant kanji that the names are written with, and the compatibility
 // ideographs of 神, 福, 都 and 海.
@@ -197,7 +198,7 @@ constexpr std::array<TPlaceRow, 79> Places{{
     {"合志", "Koshi", "熊本"},
     {"太田", "Oota", "群馬"},
     {"美祢", "Mine", "山口"},
-    {"茨木", "Ibaraki-shi", "大阪"},
+    {"茨木", "Ibaraki-shi", "大阪"}, // Ibaraki alone is 茨城's name as well
     {"岡崎", "Okazaki", "愛知"},
     {"福山", "Fukuyama", "広島"},
     {"高岡", "Takaoka", "富山"},
@@ -271,6 +272,12 @@ TEST(NameSpellings, AreTakenOnTheCommandLineAndInCsvCells) {
     const std::vector<std::string> args{"--csv"};
     EXPECT_EQ(RunQuoteCli(args, in, out, err), 0) << err.str();
     EXPECT_EQ(err.str(), "");
+    std::istringstream priced(out.str());
+    std::string line;
+    std::getline(priced, line); // the header
+    while (std::getline(priced, line)) {
+        EXPECT_TRUE(line.ends_with(",廣島,2,3,820,")) << line;
+    }
 }
 
 } // namespace
