@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TSpellingRow{"ｷﾞﾌ", "岐阜"}, TSpellingRow{"カゴシマ", "鹿児島"},
                     TSpellingRow{"ｶｺﾞｼﾏｹﾝ", "鹿児島"},
                     // combining and spacing voicing marks, as some converters leave them
-                    TSpellingRow{"き\u3099ふ", "岐阜"}, TSpellingRow{"カ゛コ゛シマ", "鹿児島"},
+                    TSpellingRow{"き\u3099ふ", "岐阜"}, TSpellingRow{"カコ゛シマ", "鹿児島"},
                     TSpellingRow{"ぐんま", "群馬"}, TSpellingRow{"ぎふ", "岐阜"},
                     TSpellingRow{"おおいた", "大分"}, TSpellingRow{"しない", "市内"},
                     TSpellingRow{"ｼﾅｲ", "市内"}));
