@@ -219,6 +219,8 @@ TEST_P(CsvBatch, PricesEveryRowInOrder) {
 const std::string Header = "origin,destination,weight\n";
 const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
 const std::string AllColumns = "origin,destination,weight,express,chilled,date,collect,cod";
+const std::string OriginHelp =
+    " (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms up to 30 "
                                "such as 1.5)";
 const std::string HeaderHelp =
@@ -307,15 +309,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: row 2: a quoted field has no closing quote before the end of "
                   "the input\n",
                   2},
-        TBatchRow{"QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
-                  PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" +
-                      WeightHelp +
-                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\" (did you "
-                      "mean 東京?)\"\n",
-                  "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
-                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\" (did you mean "
-                      "東京?)\n",
-                  2},
+        TBatchRow{
+            "QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
+            PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" + WeightHelp +
+                "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\"" + OriginHelp +
+                "\"\n",
+            "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
+                "\nportena-quote: row 3: origin: unknown prefecture \"東,京\"" + OriginHelp + "\n",
+            2},
         TBatchRow{"TabsAndSemicolonsAsTheHeaderShows",
                   "origin\tdestination\tweight\tnote\n東京\t大阪\t2\ta, b; c\n",
                   "origin\tdestination\tweight\tnote\tzone\ttotal\terror\n東京\t大阪\t2\ta, b; "
