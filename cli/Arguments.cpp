@@ -19,7 +19,7 @@ const std::string_view UsageText =
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
        portena-quote --csv < shipments.csv > priced.csv
-       portena-quote --table ORIGIN [options] [--json]
+       portena-quote --table ORIGIN [--weight WEIGHT] [options] [--json]
        portena-quote --map ORIGIN [--weight WEIGHT] [options] > map.svg
        portena-quote --help | --version
 
@@ -47,6 +47,7 @@ Options:
                 (or JSON with --json), with the options given
   --map ORIGIN  print a map of the zones from ORIGIN as SVG
   --weight WEIGHT
+                with --table: keep the one fee column of WEIGHT, one fee per prefecture;
                 with --map: show the total of WEIGHT on every prefecture
   --help        print this text
   --version     print the version
@@ -59,8 +60,10 @@ order; other columns pass through. Every row is written back in the same order w
 zone (1 to 5, 5 for 市内), total and error; a row that cannot be priced gets its reason in error.
 On a terminal, a run of over a second shows its progress on standard error.
 
-Rate table: the header destination,zone,2kg迄,...,30kg迄, then 市内 and the 47 prefectures,
-each with its zone (5 for 市内) and the twelve totals in yen.
+Rate table: the header code,iso,destination,zone,2kg迄,...,30kg迄, then the 47 prefectures
+in the order of their JIS X 0401 codes, as shop systems list them: the code (1 to 47), the
+ISO 3166-2 code (JP-01 to JP-47), the full name (北海道, 青森県, 東京都), the zone and the
+totals in yen; 市内 comes last, with empty codes and zone 5. With --weight, one fee column.
 
 Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
 1 when the input could not be read or the output could not be written.
@@ -71,6 +74,7 @@ Examples:
   portena-quote --cod 35000 --json 北海道 沖縄 30
   portena-quote --csv < shipments.csv > priced.csv
   portena-quote --table tokyo --express > tokyo-express.csv
+  portena-quote --table 東京 --weight 2kg迄 > tokyo-2kg.csv
   portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
 )";
 
@@ -286,14 +290,15 @@ void ReadOriginMode(TReading& reading, TRunMode mode) {
     }
 }
 
-// --weight WEIGHT, which only the map reads.
-void ReadMapWeight(TReading& reading, TRunMode mode) {
+// --weight WEIGHT: the one fee column of the table, or the totals on the map.
+void ReadOriginModeWeight(TReading& reading, TRunMode mode) {
     if (!reading.Weight) {
         return;
     }
-    if (mode != TRunMode::Map) {
-        reading.Refuse(
-            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
+    if (mode != TRunMode::Table && mode != TRunMode::Map) {
+        reading.Refuse(FieldMessage("--weight", "only for the rate table or the map",
+                                    "--table ORIGIN --weight WEIGHT or --map ORIGIN --weight "
+                                    "WEIGHT"));
         return;
     }
     ReadValueInto(reading, "--weight", *reading.Weight, ParseWeight, WeightExpected,
@@ -360,7 +365,7 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
     if (originMode) {
         ReadOriginMode(reading, given);
     }
-    ReadMapWeight(reading, originMode ? given : TRunMode::Quote);
+    ReadOriginModeWeight(reading, originMode ? given : TRunMode::Quote);
     if (!originMode) {
         ReadRoute(reading);
     }

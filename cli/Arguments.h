@@ -15,7 +15,7 @@ namespace portena {
 enum class TRunMode {
     Quote,   // ORIGIN DESTINATION WEIGHT: Request is complete when there are no errors
     Csv,     // --csv: the shipments on standard input
-    Table,   // --table ORIGIN: Request holds the origin and the options
+    Table,   // --table ORIGIN: Request holds the origin, the options and any --weight
     Map,     // --map ORIGIN: Request holds the origin, the options and any --weight
     Help,    // --help or -h, whatever else the arguments hold
     Version, // --version, whatever else the arguments hold but --help

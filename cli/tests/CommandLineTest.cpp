@@ -124,15 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: --json: not allowed together with --map (expected --map "
                     "alone: the map is SVG)\n",
                     2},
-        TCommandRow{{"--table", "東京", "--weight", "2"},
-                    "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
-                    2},
         TCommandRow{{"東京", "大阪", "2", "--weight=2"},
                     "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
+                    "portena-quote: --weight: only for the rate table or the map (expected "
+                    "--table ORIGIN --weight WEIGHT or --map ORIGIN --weight WEIGHT)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--weight", "31"},
+                    "",
+                    "portena-quote: --weight: weight \"31\" is over 30 kg" + WeightHelp,
                     2},
         TCommandRow{{"--map", "東京", "--weight", "31"},
                     "",
@@ -163,6 +162,25 @@ TEST(CommandLineTable, PrintsTheRateTableOfTheOriginWithTheOptions) {
         EXPECT_EQ(run.Status, 0);
     }
     const TRun json = RunCli({"--json", "--table", "13", "--express", "--cod", "35000"});
+    EXPECT_EQ(json.Out, RateTableJson(request));
+    EXPECT_EQ(json.Status, 0);
+}
+
+TEST(CommandLineTable, OneWeightGivesOneFeeColumn) {
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.WeightClass = 2; // 4kg迄, as 3.5 kg falls in it
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--table", "東京", "--weight", "4kg迄"},
+          {"--weight=3.5", "--table=tokyo"}}) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Out, RateTableCsv(request));
+        EXPECT_TRUE(run.Out.starts_with("code,iso,destination,zone,4kg迄\n1,JP-01,北海道,4,1180\n"))
+            << run.Out;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+    const TRun json = RunCli({"--json", "--table", "13", "--weight", "4"});
     EXPECT_EQ(json.Out, RateTableJson(request));
     EXPECT_EQ(json.Status, 0);
 }
