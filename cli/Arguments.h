@@ -29,8 +29,8 @@ struct TCliArguments {
     // --csv [FILE]: empty or "-" for standard input.
     std::string CsvFile;
     std::optional<TEncoding> Encoding;       // --encoding ENC, with --csv
-    std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv
-    bool ByteOrderMark = false;              // --bom, with --csv
+    std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv or --table
+    bool ByteOrderMark = false;              // --bom, with --csv or --table
     TQuoteRequest Request;
 };
 
