@@ -95,7 +95,7 @@ complete -c portena-quote -l table -x -k -a "(__portena_quote_places)" \
     -d 'the rate table of one origin'
 complete -c portena-quote -l map -x -k -a "(__portena_quote_places)" \
     -d 'the zone map of one origin as SVG'
-complete -c portena-quote -l weight -x -k -a "$__portena_quote_weights" -d "the weight class of the map's totals"
+complete -c portena-quote -l weight -x -k -a "$__portena_quote_weights" -d "the weight class of the table's fee column or the map's totals"
 complete -c portena-quote -l version -d 'print the version'
 complete -c portena-quote -l help -d 'print the usage'
 complete -c portena-quote -n '__portena_quote_argument 0' -k -a "(__portena_quote_places)"

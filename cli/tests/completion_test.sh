@@ -13,11 +13,12 @@ fail() {
     failures=$((failures + 1))
 }
 
-# What the program itself knows: 市内 and the prefectures, and the weight classes.
-mapfile -t destinations < <("$quote" --table 東京 | tail -n +2 | cut -d, -f1)
+# What the program itself knows: the prefectures (the table's full names without their suffix,
+# as the lists write them), then 市内, and the weight classes.
+mapfile -t destinations < <("$quote" --table 東京 | tail -n +2 | cut -d, -f3 | sed -E 's/(都|府|県)$//')
 IFS=, read -r -a header < <("$quote" --table 東京 | head -n 1)
-weights=("${header[@]:2}")
-prefectures=("${destinations[@]:1}")
+weights=("${header[@]:4}")
+prefectures=("${destinations[@]:0:47}")
 bands=(1万円迄 5万円迄 10万円迄 15万円迄 20万円迄 25万円迄 30万円迄 35万円迄 40万円迄 45万円迄 50万円迄)
 [ ${#prefectures[@]} -eq 47 ] && [ ${#weights[@]} -eq 12 ] || {
     echo "FAIL: cannot read the names from $quote --table" >&2

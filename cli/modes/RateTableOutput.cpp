@@ -1,0 +1,39 @@
+// The rate table through the output's encoding.
+
+#include "cli/modes/RateTableOutput.h"
+
+#include <string>
+
+#include "cli/Encoding.h"
+#include "cli/Messages.h"
+#include "cli/Translation.h"
+#include "cli/modes/RateTable.h"
+
+namespace portena {
+
+int RunRateTable(const TCliArguments& arguments, std::ostream& out, std::ostream& err) {
+    const TRateTable table = BuildRateTable(arguments.Request);
+    if (arguments.Json) {
+        out << RateTableJson(table);
+        return 0;
+    }
+    const std::string csv = RateTableCsv(table);
+    TOutputEncoder encoder(arguments.OutputEncoding.value_or(TEncoding{}), arguments.ByteOrderMark);
+    std::string bytes(encoder.Prefix());
+    if (const std::size_t at = encoder.Encode(csv, bytes); at != std::string::npos) {
+        // The whole table is converted before a byte is written, so a refusal leaves no half file.
+        const std::string name = encoder.Encoding().Name();
+        WriteMessage(err, FieldMessage("--output-encoding",
+                                       FormatMessage(Tr("{0} cannot be written in {1}"),
+                                                     {DescribeCharacter(csv, at), name}),
+                                       TrLater("an encoding that holds Japanese, such as utf-8 or "
+                                               "cp932")));
+        // A refused argument, as those that ParseArguments refuses.
+        err << Tr(HelpHint) << '\n';
+        return 2;
+    }
+    out << bytes;
+    return 0;
+}
+
+} // namespace portena
