@@ -159,7 +159,7 @@ void TCsvWriter::Field(std::string_view field) {
         buffer_.push_back(',');
     }
     firstField_ = false;
-    if (std::ranges::none_of(field, IsSpecial)) {
+    if (std::none_of(field.begin(), field.end(), IsSpecial)) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');

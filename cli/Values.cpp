@@ -82,7 +82,7 @@ bool IsDigit(char c) {
 }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, IsDigit);
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
 
 // The digits without leading zeros ("0" for all zeros).
