@@ -1,0 +1,192 @@
+// What the web page asks of the engine: the lists, a quote, which services go together, the rate
+// table, the zone map and the names a prefecture may be typed as. The page holds no tariff or
+// name of its own; everything it shows comes through these calls.
+//
+// Texts cross as NUL-terminated UTF-8. Each call that answers with text keeps its answer in one
+// buffer until the next call, which the page copies out at once (the page runs on one thread).
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "cli/RateTable.h"
+#include "cli/Suggest.h"
+#include "cli/Values.h"
+#include "cli/ZoneMap.h"
+#include "tariff/Catalogues.h"
+#include "tariff/Quote.h"
+
+namespace portena {
+
+namespace {
+
+// Between the fields of an answer: a byte that no item, price or message holds.
+constexpr char FieldSeparator = '\x1f';
+
+std::string& Reply() {
+    static std::string reply;
+    return reply;
+}
+
+const char* Answer(std::string text) {
+    Reply() = std::move(text);
+    return Reply().c_str();
+}
+
+// The page's check boxes as bits, in the window's order of its five options.
+enum TOptionBit : int {
+    BitExpress = 1,
+    BitChilled = 2,
+    BitDate = 4,
+    BitCollect = 8,
+    BitCod = 16,
+};
+
+TQuoteOptions OptionsOf(int bits) {
+    TQuoteOptions options;
+    options.Express = (bits & BitExpress) != 0;
+    options.Chilled = (bits & BitChilled) != 0;
+    options.DateDesignated = (bits & BitDate) != 0;
+    options.CollectOnDelivery = (bits & BitCollect) != 0;
+    options.CashOnDelivery = (bits & BitCod) != 0;
+    return options;
+}
+
+int BitsOf(const TQuoteOptions& options) {
+    return (options.Express ? BitExpress : 0) | (options.Chilled ? BitChilled : 0) |
+           (options.DateDesignated ? BitDate : 0) | (options.CollectOnDelivery ? BitCollect : 0) |
+           (options.CashOnDelivery ? BitCod : 0);
+}
+
+// A request from the shown texts of the lists, as the window's calculate command builds it.
+TQuoteRequest RequestOf(const char* origin, const char* destination, const char* weight,
+                        const char* goodsValue, int bits) {
+    TQuoteRequest request;
+    request.OriginCode = SelectionCodeOf(PrefectureList, origin);
+    request.DestinationCode = SelectionCodeOf(DestinationList, destination);
+    request.WeightClass = SelectionCodeOf(WeightClassList, weight);
+    request.GoodsValueBand = SelectionCodeOf(GoodsValueList, goodsValue);
+    request.Options = OptionsOf(bits);
+    return request;
+}
+
+// The boxes after the user switched `changed` (already in `bits` in its new state): a date
+// excludes express and chilled, collect and cash on delivery exclude each other.
+TQuoteOptions OptionsAfterClick(TQuoteOptions options, int changed) {
+    switch (changed) {
+    case BitExpress:
+    case BitChilled:
+        options.DateDesignated = false;
+        break;
+    case BitDate:
+        if (options.DateDesignated) {
+            options.Express = false;
+            options.Chilled = false;
+        }
+        break;
+    case BitCollect:
+        if (options.CollectOnDelivery) {
+            options.CashOnDelivery = false;
+        }
+        break;
+    case BitCod:
+        if (options.CashOnDelivery) {
+            options.CollectOnDelivery = false;
+        }
+        break;
+    default:
+        break;
+    }
+    return options;
+}
+
+std::string Joined(TCatalogue items) {
+    std::string text;
+    for (const std::string_view item : items) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += item;
+    }
+    return text;
+}
+
+} // namespace
+
+} // namespace portena
+
+using namespace portena;
+
+extern "C" {
+
+// The items of list 0 (発送元), 1 (お届先), 2 (重さ) or 3 (品代), one a line, in their order.
+EMSCRIPTEN_KEEPALIVE const char* PortenaItems(int list) {
+    static constexpr std::array<TCatalogue, 4> Lists{PrefectureList, DestinationList,
+                                                     WeightClassList, GoodsValueList};
+    if (list < 0 || list >= static_cast<int>(Lists.size())) {
+        return Answer({});
+    }
+    return Answer(Joined(Lists[static_cast<std::size_t>(list)]));
+}
+
+// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, separated
+// by U+001F.
+EMSCRIPTEN_KEEPALIVE const char* PortenaQuote(const char* origin, const char* destination,
+                                              const char* weight, const char* goodsValue,
+                                              int options) {
+    const TQuoteResult result =
+        CalculateQuote(RequestOf(origin, destination, weight, goodsValue, options));
+    return Answer(result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
+                  std::to_string(result.Zone) + FieldSeparator + result.WarningText);
+}
+
+// The check boxes' bits once the rules have run after the box `changed` was switched.
+EMSCRIPTEN_KEEPALIVE int PortenaOptionsAfterClick(int options, int changed) {
+    return BitsOf(OptionsAfterClick(OptionsOf(options), changed));
+}
+
+// The bytes of the rate table of the origin with the options, as `portena-quote --table`
+// writes them: 0 UTF-8, 1 UTF-8 with a byte order mark, 2 Shift_JIS. Their count is
+// PortenaTableLength's; the bytes hold no NUL.
+EMSCRIPTEN_KEEPALIVE const char* PortenaTableBytes(const char* origin, const char* goodsValue,
+                                                   int options, int encoding) {
+    (void)encoding;
+    return Answer(RateTableCsv(RequestOf(origin, "", "", goodsValue, options)));
+}
+
+EMSCRIPTEN_KEEPALIVE int PortenaTableLength() {
+    return static_cast<int>(Reply().size());
+}
+
+// The zone map of the origin, with the totals of the weight if one is given, as
+// `portena-quote --map` draws it.
+EMSCRIPTEN_KEEPALIVE const char* PortenaMap(const char* origin, const char* weight,
+                                            const char* goodsValue, int options) {
+    return Answer(ZoneMapSvg(RequestOf(origin, "", weight, goodsValue, options)));
+}
+
+// The fills of zones 1 to 4 on the map, one a line.
+EMSCRIPTEN_KEEPALIVE const char* PortenaZoneColours() {
+    std::string text;
+    for (const std::string_view colour : ZoneColours) {
+        text += colour;
+        text += '\n';
+    }
+    return Answer(text);
+}
+
+// A destination typed as portena-quote takes it: the item it names, or empty; then the item of
+// the one close name that portena-quote would suggest, or empty.
+EMSCRIPTEN_KEEPALIVE const char* PortenaFindDestination(const char* text) {
+    const TParsedCode parsed = ParseDestination(text);
+    const std::string_view found = parsed.Ok() ? ItemOf(DestinationList, parsed.Code) : "";
+    const std::string_view close =
+        parsed.Ok() ? ""
+                    : ItemOf(DestinationList, ClosestDestination(text, TNameKind::Destination));
+    return Answer(std::string(found) + FieldSeparator + std::string(close));
+}
+
+} // extern "C"
