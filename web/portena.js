@@ -206,6 +206,9 @@ var PortenaPage = (function () {
         ShowMap();
     }
 
+    // What the typed text names, as portena-quote reads a destination, is offered as a button
+    // that picks it (Enter picks it too); a text it does not take offers the one close name
+    // that portena-quote would suggest. Nothing is picked while the user is still typing.
     function Search() {
         const answer = $("search-answer");
         answer.replaceChildren();
@@ -214,23 +217,21 @@ var PortenaPage = (function () {
             return;
         }
         const [found, close] = engine.findDestination(text).split(FieldSeparator);
-        if (found !== "") {
-            PickDestination(found);
-            answer.textContent = "お届先: " + found;
-        } else if (close !== "") {
-            answer.append("もしかして");
-            const suggestion = document.createElement("button");
-            suggestion.type = "button";
-            suggestion.className = "suggestion";
-            suggestion.textContent = close;
-            suggestion.addEventListener("click", () => {
-                PickDestination(close);
-                answer.textContent = "お届先: " + close;
-            });
-            answer.append(suggestion);
-        } else {
+        const offer = found !== "" ? found : close;
+        if (offer === "") {
             answer.textContent = "該当する都道府県がありません";
+            return;
         }
+        answer.append(found !== "" ? "お届先に選ぶ:" : "もしかして:");
+        const pick = document.createElement("button");
+        pick.type = "button";
+        pick.className = "offer";
+        pick.textContent = offer;
+        pick.addEventListener("click", () => {
+            PickDestination(offer);
+            answer.textContent = "お届先: " + offer;
+        });
+        answer.append(pick);
     }
 
     function Download(encoding, suffix) {
@@ -287,10 +288,10 @@ var PortenaPage = (function () {
         $("goods").addEventListener("change", ShowReferences);
         $("search").addEventListener("input", Search);
         $("search").addEventListener("keydown", (event) => {
-            const suggestion = $("search-answer").querySelector(".suggestion");
-            if (event.key === "Enter" && suggestion) {
+            const offer = $("search-answer").querySelector(".offer");
+            if (event.key === "Enter" && offer) {
                 event.preventDefault();
-                suggestion.click();
+                offer.click();
             }
         });
         const map = $("map");
