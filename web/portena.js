@@ -184,12 +184,59 @@ var PortenaPage = (function () {
         }
         const svg = engine.map(origin, $("weight").value, $("goods").value, OptionBits());
         map.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, "");
+        // One tile takes the Tab key (the destination's, else the origin's), the arrow keys move
+        // among them: the map is one stop in the page's tab order, not 47.
+        const tileOf = (name) => map.querySelector('.tile[data-prefecture="' + name + '"]');
+        const current = tileOf($("destination").value) || tileOf(origin);
         for (const tile of map.querySelectorAll(".tile")) {
-            tile.setAttribute("tabindex", "0");
+            tile.setAttribute("tabindex", tile === current ? "0" : "-1");
             tile.setAttribute("role", "button");
             const title = tile.querySelector("title");
             tile.setAttribute("aria-label", (title ? title.textContent : tile.dataset.prefecture) +
                                                 "（お届先に選ぶ）");
+        }
+    }
+
+    function TilePlace(tile) {
+        const [x, y] = tile.getAttribute("transform").match(/-?[\d.]+/g).map(Number);
+        return { x: x, y: y };
+    }
+
+    // The nearest tile in the direction of the arrow key, for the keyboard's way over the map.
+    function TileTowards(from, key) {
+        const directions = { ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1] };
+        const [dx, dy] = directions[key];
+        const start = TilePlace(from);
+        let best = null;
+        let bestCost = Infinity;
+        for (const tile of $("map").querySelectorAll(".tile")) {
+            const place = TilePlace(tile);
+            const along = (place.x - start.x) * dx + (place.y - start.y) * dy;
+            const across = Math.abs((place.x - start.x) * dy) + Math.abs((place.y - start.y) * dx);
+            if (along > 0 && along + 2 * across < bestCost) {
+                best = tile;
+                bestCost = along + 2 * across;
+            }
+        }
+        return best;
+    }
+
+    function MapKey(event) {
+        const tile = event.target.closest(".tile");
+        if (!tile) {
+            return;
+        }
+        if (event.key === "Enter" || event.key === " ") {
+            event.preventDefault();
+            MapTileChosen(event);
+        } else if (event.key.startsWith("Arrow")) {
+            event.preventDefault();
+            const next = TileTowards(tile, event.key);
+            if (next) {
+                tile.setAttribute("tabindex", "-1");
+                next.setAttribute("tabindex", "0");
+                next.focus();
+            }
         }
     }
 
@@ -296,12 +343,7 @@ var PortenaPage = (function () {
         });
         const map = $("map");
         map.addEventListener("click", MapTileChosen);
-        map.addEventListener("keydown", (event) => {
-            if (event.key === "Enter" || event.key === " ") {
-                event.preventDefault();
-                MapTileChosen(event);
-            }
-        });
+        map.addEventListener("keydown", MapKey);
         $("copy-table").addEventListener("click", Copy);
         $("download-utf8").addEventListener("click", () => Download(Encodings.utf8Bom, ""));
         $("download-sjis").addEventListener("click", () => Download(Encodings.shiftJis, "_sjis"));

@@ -408,10 +408,24 @@ class TPage(unittest.TestCase):
         self.assertEqual(tile.get_attribute("data-zone"), "2")
         tile.click()
         self.assertEqual(self.Picked("お届先"), "大阪")
-        # By keyboard: Enter on a focused tile.
+        # By keyboard: the map is one stop of the tab order, at the origin's tile while no
+        # destination is picked, and the arrow keys go to the neighbouring tiles.
+        self.Control("クリア").click()
+        tabbable = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile')].filter(t => t.tabIndex === 0)"
+            ".map(t => t.dataset.prefecture)")
+        self.assertEqual(tabbable, ["東京"])
+        DRIVER.execute_script("document.querySelector('#map .tile[tabindex=\"0\"]').focus()")
+        active = lambda: DRIVER.switch_to.active_element
+        for key, reached in [(Keys.ARROW_LEFT, "神奈川"), (Keys.ARROW_UP, "山梨"),
+                             (Keys.ARROW_RIGHT, "埼玉"), (Keys.ARROW_DOWN, "東京")]:
+            active().send_keys(key)
+            self.assertEqual(active().get_attribute("data-prefecture"), reached)
+        active().send_keys(Keys.ARROW_LEFT, Keys.ENTER)
+        self.assertEqual(self.Picked("お届先"), "神奈川")
         DRIVER.execute_script(
             "document.querySelector('#map [data-prefecture=\"沖縄\"]').focus()")
-        DRIVER.switch_to.active_element.send_keys(Keys.ENTER)
+        active().send_keys(Keys.SPACE)
         self.assertEqual(self.Picked("お届先"), "沖縄")
 
     # --- the search box
