@@ -184,6 +184,9 @@ var PortenaPage = (function () {
         }
         const svg = engine.map(origin, $("weight").value, $("goods").value, OptionBits());
         map.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, "");
+        // A picture on its own, the map is one image; here its tiles are buttons, which a screen
+        // reader only reaches inside a group.
+        map.querySelector("svg").setAttribute("role", "group");
         // One tile takes the Tab key (the destination's, else the origin's), the arrow keys move
         // among them: the map is one stop in the page's tab order, not 47.
         const tileOf = (name) => map.querySelector('.tile[data-prefecture="' + name + '"]');

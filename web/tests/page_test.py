@@ -482,6 +482,14 @@ class TPage(unittest.TestCase):
                 self.Control(name)
         table = DRIVER.find_element(By.TAG_NAME, "table")
         self.assertEqual(table.accessible_name, "料金表")
+        # The map's tiles are buttons in the accessibility tree, named by prefecture and zone.
+        self.Pick("発送元", "東京")
+        tree = DRIVER.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        buttons = [n.get("name", {}).get("value", "") for n in tree
+                   if not n.get("ignored") and n.get("role", {}).get("value") == "button"]
+        tiles = [name for name in buttons if "地帯" in name]
+        self.assertEqual(len(tiles), 47)
+        self.assertTrue(any(name.startswith("大阪") and "第2地帯" in name for name in tiles))
 
 
 def main():
