@@ -94,6 +94,7 @@ class TPage(unittest.TestCase):
     """Each test opens the page afresh, as a user who has just opened the file."""
 
     def setUp(self):
+        self.controls = {}
         DRIVER.set_window_size(1200, 1000)
         DRIVER.get("file://" + PAGE)
         WebDriverWait(DRIVER, 10).until(
@@ -102,10 +103,14 @@ class TPage(unittest.TestCase):
     # --- reaching the controls as a screen reader does: by their accessible names
 
     def Control(self, name):
-        for element in DRIVER.find_elements(By.CSS_SELECTOR, "select, input, button, output"):
-            if element.accessible_name == name:
-                return element
-        self.fail(f"no control named {name!r}")
+        # Asking the browser for every control's name is slow, and the calculator's controls live
+        # as long as the page: the names are read once per page.
+        if name not in self.controls:
+            for element in DRIVER.find_elements(By.CSS_SELECTOR, "select, input, button, output"):
+                self.controls.setdefault(element.accessible_name, element)
+        if name not in self.controls:
+            self.fail(f"no control named {name!r}")
+        return self.controls[name]
 
     def Pick(self, name, value):
         Select(self.Control(name)).select_by_value(value)
