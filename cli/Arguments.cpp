@@ -3,10 +3,15 @@
 #include "cli/Arguments.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/values/OptionRefusals.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 
 namespace portena {
 
@@ -86,157 +91,218 @@ bool IsOption(std::string_view arg) {
     return arg.size() > 1 && arg[0] == '-' && (arg[1] == '-' || IsAsciiLetter(arg[1]));
 }
 
-} // namespace
+// What the options said, before any value is parsed.
+struct TReading {
+    std::span<const std::string> Args;
+    TParsedArguments Parsed;
+    std::vector<std::string_view> Positional;
+    std::vector<std::string_view> QuoteOptions; // those that --csv refuses
+    bool Help = false;
+    bool Version = false;
+    bool Csv = false;
+    std::string_view OriginOption; // "--table" or "--map", the one that gave the origin
+    std::optional<std::string_view> Origin, Weight, Cod;
 
-TParsedArguments ParseArguments(std::span<const std::string> args) {
-    TParsedArguments parsed;
-    TCliArguments& arguments = parsed.Arguments;
-    TQuoteOptions& options = arguments.Request.Options;
-    std::vector<std::string_view> positional;
-    std::vector<std::string_view> quoteOptions; // those that --csv refuses
+    void Refuse(std::string message) { Parsed.Errors.push_back(std::move(message)); }
+};
+
+// The run's mode: --help, then --version, answer whatever else the arguments hold; --csv
+// refuses everything else (RefuseBesideCsv); --table and --map exclude each other
+// (ReadOriginOption); with none of them, one quote.
+TRunMode ChosenMode(const TReading& reading) {
+    if (reading.Help) {
+        return TRunMode::Help;
+    }
+    if (reading.Version) {
+        return TRunMode::Version;
+    }
+    if (reading.Csv) {
+        return TRunMode::Csv;
+    }
+    if (reading.OriginOption == "--table") {
+        return TRunMode::Table;
+    }
+    if (reading.OriginOption == "--map") {
+        return TRunMode::Map;
+    }
+    return TRunMode::Quote;
+}
+
+// An option's value follows "=" or comes as the next argument, which may not start with "--".
+std::optional<std::string_view> ReadValue(TReading& reading, std::size_t& i, std::string_view name,
+                                          std::string_view expected) {
+    const std::string_view arg = reading.Args[i];
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+        return arg.substr(equals + 1);
+    }
+    if (i + 1 < reading.Args.size() && reading.Args[i + 1].rfind("--", 0) != 0) {
+        return std::string_view(reading.Args[++i]);
+    }
+    reading.Refuse(FieldMessage(name, "missing value", expected));
+    return std::nullopt;
+}
+
+// --table ORIGIN or --map ORIGIN; the second of them, if it differs, is refused with its value.
+void ReadOriginOption(TReading& reading, std::size_t& i, std::string_view name) {
+    reading.QuoteOptions.push_back(name);
+    if (!reading.OriginOption.empty() && reading.OriginOption != name) {
+        reading.Refuse(
+            FieldMessage(name, "not allowed together with " + std::string(reading.OriginOption),
+                         "either --table or --map"));
+        ReadValue(reading, i, name, OriginExpected);
+        return;
+    }
+    reading.OriginOption = name == "--table" ? "--table" : "--map";
+    if (const auto value = ReadValue(reading, i, name, OriginExpected)) {
+        reading.Origin = value;
+    }
+}
+
+// The flag that an option without a value sets; nullptr for an unknown option.
+bool* FlagOf(TReading& reading, std::string_view name) {
+    TQuoteOptions& options = reading.Parsed.Arguments.Request.Options;
+    if (name == "--express") {
+        return &options.Express;
+    }
+    if (name == "--chilled") {
+        return &options.Chilled;
+    }
+    if (name == "--date") {
+        return &options.DateDesignated;
+    }
+    if (name == "--collect") {
+        return &options.CollectOnDelivery;
+    }
+    if (name == "--json") {
+        return &reading.Parsed.Arguments.Json;
+    }
+    if (name == "--csv") {
+        return &reading.Csv;
+    }
+    if (name == "--help" || name == "-h") {
+        return &reading.Help;
+    }
+    if (name == "--version") {
+        return &reading.Version;
+    }
+    return nullptr;
+}
+
+// One option at `i`; an option that takes a value moves `i` past it.
+void ReadOption(TReading& reading, std::size_t& i) {
+    const std::string_view arg = reading.Args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    if (name == "--cod") {
+        reading.QuoteOptions.push_back(name);
+        reading.Parsed.Arguments.Request.Options.CashOnDelivery = true;
+        if (const auto value = ReadValue(reading, i, name, GoodsValueExpected)) {
+            reading.Cod = value;
+        }
+        return;
+    }
+    if (name == "--weight") {
+        reading.QuoteOptions.push_back(name);
+        if (const auto value = ReadValue(reading, i, name, WeightExpected)) {
+            reading.Weight = value;
+        }
+        return;
+    }
+    if (name == "--table" || name == "--map") {
+        ReadOriginOption(reading, i, name);
+        return;
+    }
+    bool* flag = FlagOf(reading, name);
+    if (flag == nullptr) {
+        reading.Refuse(FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
+        return;
+    }
+    if (equals != std::string_view::npos) {
+        reading.Refuse(FieldMessage(name,
+                                    "takes no value, got " + QuotedValue(arg.substr(equals + 1)),
+                                    std::string(name) + " alone"));
+        return;
+    }
+    *flag = true;
+    if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
+        reading.QuoteOptions.push_back(name);
+    }
+}
+
+// Options, then values; after "--" every argument is a value.
+void ReadAll(TReading& reading) {
     bool optionsEnded = false;
-    bool codGiven = false;
-    std::string_view codText;
-    bool weightGiven = false;
-    std::string_view weightText;
-    std::string_view originOption; // "--table" or "--map", the one that gave the origin
-    bool originGiven = false;
-    std::string_view originText;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (std::size_t i = 0; i < reading.Args.size(); ++i) {
+        const std::string_view arg = reading.Args[i];
         if (optionsEnded || !IsOption(arg)) {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+            reading.Positional.push_back(arg);
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = std::string_view(arg).substr(0, equals);
-        // An option's value follows "=" or comes as the next argument.
-        const auto value = [&](std::string_view expected, bool& given, std::string_view& text) {
-            if (equals != std::string::npos) {
-                given = true;
-                text = std::string_view(arg).substr(equals + 1);
-            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                given = true;
-                text = args[++i];
-            } else {
-                parsed.Errors.push_back(FieldMessage(name, "missing value", expected));
-            }
-        };
-        if (name == "--cod") {
-            quoteOptions.push_back(name);
-            options.CashOnDelivery = true;
-            value(GoodsValueExpected, codGiven, codText);
-            continue;
-        }
-        if (name == "--weight") {
-            quoteOptions.push_back(name);
-            value(WeightExpected, weightGiven, weightText);
-            continue;
-        }
-        if (name == "--table" || name == "--map") {
-            quoteOptions.push_back(name);
-            if (!originOption.empty() && originOption != name) {
-                parsed.Errors.push_back(
-                    FieldMessage(name, "not allowed together with " + std::string(originOption),
-                                 "either --table or --map"));
-                bool ignoredGiven = false;
-                std::string_view ignored;
-                value(OriginExpected, ignoredGiven, ignored);
-                continue;
-            }
-            (name == "--table" ? arguments.Table : arguments.Map) = true;
-            originOption = name == "--table" ? "--table" : "--map";
-            value(OriginExpected, originGiven, originText);
-            continue;
-        }
-        bool* flag = nullptr;
-        if (name == "--express") {
-            flag = &options.Express;
-        } else if (name == "--chilled") {
-            flag = &options.Chilled;
-        } else if (name == "--date") {
-            flag = &options.DateDesignated;
-        } else if (name == "--collect") {
-            flag = &options.CollectOnDelivery;
-        } else if (name == "--json") {
-            flag = &arguments.Json;
-        } else if (name == "--csv") {
-            flag = &arguments.Csv;
-        } else if (name == "--help" || name == "-h") {
-            flag = &arguments.Help;
-        } else if (name == "--version") {
-            flag = &arguments.Version;
-        }
-        if (flag == nullptr) {
-            parsed.Errors.push_back(
-                FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
-            continue;
-        }
-        if (equals != std::string::npos) {
-            parsed.Errors.push_back(
-                FieldMessage(name, "takes no value, got " + QuotedValue(arg.substr(equals + 1)),
-                             std::string(name) + " alone"));
-            continue;
-        }
-        *flag = true;
-        if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
-            quoteOptions.push_back(name);
-        }
-    }
-
-    if (arguments.Csv) {
-        for (const std::string_view other : quoteOptions) {
-            parsed.Errors.push_back(
-                FieldMessage("--csv", "not allowed together with " + std::string(other),
-                             "--csv alone, with the shipments on standard input"));
-        }
-        for (const std::string_view value : positional) {
-            parsed.Errors.push_back(
-                FieldMessage("--csv", "unexpected argument " + QuotedValue(value),
-                             "--csv alone, with the shipments on standard input"));
-        }
-        return parsed;
-    }
-
-    TQuoteRequest& request = arguments.Request;
-    if (arguments.Table || arguments.Map) {
-        // One origin and the options: the table and the map price every destination.
-        if (originGiven) {
-            const TParsedCode origin = ParseOrigin(originText);
-            if (origin.Ok()) {
-                request.OriginCode = origin.Code;
-            } else {
-                parsed.Errors.push_back(FieldMessage(originOption, origin.Problem, OriginExpected));
-            }
-        }
-        const std::string alone =
-            std::string(originOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
-        for (const std::string_view other : positional) {
-            parsed.Errors.push_back(
-                FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
-        }
-        if (arguments.Map && arguments.Json) {
-            parsed.Errors.push_back(FieldMessage("--json", "not allowed together with --map",
-                                                 "--map alone: the map is SVG"));
-        }
-    }
-    if (weightGiven && !arguments.Map) {
-        parsed.Errors.push_back(
-            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
-    } else if (weightGiven) {
-        const TParsedCode weight = ParseWeight(weightText);
-        if (weight.Ok()) {
-            request.WeightClass = weight.Code;
         } else {
-            parsed.Errors.push_back(FieldMessage("--weight", weight.Problem, WeightExpected));
+            ReadOption(reading, i);
         }
     }
+}
 
+// --csv takes its shipments from standard input and nothing from the command line.
+void RefuseBesideCsv(TReading& reading) {
+    constexpr std::string_view alone = "--csv alone, with the shipments on standard input";
+    for (const std::string_view other : reading.QuoteOptions) {
+        reading.Refuse(
+            FieldMessage("--csv", "not allowed together with " + std::string(other), alone));
+    }
+    for (const std::string_view value : reading.Positional) {
+        reading.Refuse(FieldMessage("--csv", "unexpected argument " + QuotedValue(value), alone));
+    }
+}
+
+// Parses `text` into `code`, or refuses it in the words of `field`.
+void ReadValueInto(TReading& reading, std::string_view field, std::string_view text,
+                   TParsedCode (*parse)(std::string_view), std::string_view expected,
+                   TSelectionCode& code) {
+    const TParsedCode value = parse(text);
+    if (value.Ok()) {
+        code = value.Code;
+    } else {
+        reading.Refuse(FieldMessage(field, value.Problem, expected));
+    }
+}
+
+// The table and the map: one origin and the options, for every destination; the map is SVG.
+void ReadOriginMode(TReading& reading, TRunMode mode) {
+    TCliArguments& arguments = reading.Parsed.Arguments;
+    if (reading.Origin) {
+        ReadValueInto(reading, reading.OriginOption, *reading.Origin, ParseOrigin, OriginExpected,
+                      arguments.Request.OriginCode);
+    }
+    const std::string alone =
+        std::string(reading.OriginOption) + " ORIGIN with options, without DESTINATION and WEIGHT";
+    for (const std::string_view other : reading.Positional) {
+        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(other), alone));
+    }
+    if (mode == TRunMode::Map && arguments.Json) {
+        reading.Refuse(FieldMessage("--json", "not allowed together with --map",
+                                    "--map alone: the map is SVG"));
+    }
+}
+
+// --weight WEIGHT, which only the map reads.
+void ReadMapWeight(TReading& reading, TRunMode mode) {
+    if (!reading.Weight) {
+        return;
+    }
+    if (mode != TRunMode::Map) {
+        reading.Refuse(
+            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
+        return;
+    }
+    ReadValueInto(reading, "--weight", *reading.Weight, ParseWeight, WeightExpected,
+                  reading.Parsed.Arguments.Request.WeightClass);
+}
+
+// ORIGIN DESTINATION WEIGHT of a single quote.
+void ReadRoute(TReading& reading) {
+    TQuoteRequest& request = reading.Parsed.Arguments.Request;
     struct TPositional {
         std::string_view Field;
         TParsedCode (*Parse)(std::string_view);
@@ -248,38 +314,58 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
         {"DESTINATION", ParseDestination, DestinationExpected, &request.DestinationCode},
         {"WEIGHT", ParseWeight, WeightExpected, &request.WeightClass},
     }};
-    const std::size_t needed = arguments.Table || arguments.Map ? 0 : fields.size();
-    for (std::size_t k = 0; k < needed; ++k) {
+    const std::vector<std::string_view>& positional = reading.Positional;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
         const TPositional& field = fields[k];
         if (k >= positional.size()) {
-            parsed.Errors.push_back(FieldMessage(field.Field, "missing", field.Expected));
+            reading.Refuse(FieldMessage(field.Field, "missing", field.Expected));
             continue;
         }
-        const TParsedCode value = field.Parse(positional[k]);
-        if (value.Ok()) {
-            *field.Code = value.Code;
-        } else {
-            parsed.Errors.push_back(FieldMessage(field.Field, value.Problem, field.Expected));
-        }
+        ReadValueInto(reading, field.Field, positional[k], field.Parse, field.Expected,
+                      *field.Code);
     }
-    for (std::size_t k = fields.size(); k < positional.size() && needed > 0; ++k) {
-        parsed.Errors.push_back(FieldMessage({},
-                                             "unexpected argument " + QuotedValue(positional[k]),
-                                             "ORIGIN DESTINATION WEIGHT after the options"));
+    for (std::size_t k = fields.size(); k < positional.size(); ++k) {
+        reading.Refuse(FieldMessage({}, "unexpected argument " + QuotedValue(positional[k]),
+                                    "ORIGIN DESTINATION WEIGHT after the options"));
     }
-    if (codGiven) {
-        const TParsedCode band = ParseGoodsValue(codText);
-        if (band.Ok()) {
-            request.GoodsValueBand = band.Code;
-        } else {
-            parsed.Errors.push_back(FieldMessage("--cod", band.Problem, GoodsValueExpected));
-        }
+}
+
+// --cod VALUE, and the options that the tariff does not give together.
+void ReadServices(TReading& reading) {
+    TQuoteRequest& request = reading.Parsed.Arguments.Request;
+    if (reading.Cod) {
+        ReadValueInto(reading, "--cod", *reading.Cod, ParseGoodsValue, GoodsValueExpected,
+                      request.GoodsValueBand);
     }
-    for (std::string& refused :
-         RefusedCombinations(options, {"--express", "--chilled", "--date", "--collect", "--cod"})) {
-        parsed.Errors.push_back(std::move(refused));
+    for (std::string& refused : RefusedCombinations(
+             request.Options, {"--express", "--chilled", "--date", "--collect", "--cod"})) {
+        reading.Refuse(std::move(refused));
     }
-    return parsed;
+}
+
+} // namespace
+
+TParsedArguments ParseArguments(std::span<const std::string> args) {
+    TReading reading;
+    reading.Args = args;
+    ReadAll(reading);
+    const TRunMode mode = ChosenMode(reading);
+    reading.Parsed.Arguments.Mode = mode;
+    if (reading.Csv) {
+        RefuseBesideCsv(reading);
+        return std::move(reading.Parsed);
+    }
+    const bool originMode = !reading.OriginOption.empty();
+    const TRunMode given = reading.OriginOption == "--map" ? TRunMode::Map : TRunMode::Table;
+    if (originMode) {
+        ReadOriginMode(reading, given);
+    }
+    ReadMapWeight(reading, originMode ? given : TRunMode::Quote);
+    if (!originMode) {
+        ReadRoute(reading);
+    }
+    ReadServices(reading);
+    return std::move(reading.Parsed);
 }
 
 } // namespace portena

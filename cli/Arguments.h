@@ -11,14 +11,20 @@
 
 namespace portena {
 
+// What a run of portena-quote does; the options choose one (see ParseArguments).
+enum class TRunMode {
+    Quote,   // ORIGIN DESTINATION WEIGHT: Request is complete when there are no errors
+    Csv,     // --csv: the shipments on standard input
+    Table,   // --table ORIGIN: Request holds the origin and the options
+    Map,     // --map ORIGIN: Request holds the origin, the options and any --weight
+    Help,    // --help or -h, whatever else the arguments hold
+    Version, // --version, whatever else the arguments hold but --help
+};
+
 struct TCliArguments {
-    bool Help = false;
-    bool Version = false;
-    bool Json = false;
-    bool Csv = false;
-    bool Table = false;    // --table ORIGIN: Request holds the origin and the options
-    bool Map = false;      // --map ORIGIN: Request holds the origin, the options and any --weight
-    TQuoteRequest Request; // complete when there are no errors and none of the above is set
+    TRunMode Mode = TRunMode::Quote;
+    bool Json = false; // --json: the quote or the rate table as JSON
+    TQuoteRequest Request;
 };
 
 struct TParsedArguments {
@@ -26,7 +32,8 @@ struct TParsedArguments {
     std::vector<std::string> Errors; // one line each, without the program name
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name. --help wins over --version, and both over every
+// refusal; --csv refuses every other option and argument; --table and --map exclude each other.
 TParsedArguments ParseArguments(std::span<const std::string> args);
 
 extern const std::string_view UsageText;

@@ -8,14 +8,9 @@
 #include <span>
 #include <string>
 
-#include "cli/Progress.h"
-#include "tariff/Quote.h"
+#include "cli/modes/Progress.h"
 
 namespace portena {
-
-// The quote as one line of JSON: an object whose keys are the field names of TQuoteResult, in
-// their order, amounts as numbers and texts as strings (non-ASCII kept as UTF-8).
-std::string QuoteJson(const TQuoteResult& result);
 
 // Runs portena-quote with the arguments after the program's name; gives the exit status:
 // 0 everything priced, 2 an argument or a row refused, 1 the input could not be read or the

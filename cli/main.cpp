@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/Program.h"
-#include "cli/Terminal.h"
+#include "cli/modes/Terminal.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

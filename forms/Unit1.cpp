@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
@@ -21,8 +20,8 @@
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
-#include "frame/Look.h"
-#include "frame/Text.h"
+#include "frame/ProgramStyle.h"
+#include "qtext/Text.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
@@ -43,21 +42,6 @@ QFont FontOf(const char* family, int pixels, bool bold = false) {
     font.setBold(bold);
     return font;
 }
-
-// The lists drop down below themselves with the number of rows that each one asks for, whatever
-// the desktop's style prefers (some open the list over the box and show every item). Drawing is the
-// program's style; every other hint is the application style's, such as the hint timing.
-class TDropDownStyle : public QProxyStyle {
-public:
-    TDropDownStyle() : QProxyStyle(BaseStyleKey()) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ComboBox_Popup)
-            return 0;
-        return QApplication::style()->styleHint(hint, option, widget, returnData);
-    }
-};
 
 template <class Control>
 Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -85,8 +69,9 @@ QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont f
     list->setEditable(false);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string_view item : items)
+    for (const std::string_view item : items) {
         texts.append(ToQString(item));
+    }
     list->addItems(texts);
     list->setCurrentIndex(-1);
     list->setMaxVisibleItems(rows);
@@ -139,8 +124,10 @@ void TForm1::CreateControls() {
     client->setFixedSize(343, 174);
     setCentralWidget(client);
 
-    // Owned by the window and made after the client area, so it outlives the lists.
-    auto* dropDown = new TDropDownStyle;
+    // The lists drop down below themselves whatever the application's style: they carry the
+    // program's style. Owned by the window and made after the client area, so it outlives the
+    // lists.
+    auto* dropDown = new TProgramStyle;
     dropDown->setParent(this);
 
     const QFont caption19 = FontOf(PGothic, 19);
@@ -187,8 +174,9 @@ void TForm1::CreateControls() {
     CheckBox5 = MakeBox(GroupBox1, "CheckBox5", QStringLiteral("代金引換"), 124, 15, 85, 17);
     Button3 = MakeButton(client, "Button3", QStringLiteral("クリア"), list16, 242, 135, 95, 35);
     // The boxes take the group's font; set on each, as the group's style sheet stops it spreading.
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5}) {
         box->setFont(group15);
+    }
     Label4->hide();
     ComboBox6->hide();
 
@@ -197,14 +185,16 @@ void TForm1::CreateControls() {
     Label5->setBuddy(ComboBox2);
     Label6->setBuddy(ComboBox3);
     Label4->setBuddy(ComboBox6);
-    for (QLabel* label : {Label1, Label5, Label6, Label4})
+    for (QLabel* label : {Label1, Label5, Label6, Label4}) {
         label->buddy()->setAccessibleName(label->text());
+    }
 
     // Tab order; Qt skips the hidden goods-value list by itself.
     QWidget* const order[] = {ComboBox1, ComboBox2, ComboBox3, CheckBox4, CheckBox5, ComboBox6,
                               CheckBox1, CheckBox2, CheckBox3, Button1,   Button2,   Button3};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
+    }
 
     const QString originHint = QStringLiteral("差出す郵便局の所在する県を指定してください");
     const QString destinationHint =
@@ -280,8 +270,9 @@ void TForm1::ConnectHandlers() {
         {CheckBox3, &TForm1::CheckBox3Click},
         {CheckBox4, &TForm1::CheckBox4Click},
         {CheckBox5, &TForm1::CheckBox5Click}};
-    for (const auto& [box, rule] : clickRules)
+    for (const auto& [box, rule] : clickRules) {
         connect(box, &QCheckBox::toggled, this, GuardedSlot(this, rule));
+    }
 
     keyboard_ = new TFormKeyboard(this);
     keyboard_->setObjectName(QStringLiteral("Keyboard"));
@@ -295,8 +286,9 @@ void TForm1::ConnectHandlers() {
         {CheckBox3, &TForm1::CheckBox3KeyDown},
         {CheckBox4, &TForm1::CheckBox4KeyDown},
         {CheckBox5, &TForm1::CheckBox5KeyDown}};
-    for (const auto& [box, rule] : keyDownRules)
+    for (const auto& [box, rule] : keyDownRules) {
         keyboard_->SetKeyDownHandler(box, GuardedSlot(this, rule));
+    }
 
     const std::pair<QAction*, void (TForm1::*)()> items[] = {{New1, &TForm1::New1Click},
                                                              {N1, &TForm1::N1Click},
@@ -307,8 +299,9 @@ void TForm1::ConnectHandlers() {
                                                              {Show1, &TForm1::Show1Click},
                                                              {N7, &TForm1::N7Click},
                                                              {N3, &TForm1::N3Click}};
-    for (const auto& [item, handler] : items)
+    for (const auto& [item, handler] : items) {
         connect(item, &QAction::triggered, this, GuardedSlot(this, handler));
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

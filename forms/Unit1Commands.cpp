@@ -1,6 +1,9 @@
 // The main window's handlers: the option interlocks, calculate, exit and clear, the exit question
 // and the origin registration.
 
+#include <array>
+#include <cstddef>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,8 +11,9 @@
 
 #include "forms/Unit1.h"
 #include "frame/Cues.h"
-#include "frame/Text.h"
+#include "qtext/Text.h"
 #include "origin/OriginFile.h"
+#include "tariff/Options.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -24,38 +28,59 @@ TSelectionCode CodeShownIn(const QComboBox* list, TCatalogue catalogue) {
 
 // --- Option interlocks. Each setChecked that changes a state runs that box's rule at once,
 // nested; the last step of a rule sets its own box again, which the nested runs may have undone.
+// Which boxes a change unchecks is the tariff's rule; showing the goods value is the window's.
+
+namespace {
+
+// The box of each TOption, in the enum's order.
+void UncheckOthers(const TOptionChange& change, const TForm1& form) {
+    const std::array<QCheckBox*, 5> boxes{form.CheckBox1, form.CheckBox2, form.CheckBox3,
+                                          form.CheckBox4, form.CheckBox5};
+    for (const TOption option : change.Unchecked) {
+        boxes[static_cast<std::size_t>(option)]->setChecked(false);
+    }
+}
+
+} // namespace
 
 void TForm1::CheckBox1Click() {
-    CheckBox3->setChecked(false);
+    UncheckOthers(ChangeOf(TOption::Express, CheckBox1->isChecked()), *this);
 }
 
 void TForm1::CheckBox2Click() {
-    CheckBox3->setChecked(false);
+    UncheckOthers(ChangeOf(TOption::Chilled, CheckBox2->isChecked()), *this);
 }
 
 void TForm1::CheckBox3Click() {
-    if (!CheckBox3->isChecked())
-        return;
-    CheckBox1->setChecked(false);
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(true);
+    const TOptionChange change = ChangeOf(TOption::DateDesignated, CheckBox3->isChecked());
+    UncheckOthers(change, *this);
+    if (change.CheckedAgain) {
+        CheckBox3->setChecked(true);
+    }
 }
 
 void TForm1::CheckBox4Click() {
-    if (!CheckBox4->isChecked())
+    if (!CheckBox4->isChecked()) {
         return;
-    CheckBox5->setChecked(false);
+    }
+    const TOptionChange change = ChangeOf(TOption::CollectOnDelivery, true);
+    UncheckOthers(change, *this);
     Label4->hide();
     ComboBox6->hide();
-    CheckBox4->setChecked(true);
+    if (change.CheckedAgain) {
+        CheckBox4->setChecked(true);
+    }
 }
 
 void TForm1::CheckBox5Click() {
     if (CheckBox5->isChecked()) {
-        CheckBox4->setChecked(false);
+        const TOptionChange change = ChangeOf(TOption::CashOnDelivery, true);
+        UncheckOthers(change, *this);
         ComboBox6->show();
         Label4->show();
-        CheckBox5->setChecked(true);
+        if (change.CheckedAgain) {
+            CheckBox5->setChecked(true);
+        }
     } else {
         Label4->hide();
         ComboBox6->setCurrentIndex(-1);
@@ -64,11 +89,11 @@ void TForm1::CheckBox5Click() {
 }
 
 void TForm1::CheckBox1KeyDown() {
-    CheckBox3->setChecked(false);
+    CheckBox1Click();
 }
 
 void TForm1::CheckBox2KeyDown() {
-    CheckBox3->setChecked(false);
+    CheckBox2Click();
 }
 
 void TForm1::CheckBox3KeyDown() {
@@ -111,8 +136,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5}) {
         box->setChecked(false);
+    }
     ComboBox2->setCurrentIndex(-1);
     ComboBox2->setFocus();
     ComboBox3->setCurrentIndex(-1);
@@ -129,10 +155,12 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 
 void TForm1::FormCreate() {
     const std::optional<std::int32_t> number = LoadOriginCode();
-    if (!number)
+    if (!number) {
         return;
-    if (*number >= 1 && *number <= ComboBox1->count())
+    }
+    if (*number >= 1 && *number <= ComboBox1->count()) {
         ComboBox1->setCurrentIndex(*number - 1);
+    }
 }
 
 void TForm1::New1Click() {

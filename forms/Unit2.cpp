@@ -13,7 +13,7 @@
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
-#include "frame/Text.h"
+#include "qtext/Text.h"
 #include "shell/Shell.h"
 #include "tracking/Tracking.h"
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -16,26 +15,11 @@
 
 #include <algorithm>
 
-#include "frame/Look.h"
+#include "frame/ProgramStyle.h"
 
 namespace portena {
 
 namespace {
-
-// Lays the buttons of a box out left to right in the order they were added (Yes before No),
-// whatever button order the desktop prefers.
-class TFixedButtonOrderStyle : public QProxyStyle {
-public:
-    TFixedButtonOrderStyle() : QProxyStyle(BaseStyleKey()) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_DialogButtonLayout) {
-            return QDialogButtonBox::WinLayout;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 // A message box centred on the screen rather than on the window that raised it, which tells
 // whether its own close box ended it.
@@ -152,7 +136,8 @@ void ShowMessageBox(TBoxLook look, const QString& text) {
 }
 
 bool AskExitBox() {
-    TFixedButtonOrderStyle order; // outlives the box that uses it
+    // Yes before No, whatever the application's style: the buttons carry the program's style.
+    TProgramStyle order; // outlives the box that uses it
     TCueBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("終了しますか?"));
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
         buttons->setStyle(&order);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "qtext/Text.h"
+
 #include <exception>
 #include <utility>
 
@@ -18,9 +20,10 @@ template <class Handler> void Guarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& failure) {
-        ShowErrorBox(QString::fromUtf8(failure.what()));
+        ShowErrorBox(ToQString(failure.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        // A failure that is no std::exception carries no text of its own.
+        ShowErrorBox(QStringLiteral("不明なｴﾗｰ"));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <QTranslator>
 
 #include "frame/ExitQuestion.h"
-#include "frame/Hints.h"
 #include "frame/Look.h"
+#include "frame/ProgramStyle.h"
 #include "frame/QtFrameMaximise.h"
 
 namespace portena {
@@ -60,7 +60,7 @@ void PrepareApplication(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("ポルテナ"));
     QGuiApplication::setDesktopFileName(QStringLiteral("portena"));
     InstallQtJapanese(app);
-    InstallHintTimings(app);
+    InstallProgramStyle(app);
     InstallSessionExitQuestion(app);
     InstallQtFrameMaximiseGuard(app);
 }

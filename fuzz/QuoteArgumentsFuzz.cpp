@@ -12,8 +12,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
-#include "cli/RateTable.h"
-#include "cli/ZoneMap.h"
+#include "cli/modes/RateTable.h"
+#include "cli/modes/SingleQuote.h"
+#include "cli/modes/ZoneMap.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TParsedArguments parsed = ParseArguments(args);
     const TCliArguments& arguments = parsed.Arguments;
-    if (arguments.Help) {
+    if (arguments.Mode == TRunMode::Help) {
         PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
         return 0;
     }
-    if (arguments.Version) {
+    if (arguments.Mode == TRunMode::Version) {
         // Like --help, --version answers whatever else the arguments hold.
         PORTENA_FUZZ_CHECK(status == 0 && out.str() == VersionText && err.str().empty(), err.str());
         return 0;
@@ -69,18 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PORTENA_FUZZ_CHECK(err.str() == messages, err.str());
         return 0;
     }
-    if (arguments.Csv) {
+    switch (arguments.Mode) {
+    case TRunMode::Csv:
         // No input at all: no header row.
         PORTENA_FUZZ_CHECK(status == 2 && out.str().empty() && !err.str().empty(), err.str());
         return 0;
-    }
-    if (arguments.Table || arguments.Map) {
+    case TRunMode::Table:
+    case TRunMode::Map: {
         // The rate card or the map of the origin, with the options given.
-        const std::string expected = arguments.Map    ? ZoneMapSvg(arguments.Request)
+        const std::string expected = arguments.Mode == TRunMode::Map ? ZoneMapSvg(arguments.Request)
                                      : arguments.Json ? RateTableJson(arguments.Request)
                                                       : RateTableCsv(arguments.Request);
         PORTENA_FUZZ_CHECK(status == 0 && out.str() == expected && err.str().empty(), err.str());
         return 0;
+    }
+    case TRunMode::Quote:
+    case TRunMode::Help:
+    case TRunMode::Version:
+        break;
     }
     PORTENA_FUZZ_CHECK(IsComplete(arguments.Request), out.str());
     const TQuoteResult result = CalculateQuote(arguments.Request);

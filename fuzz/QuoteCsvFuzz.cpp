@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Batch.h"
 #include "cli/Csv.h"
-#include "cli/Values.h"
+#include "cli/modes/CsvBatch.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "origin/FileDescriptor.h"
 #include "origin/SafeReplace.h"
+#include "text/IoErrorText.h"
 #include "text/Utf8.h"
 
 #include <cerrno>
@@ -19,12 +20,11 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view AccessDeniedText = "ﾌｧｲﾙへのｱｸｾｽが拒否されました";
 constexpr std::string_view ConvertErrorSuffix = "' は整数ではありません";
 constexpr std::int64_t LargestMagnitude = 2147483647;
 
 [[noreturn]] void ThrowIoError(int errnoValue) {
-    throw EOriginFileError(OriginIoErrorText(errnoValue));
+    throw EOriginFileError(IoErrorText(errnoValue));
 }
 
 // Leading spaces, an optional sign and at least one digit, nothing else, within 32 bits with
@@ -79,13 +79,6 @@ std::string QuotedValue(std::string_view bytes) {
 constexpr std::string_view NumberEnds = "\0\r\x1A"sv;
 
 } // namespace
-
-std::string OriginIoErrorText(int errnoValue) {
-    if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS) {
-        return std::string(AccessDeniedText);
-    }
-    return "I/O ｴﾗｰ (" + std::to_string(errnoValue) + ")";
-}
 
 std::int32_t ParseOriginFile(std::string_view bytes) {
     const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\x1A"sv));

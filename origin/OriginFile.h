@@ -35,7 +35,4 @@ std::optional<std::int32_t> LoadOriginCode();
 // The read rules on a file's whole content; throws EOriginConvertError.
 std::int32_t ParseOriginFile(std::string_view bytes);
 
-// The texts of the I/O failures, by errno.
-std::string OriginIoErrorText(int errnoValue);
-
 } // namespace portena

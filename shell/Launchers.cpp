@@ -14,8 +14,9 @@
 
 #include <unistd.h>
 
-#include "origin/OriginFile.h"
+#include "qtext/Text.h"
 #include "shell/ProgramPath.h"
+#include "text/IoErrorText.h"
 
 namespace portena {
 
@@ -58,13 +59,13 @@ const QString MenuCategories = QStringLiteral("Office;Finance;");
 
 // The failure of the last file operation, in the same words as the origin file's.
 QString ReasonOf(int error) {
-    return QString::fromStdString(OriginIoErrorText(error));
+    return ToQString(IoErrorText(error));
 }
 
 [[noreturn]] void ThrowWriteFailure(const QString& filePath, int error) {
     const QString text =
         QStringLiteral("「%1」を書き込めません: %2").arg(filePath, ReasonOf(error));
-    throw std::runtime_error(text.toStdString());
+    throw std::runtime_error(ToUtf8(text));
 }
 
 // The share folder of the prefix that the program's folder belongs to (".../bin" → ".../share").
@@ -121,7 +122,7 @@ QString HomeFolder() {
     const QFileInfo folder(home);
     if (!folder.isAbsolute() || !folder.isDir()) {
         throw std::runtime_error(
-            QStringLiteral("ホームフォルダ「%1」がありません").arg(home).toStdString());
+            ToUtf8(QStringLiteral("ホームフォルダ「%1」がありません").arg(home)));
     }
     return WithTrailingSlash(QDir::cleanPath(home));
 }

@@ -18,4 +18,12 @@ std::string_view ItemOf(TCatalogue catalogue, TSelectionCode code) {
     return catalogue[static_cast<std::size_t>(code) - 1];
 }
 
+std::string_view UnpaddedItemOf(TCatalogue catalogue, TSelectionCode code) {
+    std::string_view item = ItemOf(catalogue, code);
+    if (!item.empty() && item.front() == ' ') {
+        item.remove_prefix(1);
+    }
+    return item;
+}
+
 } // namespace portena

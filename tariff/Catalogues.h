@@ -55,4 +55,8 @@ TSelectionCode SelectionCodeOf(TCatalogue catalogue, std::string_view text);
 // The item of code 1..n; the empty text for any other code.
 std::string_view ItemOf(TCatalogue catalogue, TSelectionCode code);
 
+// The item of code 1..n without the leading space that pads the one-digit weight classes and
+// goods-value bands (" 2kg迄" is "2kg迄"); the empty text for any other code.
+std::string_view UnpaddedItemOf(TCatalogue catalogue, TSelectionCode code);
+
 } // namespace portena

@@ -27,13 +27,6 @@ std::string PriceTextOf(std::int32_t total) {
     return std::to_string(total);
 }
 
-std::string ZoneTextOf(TZone zone) {
-    if (zone < 1 || zone > 4) {
-        return {}; // 市内 is the same town, not a zone; without a pair there is none
-    }
-    return std::string(ZoneTexts[static_cast<std::size_t>(zone - 1)]);
-}
-
 bool GoodsValueMissing(const TQuoteRequest& request) {
     return request.Options.CashOnDelivery && request.GoodsValueBand == 0;
 }
@@ -61,6 +54,13 @@ void NameMissing(const TQuoteRequest& request, TQuoteResult& result) {
 }
 
 } // namespace
+
+std::string ZoneTextOf(TZone zone) {
+    if (zone < 1 || zone > 4) {
+        return {}; // 市内 is the same town, not a zone; without a pair there is none
+    }
+    return std::string(ZoneTexts[static_cast<std::size_t>(zone - 1)]);
+}
 
 bool IsComplete(const TQuoteRequest& request) {
     return request.OriginCode != 0 && request.DestinationCode != 0 && request.WeightClass != 0 &&

@@ -40,6 +40,9 @@ struct TQuoteResult {
     std::string WarningText; // MissingText, "\n", "が選択されていません"; empty when complete
 };
 
+// "第1地帯" to "第4地帯" for zones 1 to 4; the empty text for 市内 and for no zone.
+std::string ZoneTextOf(TZone zone);
+
 bool IsComplete(const TQuoteRequest& request);
 
 TQuoteResult CalculateQuote(const TQuoteRequest& request);

@@ -71,4 +71,14 @@ std::string ToValidUtf8(std::string_view bytes) {
     return text;
 }
 
+std::u32string CodePointsOf(std::string_view text) {
+    std::u32string points;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const TUtf8Step step = ReadUtf8(text, pos);
+        points.push_back(step.WellFormed ? step.CodePoint : U'\uFFFD');
+        pos += step.Length;
+    }
+    return points;
+}
+
 } // namespace portena

@@ -29,6 +29,9 @@ bool IsValidUtf8(std::string_view text);
 // The bytes as they are where they are UTF-8, each ill-formed part as one U+FFFD.
 std::string ToValidUtf8(std::string_view bytes);
 
+// The code points of `text`; each ill-formed part (as ReadUtf8 steps over it) is U+FFFD.
+std::u32string CodePointsOf(std::string_view text);
+
 inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
 
 } // namespace portena

@@ -9,14 +9,16 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/RateTable.h"
-#include "cli/Suggest.h"
-#include "cli/Values.h"
-#include "cli/ZoneMap.h"
+#include "cli/modes/RateTable.h"
+#include "cli/modes/ZoneMap.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Suggest.h"
 #include "tariff/Catalogues.h"
+#include "tariff/Options.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -73,34 +75,60 @@ TQuoteRequest RequestOf(const char* origin, const char* destination, const char*
     return request;
 }
 
-// The boxes after the user switched `changed` (already in `bits` in its new state): a date
-// excludes express and chilled, collect and cash on delivery exclude each other.
-TQuoteOptions OptionsAfterClick(TQuoteOptions options, int changed) {
-    switch (changed) {
-    case BitExpress:
-    case BitChilled:
-        options.DateDesignated = false;
-        break;
-    case BitDate:
-        if (options.DateDesignated) {
-            options.Express = false;
-            options.Chilled = false;
-        }
-        break;
-    case BitCollect:
-        if (options.CollectOnDelivery) {
-            options.CashOnDelivery = false;
-        }
-        break;
-    case BitCod:
-        if (options.CashOnDelivery) {
-            options.CollectOnDelivery = false;
-        }
-        break;
-    default:
+bool& Flag(TQuoteOptions& options, TOption option) {
+    switch (option) {
+    case TOption::Express:
+        return options.Express;
+    case TOption::Chilled:
+        return options.Chilled;
+    case TOption::DateDesignated:
+        return options.DateDesignated;
+    case TOption::CollectOnDelivery:
+        return options.CollectOnDelivery;
+    case TOption::CashOnDelivery:
         break;
     }
-    return options;
+    return options.CashOnDelivery;
+}
+
+void RunRule(TQuoteOptions& options, TOption option);
+
+// A box set to `checked`: when that changes it, its rule runs at once, as the window's boxes
+// run theirs on every change of state, also one that another box's rule makes.
+void SetOption(TQuoteOptions& options, TOption option, bool checked) {
+    bool& flag = Flag(options, option);
+    if (flag != checked) {
+        flag = checked;
+        RunRule(options, option);
+    }
+}
+
+// The rule of the tariff for a box that has just changed, carried out on the boxes.
+void RunRule(TQuoteOptions& options, TOption option) {
+    const TOptionChange change = ChangeOf(option, IsSet(options, option));
+    for (const TOption other : change.Unchecked) {
+        SetOption(options, other, false);
+    }
+    if (change.CheckedAgain) {
+        SetOption(options, option, true);
+    }
+}
+
+std::optional<TOption> OptionOfBit(int bit) {
+    switch (bit) {
+    case BitExpress:
+        return TOption::Express;
+    case BitChilled:
+        return TOption::Chilled;
+    case BitDate:
+        return TOption::DateDesignated;
+    case BitCollect:
+        return TOption::CollectOnDelivery;
+    case BitCod:
+        return TOption::CashOnDelivery;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::string Joined(TCatalogue items) {
@@ -143,9 +171,14 @@ EMSCRIPTEN_KEEPALIVE const char* PortenaQuote(const char* origin, const char* de
                   std::to_string(result.Zone) + FieldSeparator + result.WarningText);
 }
 
-// The check boxes' bits once the rules have run after the box `changed` was switched.
+// The check boxes' bits once the rules have run after the user switched the box `changed`,
+// whose new state `options` holds.
 EMSCRIPTEN_KEEPALIVE int PortenaOptionsAfterClick(int options, int changed) {
-    return BitsOf(OptionsAfterClick(OptionsOf(options), changed));
+    TQuoteOptions boxes = OptionsOf(options);
+    if (const std::optional<TOption> option = OptionOfBit(changed)) {
+        RunRule(boxes, *option);
+    }
+    return BitsOf(boxes);
 }
 
 // The bytes of the rate table of the origin with the options, as `portena-quote --table`

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/Arguments.h"
+#include "cli/Messages.h"
 #include "cli/Program.h"
-#include "cli/RateTable.h"
-#include "cli/Values.h"
-#include "cli/ZoneMap.h"
+#include "cli/modes/RateTable.h"
+#include "cli/modes/SingleQuote.h"
+#include "cli/modes/ZoneMap.h"
 
 namespace portena {
 namespace {

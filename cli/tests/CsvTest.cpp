@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Batch.h"
 #include "cli/Csv.h"
 #include "cli/Program.h"
+#include "cli/modes/CsvBatch.h"
 
 namespace portena {
 namespace {

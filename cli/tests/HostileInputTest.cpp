@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Batch.h"
 #include "cli/Program.h"
+#include "cli/modes/CsvBatch.h"
 #include "text/Utf8.h"
 
 namespace portena {

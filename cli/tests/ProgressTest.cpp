@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Progress.h"
+#include "cli/modes/Progress.h"
 
 namespace portena {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/RateTable.h"
+#include "cli/modes/RateTable.h"
 
 namespace portena {
 namespace {

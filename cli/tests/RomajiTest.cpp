@@ -1,15 +1,29 @@
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "cli/Romaji.h"
-#include "cli/Suggest.h"
+#include "cli/values/PrefectureNames.h"
+#include "cli/values/Romaji.h"
+#include "cli/values/Suggest.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
 namespace {
+
+// The Hepburn names with macrons, as maps and addresses write them, in the order of
+// PrefectureList: "Tōkyō" is entry 12.
+constexpr std::array<std::string_view, 47> HepburnNames{
+    "Hokkaidō",  "Aomori",    "Iwate",    "Akita",     "Yamagata", "Miyagi",    "Fukushima",
+    "Ibaraki",   "Tochigi",   "Gunma",    "Saitama",   "Chiba",    "Tōkyō",     "Kanagawa",
+    "Yamanashi", "Niigata",   "Nagano",   "Toyama",    "Ishikawa", "Fukui",     "Shizuoka",
+    "Aichi",     "Gifu",      "Mie",      "Shiga",     "Kyōto",    "Ōsaka",     "Hyōgo",
+    "Nara",      "Wakayama",  "Tottori",  "Okayama",   "Shimane",  "Hiroshima", "Yamaguchi",
+    "Kagawa",    "Tokushima", "Ehime",    "Kōchi",     "Fukuoka",  "Saga",      "Ōita",
+    "Kumamoto",  "Nagasaki",  "Miyazaki", "Kagoshima", "Okinawa"};
 
 TEST(RomajiNames, EveryPrefectureHasOneNameThatLeadsBackToIt) {
     std::set<std::string_view> plain;
@@ -68,6 +82,31 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"gi", ""}, TRomajiRow{"toukyou", ""}, TRomajiRow{"tokio", ""},
         TRomajiRow{"東京", ""}, TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""},
         TRomajiRow{"shinai", ""}, TRomajiRow{"tok\xFFyo", ""}));
+
+struct TReadingRow {
+    std::string_view Text;
+    std::vector<std::string> Readings;
+};
+
+// Every spelling of a reading comes down to one, with and without the suffix it may carry.
+TEST(RomajiReading, SpellingsOfOneReadingAgree) {
+    for (const TReadingRow& row : {
+             TReadingRow{"tookyou", {"tokyo"}},
+             TReadingRow{"Tōkyō-to", {"tokyoto", "tokyo"}},
+             TReadingRow{"ohsaka", {"osaka"}},
+             TReadingRow{"sizuoka", {"shizuoka"}},
+             TReadingRow{"tiba", {"chiba"}},
+             TReadingRow{"gunnma", {"gunma"}},
+             TReadingRow{"hukusima", {"fukushima"}},
+             TReadingRow{"ひょうごけん", {"hyogoken", "hyogo"}},
+             TReadingRow{"トットリ", {"tottori"}},
+             TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
+             TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
+             TReadingRow{"東京", {}},
+         }) {
+        EXPECT_EQ(ReadingsOf(row.Text), row.Readings) << row.Text;
+    }
+}
 
 TEST(RomajiLocal, ShinaiAndLocalInAnyCase) {
     for (const std::string_view text : {"shinai", "Shinai", "SHINAI", "local", "Local", "LOCAL"}) {

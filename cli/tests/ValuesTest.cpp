@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/values/PrefectureNames.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/ZoneMap.h"
+#include "cli/modes/ZoneMap.h"
 
 namespace portena {
 namespace {

@@ -20,6 +20,7 @@
 #include "frame/ExitQuestion.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
+#include "frame/ProgramStyle.h"
 #include "frame/testing/UiTest.h"
 
 using namespace portena;
@@ -260,7 +261,7 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::newRow("runtime_error")
             << 1 << QStringList{QStringLiteral("error:ﾌｧｲﾙへのｱｸｾｽが拒否されました.")};
-        QTest::newRow("other type") << 2 << QStringList{QStringLiteral("error:Unknown error.")};
+        QTest::newRow("other type") << 2 << QStringList{QStringLiteral("error:不明なｴﾗｰ.")};
         QTest::newRow("nothing") << 0 << QStringList{};
     }
     void guardShowsWhatEscapesAHandler() {
@@ -570,10 +571,21 @@ private slots:
         QCOMPARE(control.toolTipDuration(), duration);
     }
 
-    void hintDelay() {
+    // The application's style answers the program's hints whatever the desktop's style.
+    void programStyleHints_data() {
+        QTest::addColumn<int>("hint");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("hint delay") << int(QStyle::SH_ToolTip_WakeUpDelay) << 500;
+        QTest::newRow("buttons in the order added")
+            << int(QStyle::SH_DialogButtonLayout) << int(QDialogButtonBox::WinLayout);
+        QTest::newRow("list below its box") << int(QStyle::SH_ComboBox_Popup) << 0;
+    }
+    void programStyleHints() {
+        QFETCH(int, hint);
+        QFETCH(int, answer);
         const QString before = QApplication::style()->name();
-        InstallHintTimings(*qApp);
-        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        InstallProgramStyle(*qApp);
+        QCOMPARE(QApplication::style()->styleHint(static_cast<QStyle::StyleHint>(hint)), answer);
         QApplication::setStyle(before);
     }
 

@@ -325,25 +325,5 @@ TEST_P(OriginFileSaveFailure, NamesTheFailureAndLeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OriginFileSaveFailure, testing::ValuesIn(SaveFailureRows));
 
-// --- Failure texts ---------------------------------------------------------------------------
-
-struct TErrorTextRow {
-    int ErrnoValue;
-    std::string_view Text;
-};
-
-class OriginIoErrorTextRows : public testing::TestWithParam<TErrorTextRow> {};
-
-TEST_P(OriginIoErrorTextRows, NamesTheFailure) {
-    EXPECT_EQ(OriginIoErrorText(GetParam().ErrnoValue), GetParam().Text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OriginIoErrorTextRows,
-                         testing::Values(TErrorTextRow{EACCES, AccessDenied},
-                                         TErrorTextRow{EPERM, AccessDenied},
-                                         TErrorTextRow{EROFS, AccessDenied},
-                                         TErrorTextRow{ENOSPC, "I/O ｴﾗｰ (28)"},
-                                         TErrorTextRow{EIO, "I/O ｴﾗｰ (5)"}));
-
 } // namespace
 } // namespace portena

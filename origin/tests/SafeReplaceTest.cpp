@@ -1,6 +1,6 @@
-// The replacement of a file that every save goes through: the new content takes the file's
-// place whole or not at all, through links, with the old file's permissions; what cannot be
-// replaced is refused with the errno of the refusal and left exactly as it was, on a full disk
+// The replacement of a file that the origin file's save goes through: the new content takes the
+// file's place whole or not at all, through links, with the old file's permissions; what cannot
+// be replaced is refused with the errno of the refusal and left exactly as it was, on a full disk
 // too.
 
 #include "origin/SafeReplace.h"

@@ -115,5 +115,26 @@ TEST(CatalogueTest, GoodsValueItemsNameTheirBoundsInEqualWidth) {
     }
 }
 
+struct TUnpaddedRow {
+    TCatalogue Catalogue;
+    TSelectionCode Code;
+    std::string_view Item;
+};
+
+TEST(CatalogueTest, UnpaddedItemsLoseOnlyTheirLeadingSpace) {
+    for (const TUnpaddedRow& row : {
+             TUnpaddedRow{WeightClassList, 1, "2kg迄"},
+             TUnpaddedRow{WeightClassList, 5, "10kg迄"},
+             TUnpaddedRow{WeightClassList, 12, "30kg迄"},
+             TUnpaddedRow{GoodsValueList, 1, "1万円迄"},
+             TUnpaddedRow{GoodsValueList, 11, "50万円迄"},
+             TUnpaddedRow{PrefectureList, 13, "東京"},
+             TUnpaddedRow{WeightClassList, 0, ""},
+             TUnpaddedRow{WeightClassList, 13, ""},
+         }) {
+        EXPECT_EQ(UnpaddedItemOf(row.Catalogue, row.Code), row.Item) << row.Item;
+    }
+}
+
 } // namespace
 } // namespace portena

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TStepRow{"PastMaximum", "\xF4\x90\x80\x80", 0, 1, false},
                     TStepRow{"LeadF5", "\xF5\x80\x80\x80", 0, 1, false},
                     TStepRow{"TruncatedAtEnd", "\xE6\x9D", 0, 2, false},
-                    TStepRow{"TruncatedBeforeDigit", "\xE6\x9D" "1", 0, 2, false}),
+                    TStepRow{"TruncatedBeforeDigit",
+                             "\xE6\x9D"
+                             "1",
+                             0, 2, false}),
     [](const testing::TestParamInfo<TStepRow>& row) { return std::string(row.param.Name); });
 
 TEST(Utf8Text, ValidityAndReplacement) {
@@ -51,8 +54,21 @@ TEST(Utf8Text, ValidityAndReplacement) {
     EXPECT_FALSE(IsValidUtf8("\xFF"));
     EXPECT_EQ(ToValidUtf8("東京"), "東京");
     // Each ill-formed part is one replacement character; the byte that ends it stays.
-    EXPECT_EQ(ToValidUtf8("\xE6\x9D" "1\xFF\xFE"), "\xEF\xBF\xBD" "1\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(ToValidUtf8("\xE6\x9D"
+                          "1\xFF\xFE"),
+              "\xEF\xBF\xBD"
+              "1\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(IsValidUtf8(ToValidUtf8("\xC0\xB2\xED\xA0\x80\xF4\x90")));
+}
+
+TEST(Utf8Text, CodePointsReplaceEachIllFormedPart) {
+    EXPECT_EQ(CodePointsOf(""), U"");
+    EXPECT_EQ(CodePointsOf("東京a"), U"東京a");
+    EXPECT_EQ(CodePointsOf("\xE6\x9D"
+                           "1\xFF"),
+              U"\uFFFD"
+              U"1\uFFFD");
+    EXPECT_EQ(CodePointsOf("\xF0\x9F\x98\x80"), U"\U0001F600");
 }
 
 } // namespace

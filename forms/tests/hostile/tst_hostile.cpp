@@ -25,9 +25,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "frame/testing/UiTest.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/testing/TestFiles.h"
+#include "frame/testing/UiTest.h"
+#include "frame/testing/UrlCatcher.h"
 #include "shell/Launchers.h"
 #include "testsupport/ChildAnswer.h"
 #include "testsupport/FillDisk.h"
@@ -36,7 +38,10 @@
 using portena::TForm1;
 using portena::TForm2;
 using portena::TLauncherPlace;
+using portena::testing::ReadFile;
 using portena::testing::TUiFixture;
+using portena::testing::TUrlCatcher;
+using portena::testing::WriteFile;
 
 namespace {
 
@@ -47,32 +52,6 @@ const QString WarningSound = QStringLiteral("sound:SystemQuestion");
 const QString AccessDenied = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
 constexpr int Megabyte = 1 << 20;
 constexpr uid_t UnprivilegedId = 65534;
-
-// Catches the addresses handed to the desktop.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    TUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~TUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    TUrlCatcher(const TUrlCatcher&) = delete;
-    TUrlCatcher& operator=(const TUrlCatcher&) = delete;
-
-    QStringList Opened;
-
-public slots:
-    void open(const QUrl& url) { Opened << url.toString(QUrl::FullyEncoded); }
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
 
 // Every entry under a folder, hidden ones included, with its type, permissions and the bytes
 // of a file or the target of a link; the filler of a full disk by its name only.

@@ -11,17 +11,20 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QPainter>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
 #include "forms/Unit1.h"
+#include "frame/testing/TestFiles.h"
 #include "frame/testing/UiTest.h"
 
 using portena::TForm1;
+using portena::testing::ReadFile;
 using portena::testing::TUiFixture;
+using portena::testing::WriteFile;
 
 namespace {
 
@@ -37,8 +40,9 @@ QCheckBox* Box(TForm1& form, int n) {
 // The five boxes as "0"/"1", CheckBox1 first.
 QString BoxStates(TForm1& form) {
     QString states;
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         states += Box(form, n)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    }
     return states;
 }
 
@@ -47,24 +51,16 @@ void Pick(QComboBox* list, const QString& text) {
     QCOMPARE(list->currentText(), text);
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
 QString ShownText(QWidget* control) {
-    if (auto* label = qobject_cast<QLabel*>(control))
+    if (auto* label = qobject_cast<QLabel*>(control)) {
         return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         return button->text();
-    if (auto* group = qobject_cast<QGroupBox*>(control))
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(control)) {
         return group->title();
+    }
     return {};
 }
 
@@ -193,8 +189,9 @@ void TestUnit1::controls() {
     QCOMPARE(control->font().bold(), bold);
     QCOMPARE(control->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(control->toolTip(), hint);
-    if (qobject_cast<QLabel*>(control) != nullptr)
+    if (qobject_cast<QLabel*>(control) != nullptr) {
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 void TestUnit1::lists_data() {
@@ -264,18 +261,22 @@ void TestUnit1::dropDowns() {
 // The ink of a label's text, counted pixel by pixel.
 int InkOf(const QImage& image, QRgb background) {
     int ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             ink += image.pixel(x, y) != background ? 1 : 0;
+        }
+    }
     return ink;
 }
 
 void TestUnit1::captionsDrawnWhole_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qreal>("scale");
-    for (const char* name : {"Label1", "Label2", "Label4", "Label5", "Label6"})
-        for (const qreal scale : {1.0, 1.25, 1.5, 2.0})
+    for (const char* name : {"Label1", "Label2", "Label4", "Label5", "Label6"}) {
+        for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
             QTest::addRow("%s at %g", name, scale) << QString::fromLatin1(name) << scale;
+        }
+    }
 }
 
 // A widget as a screen of the given scale shows it.
@@ -340,8 +341,9 @@ void TestUnit1::zoneLabelKeepsItsPlace() {
 
     Pick(form.ComboBox2, destination);
     form.Button1->click();
-    if (clear)
+    if (clear) {
         form.Button3->click();
+    }
 
     QCOMPARE(form.Label7->text(), QString());
     QCOMPARE(form.Label7->pos(), QPoint(154, 147));
@@ -524,10 +526,11 @@ void TestUnit1::calculate() {
     Pick(form.ComboBox2, destination);
     Pick(form.ComboBox3, weight);
     for (const QString& step : boxes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (step == QLatin1String("g"))
+        if (step == QLatin1String("g")) {
             form.ComboBox6->setCurrentIndex(form.ComboBox6->count() - 1);
-        else
+        } else {
             Box(form, step.toInt())->click();
+        }
     }
     const QString statesBefore = BoxStates(form);
     form.ComboBox3->setFocus();
@@ -619,10 +622,11 @@ void TestUnit1::exitQuestion() {
     Pick(form.ComboBox1, QStringLiteral("東京"));
     form.CheckBox5->click();
 
-    if (byButton)
+    if (byButton) {
         form.Button2->click();
-    else
+    } else {
         QCOMPARE(form.close(), answer);
+    }
 
     QCOMPARE(fixture.Cues.Events, QStringList({DefaultSound, QStringLiteral("exit?")}));
     QCOMPARE(form.isVisible(), !answer);
@@ -661,17 +665,19 @@ void TestUnit1::originAtStart() {
 
     TUiFixture fixture(this);
     const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
-    if (bytes == "/")
+    if (bytes == "/") {
         QVERIFY(QDir().mkdir(path));
-    else if (bytes != "-")
+    } else if (bytes != "-") {
         WriteFile(path, bytes);
+    }
 
     TForm1 form; // the box, if any, comes while the window is being built
     QCOMPARE(fixture.Cues.Events, cues);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.ComboBox1->currentText(), origin);
-    if (bytes != "-" && bytes != "/")
+    if (bytes != "-" && bytes != "/") {
         QCOMPARE(ReadFile(path), bytes); // nothing is written back
+    }
 }
 
 void TestUnit1::originSave_data() {
@@ -700,8 +706,9 @@ void TestUnit1::originSave() {
     TUiFixture fixture(this);
     const QString path = fixture.WorkPath(QStringLiteral("portena.ini"));
     TForm1 form;
-    if (before != "-")
+    if (before != "-") {
         WriteFile(path, before);
+    }
     Pick(form.ComboBox1, origin);
 
     form.New1->trigger();

@@ -15,6 +15,7 @@
 
 #include "forms/Unit1.h"
 #include "frame/Hints.h"
+#include "frame/ProgramStyle.h"
 #include "frame/testing/UiTest.h"
 
 using portena::TForm1;
@@ -28,8 +29,9 @@ const QString NothingPicked =
 QString BoxStates(TForm1& form) {
     QString states;
     for (QCheckBox* box :
-         {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4, form.CheckBox5})
+         {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4, form.CheckBox5}) {
         states += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    }
     return states;
 }
 
@@ -42,8 +44,9 @@ QString FocusName() {
 void SetBoxes(TForm1& form, const QString& states) {
     QCheckBox* const boxes[] = {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4,
                                 form.CheckBox5};
-    for (int n = 0; n < 5; ++n)
+    for (int n = 0; n < 5; ++n) {
         boxes[n]->setChecked(states.at(n) == QLatin1Char('1'));
+    }
 }
 
 void SendKey(QEvent::Type type, Qt::Key key, bool autoRepeat = false) {
@@ -93,7 +96,7 @@ private:
 
 void TestUnit1Keys::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    portena::InstallHintTimings(*qApp);
+    portena::InstallProgramStyle(*qApp);
 }
 
 void TestUnit1Keys::Activate(TForm1& form) {
@@ -135,8 +138,9 @@ void TestUnit1Keys::tabOrder() {
     TUiFixture fixture(this);
     TForm1 form;
     Activate(form);
-    if (cash)
+    if (cash) {
         form.CheckBox5->setChecked(true);
+    }
     form.ComboBox1->setFocus();
     QStringList visited;
     for (qsizetype i = 0; i < order.size(); ++i) {
@@ -178,8 +182,9 @@ void TestUnit1Keys::arrowKeys() {
     form.findChild<QWidget*>(from)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
     QCOMPARE(FocusName(), to);
-    if (auto* list = qobject_cast<QComboBox*>(form.findChild<QWidget*>(from)))
+    if (auto* list = qobject_cast<QComboBox*>(form.findChild<QWidget*>(from))) {
         QCOMPARE(list->currentIndex(), 0);
+    }
     // The window takes the arrows: no key-down rule runs, and no box switches.
     QCOMPARE(BoxStates(form), QStringLiteral("00100"));
     QVERIFY(fixture.Cues.Events.isEmpty());
@@ -219,8 +224,9 @@ void TestUnit1Keys::altArrowMovesNoFocus() {
     TForm1 form;
     Activate(form);
     form.CheckBox3->setChecked(true);
-    if (from == QStringLiteral("CheckBox1"))
+    if (from == QStringLiteral("CheckBox1")) {
         form.CheckBox1->setChecked(true); // its rule clears 配達日指定
+    }
     form.findChild<QWidget*>(from)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
     QCOMPARE(FocusName(), from);
@@ -419,9 +425,11 @@ void TestUnit1Keys::keyDownRules() {
             QTest::keyClick(target, Qt::Key_Tab, Qt::ShiftModifier); // Shift goes down first
         } else {
             Qt::Key key = name.size() == 1 ? static_cast<Qt::Key>(name.at(0).unicode()) : Qt::Key{};
-            for (const auto& [text, code] : named)
-                if (name == QLatin1String(text))
+            for (const auto& [text, code] : named) {
+                if (name == QLatin1String(text)) {
                     key = code;
+                }
+            }
             SendKey(press ? QEvent::KeyPress : QEvent::KeyRelease, key);
         }
         QCOMPARE(BoxStates(form), states[i]);

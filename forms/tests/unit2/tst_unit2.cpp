@@ -15,42 +15,17 @@
 #include "forms/Unit2.h"
 #include "frame/Guard.h"
 #include "frame/testing/UiTest.h"
+#include "frame/testing/UrlCatcher.h"
 
 using namespace portena;
 using portena::testing::TUiFixture;
+using portena::testing::TUrlCatcher;
 
 namespace {
 
 const QString RequestPrefix =
     QStringLiteral("http://trackings.post.japanpost.jp/cgi-bin/parcel-detail?tr_num=");
 const QString BadNumber = QStringLiteral("\n数値入力桁数が不正です。\nもう一度確認して下さい。");
-
-// Catches what is handed to the desktop; the offscreen platform opens nothing.
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    TUrlCatcher() {
-        for (const QString& scheme : Schemes) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~TUrlCatcher() override {
-        for (const QString& scheme : Schemes) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    TUrlCatcher(const TUrlCatcher&) = delete;
-    TUrlCatcher& operator=(const TUrlCatcher&) = delete;
-
-    QStringList Opened;
-
-public slots:
-    void open(const QUrl& url) { Opened << url.toString(QUrl::FullyEncoded); }
-
-private:
-    inline static const QStringList Schemes = {QStringLiteral("http"), QStringLiteral("https"),
-                                               QStringLiteral("file")};
-};
 
 // The tracking window shown and active, as after the menu item.
 struct TShownForm2 {

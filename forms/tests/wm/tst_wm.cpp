@@ -138,8 +138,10 @@ void TestWindowManager::closeRequestWhileTheQuestionIsUp() {
         QTest::qWait(300);
         stayedUp = box->isVisible() && form.isVisible();
         for (QAbstractButton* button : qobject_cast<QMessageBox*>(box)->buttons()) {
-            if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)")))
+            if (button->text() ==
+                (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)"))) {
                 button->click();
+            }
         }
     });
     form.Button2->click();

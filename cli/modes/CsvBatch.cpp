@@ -2,7 +2,7 @@
 // after it is priced on its own and written back at once, so the output follows the input row
 // for row and memory holds one record however long the input.
 
-#include "cli/Batch.h"
+#include "cli/modes/CsvBatch.h"
 
 #include <array>
 #include <cstddef>
@@ -11,7 +11,10 @@
 #include <utility>
 
 #include "cli/Csv.h"
-#include "cli/Values.h"
+#include "cli/Messages.h"
+#include "cli/values/OptionRefusals.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Quantities.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -32,12 +35,9 @@ struct TLayout {
     std::size_t Width;
 };
 
-void AddProblem(std::string& error, std::string_view column, std::string_view problem,
-                std::string_view expected) {
-    if (!error.empty()) {
-        error += "; ";
-    }
-    error += FieldMessage(column, problem, expected);
+void AddFieldProblem(std::string& error, std::string_view column, std::string_view problem,
+                     std::string_view expected) {
+    AddProblem(error, FieldMessage(column, problem, expected));
 }
 
 // The layout of the header, or in `error` why the header cannot be used.
@@ -53,17 +53,17 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
                 continue;
             }
             if (layout.Columns[c] != Absent && !std::exchange(namedTwice[c], true)) {
-                AddProblem(error, "CSV header",
-                           "column " + QuotedValue(ColumnNames[c]) + " named twice",
-                           "each column once");
+                AddFieldProblem(error, "CSV header",
+                                "column " + QuotedValue(ColumnNames[c]) + " named twice",
+                                "each column once");
             }
             layout.Columns[c] = i;
         }
     }
     for (const TColumn required : {Origin, Destination, Weight}) {
         if (layout.Columns[required] == Absent) {
-            AddProblem(error, "CSV header", "no column " + QuotedValue(ColumnNames[required]),
-                       HeaderExpected);
+            AddFieldProblem(error, "CSV header", "no column " + QuotedValue(ColumnNames[required]),
+                            HeaderExpected);
         }
     }
     return layout;
@@ -80,7 +80,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         if (parsed.Ok()) {
             target = parsed.Code;
         } else {
-            AddProblem(error, ColumnNames[column], parsed.Problem, expected);
+            AddFieldProblem(error, ColumnNames[column], parsed.Problem, expected);
         }
     };
     code(Origin, ParseOrigin, OriginExpected, request.OriginCode);
@@ -101,7 +101,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         if (parsed.Ok()) {
             *flag = parsed.Code != 0;
         } else {
-            AddProblem(error, ColumnNames[column], parsed.Problem, FlagExpected);
+            AddFieldProblem(error, ColumnNames[column], parsed.Problem, FlagExpected);
         }
     }
     if (columns[Cod] != Absent && !row.Field(columns[Cod]).empty()) {
@@ -113,10 +113,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
     }
     for (const std::string& refused :
          RefusedCombinations(options, {"express", "chilled", "date", "collect", "cod"})) {
-        if (!error.empty()) {
-            error += "; ";
-        }
-        error += refused;
+        AddProblem(error, refused);
     }
     if (!error.empty()) {
         return;
@@ -153,16 +150,16 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     TCsvRecord header;
     if (!reader.Read(header)) {
         if (reader.Failed()) {
-            err << MessagePrefix << "cannot read the input\n";
+            WriteMessage(err, "cannot read the input");
             return 1;
         }
-        err << MessagePrefix << FieldMessage("CSV", "no header row", HeaderExpected) << '\n';
+        WriteMessage(err, FieldMessage("CSV", "no header row", HeaderExpected));
         return 2;
     }
     std::string headerError;
     const TLayout layout = ReadLayout(header, headerError);
     if (!headerError.empty()) {
-        err << MessagePrefix << headerError << '\n';
+        WriteMessage(err, headerError);
         return 2;
     }
 
@@ -202,7 +199,7 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
             writer.Field({});
             writer.Field(error);
             progress.Clear();
-            err << MessagePrefix << "row " << rowNumber << ": " << error << '\n';
+            WriteMessage(err, "row " + std::to_string(rowNumber) + ": " + error);
             status = 2;
         }
         writer.EndRecord();
@@ -211,7 +208,7 @@ int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
     progress.Clear();
     writer.Flush();
     if (reader.Failed()) {
-        err << MessagePrefix << "cannot read the input\n";
+        WriteMessage(err, "cannot read the input");
         return 1;
     }
     return status;

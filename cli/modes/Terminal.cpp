@@ -1,6 +1,6 @@
 // The standard streams' connections, through POSIX.
 
-#include "cli/Terminal.h"
+#include "cli/modes/Terminal.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,12 +9,10 @@
 
 namespace portena {
 
-// The weight classes as the table's header names them: the items without their leading space.
-std::string_view RateTableWeightName(TSelectionCode weightClass);
-
-// "destination,zone,2kg迄,…,30kg迄", then one row per item of DestinationList in its order:
-// the destination, its zone (5 for 市内) and the twelve totals in yen. `request` gives the
-// origin, the options and the goods-value band; its destination and weight are not read.
+// "destination,zone,2kg迄,…,30kg迄" (the weight classes without their padding), then one row per
+// item of DestinationList in its order: the destination, its zone (5 for 市内) and the twelve
+// totals in yen. `request` gives the origin, the options and the goods-value band; its destination
+// and weight are not read.
 std::string RateTableCsv(const TQuoteRequest& request);
 
 // {"origin": "東京", "weights": [...], "rows": [{"destination": "市内", "zone": 5,

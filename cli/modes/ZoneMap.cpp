@@ -1,7 +1,7 @@
 // The zone map as SVG. Every text written into it comes from the catalogues or is a number, so
 // none needs escaping.
 
-#include "cli/ZoneMap.h"
+#include "cli/modes/ZoneMap.h"
 
 #include <string_view>
 
@@ -80,17 +80,9 @@ constexpr int Rows = 10;
 constexpr int Width = 2 * Margin + Columns * Pitch - (Pitch - Tile);
 constexpr int Height = 2 * Margin + Rows * Pitch - (Pitch - Tile);
 
-std::string ZoneText(TZone zone) {
-    return "第" + std::to_string(zone) + "地帯";
-}
-
 // "2kg迄 速達 代金引換(5万円迄)": what the totals are for.
 std::string ShipmentText(const TQuoteRequest& request) {
-    std::string_view weight = ItemOf(WeightClassList, request.WeightClass);
-    if (!weight.empty() && weight.front() == ' ') {
-        weight.remove_prefix(1);
-    }
-    std::string text(weight);
+    std::string text(UnpaddedItemOf(WeightClassList, request.WeightClass));
     const TQuoteOptions& options = request.Options;
     const auto add = [&text](bool set, std::string_view name) {
         if (set) {
@@ -103,12 +95,8 @@ std::string ShipmentText(const TQuoteRequest& request) {
     add(options.DateDesignated, "配達日指定");
     add(options.CollectOnDelivery, "着払い");
     if (options.CashOnDelivery) {
-        std::string_view band = ItemOf(GoodsValueList, request.GoodsValueBand);
-        if (!band.empty() && band.front() == ' ') {
-            band.remove_prefix(1);
-        }
         text += " 代金引換(";
-        text += band;
+        text += UnpaddedItemOf(GoodsValueList, request.GoodsValueBand);
         text += ')';
     }
     return text;
@@ -164,7 +152,7 @@ void AppendTile(std::string& svg, const TQuoteRequest& request, std::size_t pref
     svg += "<title>";
     svg += name;
     svg += isOrigin ? "（発送元）: " : ": ";
-    svg += ZoneText(zone);
+    svg += ZoneTextOf(zone);
     if (!total.empty()) {
         svg += ", " + total + "円";
     }
@@ -206,7 +194,7 @@ void AppendLegend(std::string& svg, const TQuoteRequest& request) {
         svg += ZoneColours[z];
         svg += "\"/>";
         AppendText(svg, 14, 19, 13, ZoneTextColours[z], "middle", std::to_string(zone), true);
-        AppendText(svg, 38, 20, 16, "#000000", "start", ZoneText(zone));
+        AppendText(svg, 38, 20, 16, "#000000", "start", ZoneTextOf(zone));
         svg += "</g>\n";
         y += 28;
     }

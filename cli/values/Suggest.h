@@ -1,16 +1,14 @@
 #pragma once
 
-// The name that an unknown prefecture was most likely meant to be, for the refusal's message.
+// The name that an unknown prefecture was most likely meant to be, for the refusal's message:
+// the candidates ranked by how close they are; what counts as the same reading is Romaji.h's.
 
 #include <string>
 #include <string_view>
 
-#include "tariff/Catalogues.h"
+#include "cli/values/PrefectureNames.h"
 
 namespace portena {
-
-// What a suggestion may name: a prefecture only (ORIGIN), or 市内 as well (DESTINATION).
-enum class TNameKind { Origin, Destination };
 
 // The destination code (1 for 市内, a prefecture's origin code + 1) of the one name close to
 // `text`, or 0 when no name is close or several are equally close. A name is close when it has

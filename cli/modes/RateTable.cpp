@@ -1,8 +1,10 @@
 // Rate cards from the engine's own quotes.
 
-#include "cli/RateTable.h"
+#include "cli/modes/RateTable.h"
 
 #include <string_view>
+
+#include "cli/Json.h"
 
 namespace portena {
 
@@ -22,19 +24,11 @@ TZone RowZone(const TQuoteRequest& request, std::size_t destination) {
 
 } // namespace
 
-std::string_view RateTableWeightName(TSelectionCode weightClass) {
-    std::string_view item = ItemOf(WeightClassList, weightClass);
-    if (!item.empty() && item.front() == ' ') {
-        item.remove_prefix(1);
-    }
-    return item;
-}
-
 std::string RateTableCsv(const TQuoteRequest& request) {
     std::string csv = "destination,zone";
     for (std::size_t w = 0; w < WeightClassItems.size(); ++w) {
         csv += ',';
-        csv += RateTableWeightName(static_cast<TSelectionCode>(w + 1));
+        csv += UnpaddedItemOf(WeightClassList, static_cast<TSelectionCode>(w + 1));
     }
     csv += '\n';
     for (std::size_t d = 0; d < DestinationItems.size(); ++d) {
@@ -51,22 +45,32 @@ std::string RateTableCsv(const TQuoteRequest& request) {
 }
 
 std::string RateTableJson(const TQuoteRequest& request) {
-    // Every text here is an item of a catalogue, which needs no escaping in JSON.
-    std::string json = "{\"origin\": \"";
-    json += ItemOf(PrefectureList, request.OriginCode);
-    json += "\", \"weights\": [";
+    std::string json = "{";
+    AppendJsonKey(json, "origin");
+    json += ' ';
+    AppendJsonString(json, ItemOf(PrefectureList, request.OriginCode));
+    json += ", ";
+    AppendJsonKey(json, "weights");
+    json += " [";
     for (std::size_t w = 0; w < WeightClassItems.size(); ++w) {
-        json += w == 0 ? "\"" : ", \"";
-        json += RateTableWeightName(static_cast<TSelectionCode>(w + 1));
-        json += '"';
+        json += w == 0 ? "" : ", ";
+        AppendJsonString(json, UnpaddedItemOf(WeightClassList, static_cast<TSelectionCode>(w + 1)));
     }
-    json += "], \"rows\": [\n";
+    json += "], ";
+    AppendJsonKey(json, "rows");
+    json += " [\n";
     for (std::size_t d = 0; d < DestinationItems.size(); ++d) {
-        json += "  {\"destination\": \"";
-        json += DestinationItems[d];
-        json += "\", \"zone\": ";
+        json += "  {";
+        AppendJsonKey(json, "destination");
+        json += ' ';
+        AppendJsonString(json, DestinationItems[d]);
+        json += ", ";
+        AppendJsonKey(json, "zone");
+        json += ' ';
         json += std::to_string(RowZone(request, d));
-        json += ", \"totals\": [";
+        json += ", ";
+        AppendJsonKey(json, "totals");
+        json += " [";
         for (std::size_t w = 0; w < WeightClassItems.size(); ++w) {
             const TQuoteResult quote = CellQuote(request, d, w);
             json += w == 0 ? "" : ", ";

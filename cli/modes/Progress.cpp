@@ -1,10 +1,12 @@
 // The progress line.
 
-#include "cli/Progress.h"
+#include "cli/modes/Progress.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
+
+#include "cli/Messages.h"
 
 namespace portena {
 
@@ -52,7 +54,7 @@ void TProgress::Clear() {
 
 void TProgress::Draw(std::uint64_t rows) {
     std::string line(EraseLine);
-    line += "portena-quote: ";
+    line += MessagePrefix;
     line += std::to_string(rows);
     line += rows == 1 ? " row" : " rows";
     if (inputBytes_ > 0 && position_) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// portena-quote ORIGIN DESTINATION WEIGHT: one quote, as a line of text or of JSON.
+
+#include <ostream>
+#include <string>
+
+#include "tariff/Quote.h"
+
+namespace portena {
+
+// The quote as one line of JSON: an object whose keys are the field names of TQuoteResult, in
+// their order, amounts as numbers and texts as strings (non-ASCII kept as UTF-8).
+std::string QuoteJson(const TQuoteResult& result);
+
+// Prints the quote of a complete request: "<total>\t<zone text>" or QuoteJson. Gives the exit
+// status: 0, or 1 (with a message on `err`) where the tariff gives no charge.
+int RunSingleQuote(const TQuoteRequest& request, bool json, std::ostream& out, std::ostream& err);
+
+} // namespace portena

@@ -1,0 +1,47 @@
+#pragma once
+
+// The names of the prefectures beyond the kanji of PrefectureList: their suffixes, their JIS
+// X 0401 codes and their Hepburn names, each written here once.
+
+#include <array>
+#include <string_view>
+
+#include "tariff/Catalogues.h"
+
+namespace portena {
+
+// What a name may stand for: a prefecture only (ORIGIN), or 市内 as well (DESTINATION).
+enum class TNameKind { Origin, Destination };
+
+// The suffix of a prefecture's full name, in kanji and in romaji: 東京都 Tōkyō-to.
+struct TPrefectureSuffix {
+    std::string_view Kanji;
+    std::string_view Romaji;
+};
+inline constexpr std::array<TPrefectureSuffix, 3> PrefectureSuffixes{{
+    {"都", "to"},
+    {"府", "fu"},
+    {"県", "ken"},
+}};
+
+// The suffix that a prefecture's full name adds to its short form in PrefectureList (`name`):
+// 都 for 東京, 府 for 大阪 and 京都, nothing for 北海道, else 県.
+std::string_view KanjiSuffixOf(std::string_view name);
+// The same suffix in romaji: Tōkyō-to, Ōsaka-fu, Aomori-ken, Hokkaidō.
+std::string_view RomajiSuffixOf(std::string_view name);
+
+// The origin code of a prefecture's name in kanji, with or without its suffix (東京, 東京都);
+// 0 for any other text.
+TSelectionCode OriginCodeOfKanji(std::string_view name);
+
+// The origin code (position in PrefectureList + 1) of JIS X 0401 code 1..47; 0 for any other.
+TSelectionCode OriginCodeOfJis(int jisCode);
+
+// The Hepburn names as they are usually typed, in the order of PrefectureList: lowercase,
+// without macrons ("tokyo", "hyogo").
+extern const std::array<std::string_view, 47> PlainRomajiNames;
+
+// The Latin words for 市内.
+inline constexpr std::array<std::string_view, 2> LocalRomajiNames{"shinai", "local"};
+
+} // namespace portena

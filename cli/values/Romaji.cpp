@@ -1,0 +1,270 @@
+// Prefectures in Hepburn romaji, and readings in romaji and kana.
+
+#include "cli/values/Romaji.h"
+
+#include <array>
+
+#include "cli/values/PrefectureNames.h"
+#include "text/Utf8.h"
+
+namespace portena {
+
+namespace {
+
+// The vowel that a Latin letter with a macron or a circumflex stands for, or 0.
+char MarkedVowel(char32_t c) {
+    switch (c) {
+    case U'ā':
+    case U'Ā':
+    case U'â':
+    case U'Â':
+        return 'a';
+    case U'ī':
+    case U'Ī':
+    case U'î':
+    case U'Î':
+        return 'i';
+    case U'ū':
+    case U'Ū':
+    case U'û':
+    case U'Û':
+        return 'u';
+    case U'ē':
+    case U'Ē':
+    case U'ê':
+    case U'Ê':
+        return 'e';
+    case U'ō':
+    case U'Ō':
+    case U'ô':
+    case U'Ô':
+        return 'o';
+    default:
+        return 0;
+    }
+}
+
+// The ASCII letters of `text`, without "-" and " ".
+std::string LettersOf(std::string_view text) {
+    std::string letters;
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            letters.push_back(c);
+        }
+    }
+    return letters;
+}
+
+// Kana in Hepburn romaji: hiragana from ぁ (U+3041) to ゖ (U+3096); katakana lie 0x60 above.
+constexpr std::array<std::string_view, 0x56> KanaRomaji{
+    "a",  "a",  "i",   "i",  "u",  "u",   "e",  "e",   "o",  "o",  "ka", "ga", "ki", "gi", "ku",
+    "gu", "ke", "ge",  "ko", "go", "sa",  "za", "shi", "ji", "su", "zu", "se", "ze", "so", "zo",
+    "ta", "da", "chi", "ji", "",   "tsu", "zu", "te",  "de", "to", "do", "na", "ni", "nu", "ne",
+    "no", "ha", "ba",  "pa", "hi", "bi",  "pi", "fu",  "bu", "pu", "he", "be", "pe", "ho", "bo",
+    "po", "ma", "mi",  "mu", "me", "mo",  "",   "ya",  "",   "yu", "",   "yo", "ra", "ri", "ru",
+    "re", "ro", "wa",  "wa", "i",  "e",   "o",  "n",   "vu", "ka", "ke"};
+constexpr char32_t FirstKana = U'ぁ';
+constexpr char32_t SmallTsu = U'っ';
+constexpr char32_t ProlongedSound = U'ー';
+
+// Kana in romaji, or std::nullopt when the text holds anything but kana.
+std::optional<std::string> KanaToRomaji(const std::u32string& text) {
+    std::string romaji;
+    bool doubleNext = false;
+    for (char32_t c : text) {
+        if (c >= U'ァ' && c <= U'ヶ') {
+            c -= U'ァ' - U'ぁ';
+        }
+        if (c == ProlongedSound) {
+            continue; // long vowels are not told apart
+        }
+        if (c < FirstKana || c > U'ゖ') {
+            return std::nullopt;
+        }
+        if (c == SmallTsu) {
+            doubleNext = true;
+            continue;
+        }
+        if (c == U'ゃ' || c == U'ゅ' || c == U'ょ') {
+            // きゃ kya, しゃ sha, ちゃ cha, じゃ ja: the small kana replaces the i before it.
+            const char vowel = c == U'ゃ' ? 'a' : c == U'ゅ' ? 'u' : 'o';
+            if (!romaji.empty() && romaji.back() == 'i') {
+                romaji.pop_back();
+                const bool palatal =
+                    romaji.ends_with("sh") || romaji.ends_with("ch") || romaji.ends_with("j");
+                if (!palatal) {
+                    romaji.push_back('y');
+                }
+            } else {
+                romaji.push_back('y');
+            }
+            romaji.push_back(vowel);
+            continue;
+        }
+        const std::string_view syllable = KanaRomaji[static_cast<std::size_t>(c - FirstKana)];
+        if (doubleNext && !syllable.empty()) {
+            romaji.push_back(syllable.starts_with("ch") ? 't' : syllable.front());
+        }
+        doubleNext = false;
+        romaji += syllable;
+    }
+    return romaji;
+}
+
+bool IsVowel(char c) {
+    return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o';
+}
+
+} // namespace
+
+std::string CanonicalReading(std::string_view folded) {
+    const std::string letters = LettersOf(folded);
+    std::string hepburn;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const std::string_view rest = std::string_view(letters).substr(i);
+        const char next = rest.size() > 1 ? rest[1] : '\0';
+        const char afterNext = rest.size() > 2 ? rest[2] : '\0';
+        if (rest.starts_with("sh") || rest.starts_with("ch") || rest.starts_with("ts")) {
+            hepburn += rest.substr(0, 2);
+            ++i;
+        } else if ((rest[0] == 's' || rest[0] == 't' || rest[0] == 'z' || rest[0] == 'j' ||
+                    rest[0] == 'd') &&
+                   next == 'y' && IsVowel(afterNext)) {
+            hepburn += rest[0] == 's' ? "sh" : rest[0] == 't' ? "ch" : "j";
+            ++i; // the y
+        } else if (rest.starts_with("si")) {
+            hepburn += "sh";
+        } else if (rest.starts_with("ti")) {
+            hepburn += "ch";
+        } else if (rest.starts_with("tu")) {
+            hepburn += "ts";
+        } else if (rest.starts_with("zi") || rest.starts_with("di")) {
+            hepburn += "j";
+        } else if (rest.starts_with("du")) {
+            hepburn += "z";
+        } else if (rest.starts_with("hu")) {
+            hepburn += "f";
+        } else if (rest[0] == 'm' && (next == 'b' || next == 'm' || next == 'p')) {
+            hepburn += 'n';
+        } else if (rest.starts_with("nn")) {
+            hepburn += 'n';
+            ++i;
+        } else {
+            hepburn += rest[0];
+        }
+    }
+    // A long vowel is one vowel written twice, not any run of them.
+    std::string reading;
+    bool lengthened = false;
+    for (std::size_t i = 0; i < hepburn.size(); ++i) {
+        const char c = hepburn[i];
+        const char before = reading.empty() ? '\0' : reading.back();
+        const char next = i + 1 < hepburn.size() ? hepburn[i + 1] : '\0';
+        const bool longO = before == 'o' && (c == 'u' || c == 'o' || (c == 'h' && !IsVowel(next)));
+        const bool longU = before == 'u' && c == 'u';
+        if ((longO || longU) && !lengthened) {
+            lengthened = true;
+        } else {
+            reading.push_back(c);
+            lengthened = false;
+        }
+    }
+    return reading;
+}
+
+std::optional<std::string> FoldRomaji(std::string_view text) {
+    std::string folded;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const TUtf8Step step = ReadUtf8(text, pos);
+        pos += step.Length;
+        if (!step.WellFormed) {
+            return std::nullopt;
+        }
+        char32_t c = step.CodePoint;
+        if (c >= U'Ａ' && c <= U'Ｚ') {
+            c = c - U'Ａ' + U'A';
+        } else if (c >= U'ａ' && c <= U'ｚ') {
+            c = c - U'ａ' + U'a';
+        }
+        if (c >= U'A' && c <= U'Z') {
+            folded.push_back(static_cast<char>(c - U'A' + U'a'));
+        } else if ((c >= U'a' && c <= U'z') || c == U'-' || c == U' ') {
+            folded.push_back(static_cast<char>(c));
+        } else if (const char vowel = MarkedVowel(c); vowel != 0) {
+            folded.push_back(vowel);
+        } else if (c == U'\u0304' || c == U'\u0302') {
+            // A combining macron or circumflex, as decomposed input carries it: the vowel
+            // before it is already there.
+            if (folded.empty()) {
+                return std::nullopt;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (folded.empty()) {
+        return std::nullopt;
+    }
+    return folded;
+}
+
+TSelectionCode OriginCodeOfRomaji(std::string_view text) {
+    const std::optional<std::string> folded = FoldRomaji(text);
+    if (!folded) {
+        return 0;
+    }
+    const std::string_view word = *folded;
+    for (std::size_t i = 0; i < PlainRomajiNames.size(); ++i) {
+        const std::string_view name = PlainRomajiNames[i];
+        if (!word.starts_with(name)) {
+            continue;
+        }
+        std::string_view rest = word.substr(name.size());
+        if (!rest.empty() && (rest.front() == '-' || rest.front() == ' ')) {
+            rest.remove_prefix(1);
+            if (rest.empty()) {
+                continue; // "tokyo-" names no full form
+            }
+        }
+        const std::string_view suffix = RomajiSuffixOf(PrefectureItems[i]);
+        if (rest.empty() || (!suffix.empty() && rest == suffix)) {
+            return static_cast<TSelectionCode>(i + 1);
+        }
+    }
+    return 0;
+}
+
+bool IsLocalRomaji(std::string_view text) {
+    const std::optional<std::string> folded = FoldRomaji(text);
+    if (!folded) {
+        return false;
+    }
+    for (const std::string_view name : LocalRomajiNames) {
+        if (*folded == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ReadingsOf(std::string_view text) {
+    std::optional<std::string> romaji = FoldRomaji(text);
+    if (!romaji) {
+        romaji = KanaToRomaji(CodePointsOf(text));
+    }
+    if (!romaji) {
+        return {};
+    }
+    std::vector<std::string> readings{CanonicalReading(*romaji)};
+    const std::string letters = LettersOf(*romaji);
+    for (const TPrefectureSuffix& suffix : PrefectureSuffixes) {
+        if (letters.size() > suffix.Romaji.size() && letters.ends_with(suffix.Romaji)) {
+            readings.push_back(CanonicalReading(
+                std::string_view(letters).substr(0, letters.size() - suffix.Romaji.size())));
+        }
+    }
+    return readings;
+}
+
+} // namespace portena

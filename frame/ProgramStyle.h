@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QApplication;
+
+namespace portena {
+
+// The program's style: Fusion's drawing (BaseStyleKey) with the behaviours that the windows are
+// designed for, whatever the desktop's style prefers:
+// - hints show after resting HintShowDelayMs;
+// - a box lays its buttons out left to right in the order they were added (Yes before No);
+// - a list drops down below itself with the number of rows that it asks for (some styles open
+//   the list over the box and show every item).
+class TProgramStyle : public QProxyStyle {
+public:
+    TProgramStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override;
+};
+
+// Makes TProgramStyle the application's style; called once at start-up. The application takes
+// ownership of it and keeps the desktop's palette.
+void InstallProgramStyle(QApplication& app);
+
+} // namespace portena
