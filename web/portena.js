@@ -79,6 +79,18 @@ var PortenaPage = (function () {
         ShowReferences();
     }
 
+    // As in the window, a key going down on a box runs the box's rule for the state it has,
+    // before the key does anything: on 速達 or 保冷郵便 any key (Shift alone too) unchecks
+    // 配達日指定. The keys that move the focus or press a button are not the box's.
+    const KeysOfTheForm = new Set(["Tab", "Enter", "Escape", "ArrowUp", "ArrowDown", "ArrowLeft",
+                                   "ArrowRight"]);
+
+    function BoxKeyDown(box, event) {
+        if (!KeysOfTheForm.has(event.key)) {
+            ShowOptions(engine.optionsAfterClick(OptionBits(), Number(box.dataset.bit)));
+        }
+    }
+
     function Calculate() {
         const [price, zoneText, zone, warning] = engine
             .quote($("origin").value, $("destination").value, $("weight").value, $("goods").value,
@@ -331,6 +343,7 @@ var PortenaPage = (function () {
         });
         for (const box of Boxes()) {
             box.addEventListener("change", () => BoxClicked(box));
+            box.addEventListener("keydown", (event) => BoxKeyDown(box, event));
         }
         $("clear").addEventListener("click", Clear);
         $("origin").addEventListener("change", ShowReferences);

@@ -246,6 +246,22 @@ class TPage(unittest.TestCase):
                 self.assertEqual(self.Checked(), checked)
                 self.assertEqual(self.Control_shown("品代"), "代金引換" in checked)
 
+    def test_a_key_on_express_or_chilled_unchecks_the_date(self):
+        cases = [
+            ("速達", "a", {"速達": False}),
+            ("保冷郵便", Keys.SHIFT, {"保冷郵便": False}),
+            ("速達", Keys.SPACE, {"速達": True}),  # the space bar also switches the box
+            ("着払い", "a", {"配達日指定": True, "着払い": False}),
+            ("速達", Keys.TAB, {"配達日指定": True}),
+        ]
+        for caption, key, expected in cases:
+            with self.subTest(box=caption, key=repr(key)):
+                self.setUp()
+                self.Click("配達日指定")
+                self.Box(caption).send_keys(key)
+                expected = {"配達日指定": False, **expected}
+                self.assertEqual({c: self.Box(c).is_selected() for c in expected}, expected)
+
     def Control_shown(self, name):
         return DRIVER.execute_script(
             "const l = [...document.querySelectorAll('label')].find(l => l.textContent === arguments[0]);"
