@@ -1,20 +1,25 @@
 #include "frame/CueBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextDocument>
-#include <QTextOption>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
+#include "frame/BoxCopy.h"
+#include "frame/BoxText.h"
 #include "frame/ProgramStyle.h"
 
 namespace portena {
@@ -22,16 +27,21 @@ namespace portena {
 namespace {
 
 // A message box centred on the screen rather than on the window that raised it, which tells
-// whether its own close box ended it.
+// whether its own close box ended it. Its text wraps within half the screen and is painted by the
+// same layout that sizes the box.
 class TCueBox : public QMessageBox {
 public:
     TCueBox(Icon icon, const QString& caption, const QString& text)
-        : QMessageBox(icon, caption, text, NoButton, QApplication::activeWindow()) {
+        : QMessageBox(icon, caption, text, NoButton, QApplication::activeWindow()),
+          label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
         // The buttons in the middle below the text, whatever the desktop's style prefers.
         if (auto* buttons = findChild<QDialogButtonBox*>()) {
             buttons->setCenterButtons(true);
+        }
+        if (label_ != nullptr) {
+            label_->installEventFilter(this);
         }
     }
 
@@ -39,27 +49,37 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event); // a layout request sizes the box anew
+        bool handled = false;
         if (event->type() == QEvent::LayoutRequest) {
-            KeepWithinHalfTheScreen();
+            // QMessageBox would size the box anew to a text width of its own choosing, and the
+            // two sizes would chase each other; the box keeps the size that its text needs.
+            handled = QDialog::event(event);
+            if (isVisible()) { // sized first when it is shown, with its style in place
+                FitToText();
+            }
+        } else {
+            handled = QMessageBox::event(event);
         }
+        // No event says when the window manager has framed the box; the first one after it does.
+        CentreByFrame();
         return handled;
     }
 
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event); // sizes the box to its text
+        QMessageBox::showEvent(event);
         if (event->spontaneous()) {
             return; // shown again by the desktop, where the user may have moved it
         }
-        KeepWithinHalfTheScreen();
-        // Sized once more as every later layout request sizes it, so that it stays centred.
-        QEvent request(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(this, &request);
-        if (const QScreen* screen = Screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+        FitToText();
+        Centre(EstimatedFrameMargins());
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(BoxCopyText(*this));
+            return;
         }
+        QMessageBox::keyPressEvent(event);
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -69,46 +89,130 @@ protected:
         QMessageBox::closeEvent(event);
     }
 
+    // The label's own painting lays the text out again with a wrap mode of its own; the box
+    // paints the layout it was sized by.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint && text_.has_value()) {
+            QPainter painter(label_);
+            painter.setFont(label_->font());
+            painter.setPen(label_->palette().color(label_->foregroundRole()));
+            const QRect inside = label_->contentsRect().marginsRemoved(
+                QMargins(label_->margin(), label_->margin(), label_->margin(), label_->margin()));
+            text_->Paint(painter, inside.topLeft());
+            return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
 private:
     const QScreen* Screen() const {
         return parentWidget() != nullptr ? parentWidget()->screen()
                                          : QGuiApplication::primaryScreen();
     }
 
-    // Qt lets a box grow to nearly the width of the screen before its text wraps; a box of the
-    // program stays within half of it, and a word too long for that is broken anywhere.
-    void KeepWithinHalfTheScreen() {
+    // Lays the text out at its natural width or, where the box would then be wider than half
+    // the screen, at the width that keeps it within half; then sizes label and box to it.
+    void FitToText() {
         const QScreen* screen = Screen();
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (screen == nullptr || label == nullptr || layout() == nullptr) {
+        if (screen == nullptr || label_ == nullptr || layout() == nullptr) {
             return;
         }
         const int limit = screen->availableGeometry().width() / 2;
-        if (!narrowed_) {
-            if (width() <= limit) {
-                return;
-            }
-            narrowed_ = true;
-            // Selectable text lays itself out through a text document, whose wrap mode can be set.
-            label->setTextInteractionFlags(label->textInteractionFlags() |
-                                           Qt::TextSelectableByMouse);
-            label->setFixedWidth(std::max(1, label->width() - (width() - limit)));
+        const QMargins margins =
+            label_->contentsMargins() +
+            QMargins(label_->margin(), label_->margin(), label_->margin(), label_->margin());
+        // One column to spare beyond the widest line: a glyph that ends at a fractional place, or
+        // one whose ink reaches its full advance, is drawn whole rather than touching the edge.
+        const int extraWidth = margins.left() + margins.right() + 1;
+        const int extraHeight = margins.top() + margins.bottom();
+
+        if (besideText_ < 0) {
+            // What the box needs beside the text (its margins, the icon and the spacing), seen
+            // once with a label as wide as the box may be.
+            label_->setMinimumSize(limit, 1);
+            besideText_ = layout()->totalMinimumSize().width() - limit;
         }
-        // QMessageBox lays the label out with its own wrap mode on every layout request; the
-        // mode is set once that layout is done.
-        label->setWordWrap(true);
-        static_cast<void>(label->heightForWidth(label->width()));
-        if (auto* document = label->findChild<QTextDocument*>()) {
-            QTextOption option = document->defaultTextOption();
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            document->setDefaultTextOption(option);
+        TBoxText laidOut(text(), label_->font(), 0);
+        if (laidOut.Size().width() + extraWidth + besideText_ > limit) {
+            laidOut =
+                TBoxText(text(), label_->font(), std::max(1, limit - besideText_ - extraWidth));
         }
-        const int boxWidth = std::min(width(), limit);
-        setFixedSize(boxWidth, layout()->totalHeightForWidth(boxWidth));
+        // As tall as the lines, and at least as wide: a box widened for its title keeps the
+        // text beside the icon.
+        const QSize textSize = laidOut.Size() + QSize(extraWidth, extraHeight);
+        label_->setMinimumSize(textSize);
+        label_->setMaximumSize(QWIDGETSIZE_MAX, textSize.height());
+        text_ = std::move(laidOut);
+
+        const int boxWidth =
+            std::min(limit, std::max(layout()->totalMinimumSize().width(), TitleRoom()));
+        const int boxHeight = layout()->hasHeightForWidth()
+                                  ? layout()->totalHeightForWidth(boxWidth)
+                                  : layout()->totalMinimumSize().height();
+        setFixedSize(boxWidth, std::max(boxHeight, layout()->totalMinimumSize().height()));
     }
 
+    // Window managers shorten a title that does not fit between the window's icon and its
+    // buttons ("ポ…ナ"); the box is wide enough for its whole title, in the bold face that title
+    // bars use, and for room of ten lines' height for the icon, the buttons and their padding.
+    int TitleRoom() const {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(windowTitle()) + 10 * metrics.height();
+    }
+
+    // Before the window manager has framed the box, the frame of the window that raised it
+    // stands for its own: the same window manager draws both.
+    QMargins EstimatedFrameMargins() const {
+        const QWidget* caller = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        if (caller == nullptr || !caller->isVisible() || caller->windowHandle() == nullptr) {
+            return {};
+        }
+        return caller->windowHandle()->frameMargins();
+    }
+
+    // The frame as the window system reports it now; QWidget keeps an older answer until the
+    // box moves, which a box centred on its inside need not do.
+    QMargins FrameMargins() const {
+        return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    }
+
+    // Puts the middle of the box with its frame on the middle of the screen.
+    void Centre(const QMargins& frame) {
+        const QScreen* screen = Screen();
+        if (screen == nullptr) {
+            return;
+        }
+        QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+        outer.moveCenter(screen->availableGeometry().center());
+        setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    }
+
+    // Once the window manager has framed the box, it is centred again by that frame where the
+    // estimate was off; again if the frame is reported anew with other margins, but never
+    // because the user moved the box.
+    void CentreByFrame() {
+        if (!isVisible()) {
+            return;
+        }
+        const QMargins frame = FrameMargins();
+        const QScreen* screen = Screen();
+        if (frame.isNull() || frame == centredFrame_ || screen == nullptr) {
+            return;
+        }
+        centredFrame_ = frame;
+        const QPoint centre = screen->availableGeometry().center();
+        if ((geometry().marginsAdded(frame).center() - centre).manhattanLength() > 1) {
+            Centre(frame);
+        }
+    }
+
+    QLabel* label_;
+    std::optional<TBoxText> text_;
     bool closedByWindow_ = false;
-    bool narrowed_ = false;
+    QMargins centredFrame_;
+    int besideText_ = -1;
 };
 
 } // namespace

@@ -13,7 +13,9 @@ enum class TBoxLook {
 };
 
 // A box with one "OK" button that Enter, Escape and the close box end alike; returns when it
-// has closed. Centred on the screen, fixed size, modal to the application.
+// has closed. Centred on the screen by its frame, sized to its text (wrapped within half the
+// screen) and its whole title, modal to the application. Ctrl+C copies its title, text and buttons
+// to the clipboard, as every box of the frame does.
 void ShowMessageBox(TBoxLook look, const QString& text);
 
 // "終了しますか?" with "はい(&Y)" left and "いいえ(&N)" right; the focus starts on No.

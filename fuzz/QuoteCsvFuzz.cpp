@@ -18,6 +18,7 @@
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
 #include "fuzz/FuzzCheck.h"
+#include "tariff/Quote.h"
 
 namespace {
 

@@ -27,35 +27,6 @@ constexpr std::int64_t LargestMagnitude = 2147483647;
     throw EOriginFileError(IoErrorText(errnoValue));
 }
 
-// Leading spaces, an optional sign and at least one digit, nothing else, within 32 bits with
-// the most negative value left out.
-std::optional<std::int32_t> ParseNumber(std::string_view text) {
-    std::size_t pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos) {
-        return std::nullopt;
-    }
-    bool negative = false;
-    if (text[pos] == '+' || text[pos] == '-') {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (pos == text.size()) {
-        return std::nullopt;
-    }
-    std::int64_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > LargestMagnitude) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
 // The error box lays its text out whole, so a file of one long line would hold the start up for
 // as long as that takes; the line's beginning is enough to recognise the file.
 constexpr std::size_t QuotedLength = 200; // characters
@@ -75,22 +46,95 @@ std::string QuotedValue(std::string_view bytes) {
     return pos < bytes.size() ? quoted + std::string(Ellipsis) : quoted;
 }
 
-// Bytes after any of these are never looked at.
-constexpr std::string_view NumberEnds = "\0\r\x1A"sv;
+// The first line of a file, taken as it is read: it keeps no more of the line than a message
+// can quote and knows its answer as soon as the bytes read so far decide it, so that a file of
+// one endless line is read no further than that. The number is leading spaces, an optional
+// sign and at least one digit, nothing else, within 32 bits with the most negative value left
+// out; it ends at the first NUL, and the line at the first CR or Ctrl+Z.
+class TFirstLineReader {
+public:
+    // Takes the next bytes of the file; false once nothing after them can change the answer.
+    bool Take(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\0' || c == '\r' || c == '\x1A') {
+                return false;
+            }
+            if (quoted_.size() < QuotedBytes) {
+                quoted_ += c;
+            }
+            Step(c);
+            if (state_ == TState::NotANumber && quoted_.size() == QuotedBytes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::int32_t Answer() const {
+        if (state_ != TState::Digits) {
+            throw EOriginConvertError("'" + QuotedValue(quoted_) + std::string(ConvertErrorSuffix));
+        }
+        return static_cast<std::int32_t>(negative_ ? -magnitude_ : magnitude_);
+    }
+
+private:
+    enum class TState { Spaces, Sign, Digits, NotANumber };
+
+    // Enough for QuotedLength characters of four bytes each, and one byte more that tells
+    // whether anything follows them.
+    static constexpr std::size_t QuotedBytes = QuotedLength * 4 + 1;
+
+    void Step(char c) {
+        const bool digit = c >= '0' && c <= '9';
+        switch (state_) {
+        case TState::Spaces:
+            if (c == ' ') {
+                return;
+            }
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                state_ = TState::Sign;
+                return;
+            }
+            break;
+        case TState::Sign:
+            break;
+        case TState::Digits:
+            if (!digit) {
+                state_ = TState::NotANumber;
+                return;
+            }
+            break;
+        case TState::NotANumber:
+            return;
+        }
+        if (!digit) {
+            state_ = TState::NotANumber;
+            return;
+        }
+        state_ = TState::Digits;
+        magnitude_ = magnitude_ * 10 + (c - '0');
+        if (magnitude_ > LargestMagnitude) {
+            state_ = TState::NotANumber;
+        }
+    }
+
+    TState state_ = TState::Spaces;
+    bool negative_ = false;
+    std::int64_t magnitude_ = 0;
+    std::string quoted_;
+};
 
 } // namespace
 
 std::int32_t ParseOriginFile(std::string_view bytes) {
-    const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\x1A"sv));
-    const std::string_view text = line.substr(0, line.find('\0'));
-    if (const std::optional<std::int32_t> number = ParseNumber(text)) {
-        return *number;
-    }
-    throw EOriginConvertError("'" + QuotedValue(text) + std::string(ConvertErrorSuffix));
+    TFirstLineReader reader;
+    reader.Take(bytes);
+    return reader.Answer();
 }
 
 std::optional<std::int32_t> LoadOriginCode() {
-    std::string content;
+    TFirstLineReader reader;
     {
         // Without O_NONBLOCK, opening a pipe of that name would wait for a writer forever.
         const TFileDescriptor file(
@@ -111,7 +155,6 @@ std::optional<std::int32_t> LoadOriginCode() {
         if (S_ISFIFO(status.st_mode)) {
             ThrowIoError(EINVAL);
         }
-        // Reads only as far as the number can reach.
         char buffer[4096];
         for (;;) {
             const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
@@ -121,22 +164,20 @@ std::optional<std::int32_t> LoadOriginCode() {
                 }
                 ThrowIoError(errno);
             }
-            if (count == 0) {
-                break;
-            }
-            const std::string_view chunk(buffer, static_cast<std::size_t>(count));
-            content += chunk;
-            if (chunk.find_first_of(NumberEnds) != std::string_view::npos) {
+            if (count == 0 || !reader.Take({buffer, static_cast<std::size_t>(count)})) {
                 break;
             }
         }
     }
-    return ParseOriginFile(content);
+    return reader.Answer();
 }
 
 void SaveOriginCode(std::int16_t code) {
     try {
-        ReplaceFile(std::string(OriginFileName), std::to_string(code) + '\0');
+        // A registration that a rewrite of the file would make is not refused for want of the
+        // right to add a file to its folder.
+        ReplaceFile(std::string(OriginFileName), std::to_string(code) + '\0',
+                    {.InPlaceWhereFolderRefuses = true});
     } catch (const std::system_error& error) {
         ThrowIoError(error.code().value());
     }

@@ -25,11 +25,13 @@ public:
 };
 
 // Writes the code's digits and one NUL in place of the file, the way ReplaceFile does; the old
-// file stays as it was when the write fails.
+// file stays as it was when the write fails. Where the folder takes no new file but the file
+// may be written, the file itself is rewritten.
 void SaveOriginCode(std::int16_t code);
 
 // std::nullopt when there is no such file (a folder of that name counts as none);
-// otherwise the number the file holds, which may lie outside 1..47.
+// otherwise the number the file holds, which may lie outside 1..47. Reads no more of the file
+// than it takes to know the answer and quote the line.
 std::optional<std::int32_t> LoadOriginCode();
 
 // The read rules on a file's whole content; throws EOriginConvertError.

@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,32 +26,73 @@ constexpr int TemporaryNameAttempts = 100;
     throw std::system_error(errnoValue, std::generic_category());
 }
 
-// A new file in `folder`, named after the file it is to replace (behind a dot, then the process
-// and a counter); removed again unless it has been renamed.
+// The temporary file of a replacement of `targetName`: behind a dot, the target's name, the
+// process and the attempt ("portena.ini" → ".portena.ini-4711-0").
+std::string TemporaryPrefix(const std::string& targetName) {
+    return "." + targetName + "-";
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool IsTemporaryName(std::string_view name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) {
+        return false;
+    }
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    return dash != std::string_view::npos && IsDigits(name.substr(0, dash)) &&
+           IsDigits(name.substr(dash + 1));
+}
+
+// Takes the lock that marks a temporary file as in use. False when another holds it; true also
+// where the file system has no locks, since nothing can then be told apart.
+bool LockForUse(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// A new file in `folder`, named after the file it is to replace and locked while it lives, so
+// that ClearLeftoverTemporaries leaves it alone; removed again unless it has been renamed.
 class TTemporaryFile {
 public:
     TTemporaryFile(const std::string& folder, const std::string& targetName) {
-        static unsigned counter = 0;
+        const std::string stem =
+            folder + "/" + TemporaryPrefix(targetName) + std::to_string(::getpid()) + "-";
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            path_ = folder + "/." + targetName + "-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++);
+            path_ = stem + std::to_string(attempt);
             // The mode is that of any new file, narrowed by the umask.
             const int fd =
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                file_ = std::make_unique<TFileDescriptor>(fd);
-                return;
+            if (fd < 0) {
+                if (errno != EEXIST) {
+                    ThrowErrno(errno);
+                }
+                continue;
             }
-            if (errno != EEXIST) {
-                ThrowErrno(errno);
+            auto file = std::make_unique<TFileDescriptor>(fd);
+            // The file may have been taken for a leftover between its creation and the lock;
+            // then the clearer has removed it or is about to, and the next name is tried.
+            struct stat status {};
+            if (!LockForUse(fd) || ::fstat(fd, &status) != 0 || status.st_nlink == 0) {
+                continue;
             }
+            // The lock lives as long as any descriptor of the file, and this one stays open
+            // until the file has taken its place, after the writing descriptor's Close().
+            lock_ = std::make_unique<TFileDescriptor>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            if (!lock_->IsOpen()) {
+                const int error = errno;
+                ::unlink(path_.c_str());
+                ThrowErrno(error);
+            }
+            file_ = std::move(file);
+            return;
         }
         ThrowErrno(EEXIST);
     }
     TTemporaryFile(const TTemporaryFile&) = delete;
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
     ~TTemporaryFile() {
-        file_.reset();
         if (!renamed_) {
             ::unlink(path_.c_str());
         }
@@ -61,15 +106,8 @@ public:
 private:
     std::string path_;
     std::unique_ptr<TFileDescriptor> file_;
+    std::unique_ptr<TFileDescriptor> lock_;
     bool renamed_ = false;
-};
-
-// The file a replacement takes the place of: `path` itself, or the file its link leads to.
-struct TReplaceTarget {
-    std::string Path;
-    std::string Folder;
-    bool Exists = false;
-    struct stat Status {};
 };
 
 std::string FolderOf(const std::string& path) {
@@ -80,17 +118,33 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-TReplaceTarget FindTarget(const std::string& path) {
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The file a replacement takes the place of: `path` itself, or the file its link leads to.
+struct TReplaceTarget {
+    std::string Path;
+    std::string Folder;
+    std::optional<struct stat> OldFile; // a regular file that is replaced
+};
+
+TReplaceTarget FindTarget(const std::string& path, TLinkInPlace link) {
     TReplaceTarget target;
     target.Path = path;
     target.Folder = FolderOf(path);
-    if (::lstat(target.Path.c_str(), &target.Status) != 0) {
+    struct stat status {};
+    if (::lstat(target.Path.c_str(), &status) != 0) {
         if (errno == ENOENT) {
             return target;
         }
         ThrowErrno(errno);
     }
-    if (S_ISLNK(target.Status.st_mode)) {
+    if (S_ISLNK(status.st_mode)) {
+        if (link == TLinkInPlace::Replace) {
+            // The link goes as it is; the new file is a new one.
+            return target;
+        }
         // A link that leads nowhere fails here and stays as it is.
         const std::unique_ptr<char, decltype(&std::free)> resolved(
             ::realpath(target.Path.c_str(), nullptr), &std::free);
@@ -99,21 +153,21 @@ TReplaceTarget FindTarget(const std::string& path) {
         }
         target.Path = resolved.get();
         target.Folder = FolderOf(target.Path);
-        if (::stat(target.Path.c_str(), &target.Status) != 0) {
+        if (::stat(target.Path.c_str(), &status) != 0) {
             ThrowErrno(errno);
         }
     }
-    if (S_ISDIR(target.Status.st_mode)) {
+    if (S_ISDIR(status.st_mode)) {
         ThrowErrno(EISDIR);
     }
-    if (!S_ISREG(target.Status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         // A device, pipe or socket of that name would be replaced by a plain file.
         ThrowErrno(EINVAL);
     }
     if (::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
         ThrowErrno(errno);
     }
-    target.Exists = true;
+    target.OldFile = status;
     return target;
 }
 
@@ -130,28 +184,145 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-} // namespace
-
-void ReplaceFile(const std::string& path, std::string_view content) {
-    const TReplaceTarget target = FindTarget(path);
-    TTemporaryFile temporary(target.Folder, path.substr(path.rfind('/') + 1));
-    if (target.Exists) {
-        // The new file takes the old one's permissions, as a rewrite in place would keep them.
-        if (::fchmod(temporary.Fd(), target.Status.st_mode & 0777) != 0) {
-            ThrowErrno(errno);
-        }
+mode_t ModeOfNewContent(const TReplaceTarget& target, const TReplaceOptions& options,
+                        mode_t newFileMode) {
+    mode_t mode = (target.OldFile ? target.OldFile->st_mode : newFileMode) & 0777;
+    if (options.Executable) {
+        mode |= S_IXUSR;
+        mode |= (mode & S_IRGRP) != 0 ? S_IXGRP : 0;
+        mode |= (mode & S_IROTH) != 0 ? S_IXOTH : 0;
     }
-    WriteAll(temporary.Fd(), content);
-    if (::fsync(temporary.Fd()) != 0) {
+    return mode;
+}
+
+// Fixes the content's permissions where they differ from what the file got on its creation.
+void SetMode(int fd, mode_t mode) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
         ThrowErrno(errno);
     }
-    if (const int closeError = temporary.Close(); closeError != 0) {
+    if ((status.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0) {
+        ThrowErrno(errno);
+    }
+}
+
+void MakeDurable(int fd) {
+    // The size is part of what fdatasync makes durable, so a new file is whole after a crash.
+    if (::fdatasync(fd) != 0) {
+        ThrowErrno(errno);
+    }
+}
+
+// The rewrite of the file itself: the new bytes over the old ones, then the rest cut off. The
+// content ends in its NUL, so a file cut short by a crash between the two steps still reads as
+// the new content.
+void WriteInPlace(const TReplaceTarget& target, std::string_view content,
+                  const TReplaceOptions& options) {
+    TFileDescriptor file(
+        ::open(target.Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        ThrowErrno(errno);
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        ThrowErrno(errno);
+    }
+    if (status.st_dev != target.OldFile->st_dev || status.st_ino != target.OldFile->st_ino) {
+        // Something else took the file's place since it was looked at.
+        ThrowErrno(EAGAIN);
+    }
+    SetMode(file.Get(), ModeOfNewContent(target, options, status.st_mode));
+    WriteAll(file.Get(), content);
+    if (::ftruncate(file.Get(), static_cast<off_t>(content.size())) != 0) {
+        ThrowErrno(errno);
+    }
+    MakeDurable(file.Get());
+    if (const int closeError = file.Close(); closeError != 0) {
         ThrowErrno(closeError);
     }
-    if (::rename(temporary.Path().c_str(), target.Path.c_str()) != 0) {
+}
+
+bool FolderRefuses(int errnoValue) {
+    return errnoValue == EACCES || errnoValue == EPERM;
+}
+
+} // namespace
+
+void ClearLeftoverTemporaries(const std::string& folder, const std::string& targetName) {
+    struct TCloseFolder {
+        void operator()(DIR* folderEntries) const { ::closedir(folderEntries); }
+    };
+    const std::unique_ptr<DIR, TCloseFolder> entries(::opendir(folder.c_str()));
+    if (!entries) {
+        return;
+    }
+    const std::string prefix = TemporaryPrefix(targetName);
+    const int folderFd = ::dirfd(entries.get());
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryName(name, prefix)) {
+            continue;
+        }
+        const TFileDescriptor file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        // Removed only while the name still leads to the file whose lock is held here.
+        struct stat named {};
+        if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
+void ReplaceFile(const std::string& path, std::string_view content,
+                 const TReplaceOptions& options) {
+    if (path.find('\0') != std::string::npos) {
+        // The system would take the name as ending there, a different file.
+        ThrowErrno(EINVAL);
+    }
+    const TReplaceTarget target = FindTarget(path, options.Link);
+    const std::string temporaryName = NameOf(path);
+    ClearLeftoverTemporaries(target.Folder, temporaryName);
+
+    std::optional<TTemporaryFile> temporary;
+    try {
+        temporary.emplace(target.Folder, temporaryName);
+    } catch (const std::system_error& error) {
+        if (options.InPlaceWhereFolderRefuses && target.OldFile &&
+            FolderRefuses(error.code().value())) {
+            WriteInPlace(target, content, options);
+            return;
+        }
+        throw;
+    }
+    struct stat created {};
+    if (::fstat(temporary->Fd(), &created) != 0) {
         ThrowErrno(errno);
     }
-    temporary.MarkRenamed();
+    // The new file takes the old one's permissions, as a rewrite in place would keep them.
+    SetMode(temporary->Fd(), ModeOfNewContent(target, options, created.st_mode));
+    WriteAll(temporary->Fd(), content);
+    MakeDurable(temporary->Fd());
+    if (const int closeError = temporary->Close(); closeError != 0) {
+        ThrowErrno(closeError);
+    }
+    if (::rename(temporary->Path().c_str(), target.Path.c_str()) != 0) {
+        const int error = errno;
+        // A folder that lets new files in but keeps this one (another user's file in a folder
+        // with the sticky bit) refuses the rename alone.
+        if (options.InPlaceWhereFolderRefuses && target.OldFile && FolderRefuses(error)) {
+            temporary.reset();
+            WriteInPlace(target, content, options);
+            return;
+        }
+        ThrowErrno(error);
+    }
+    temporary->MarkRenamed();
 }
 
 } // namespace portena

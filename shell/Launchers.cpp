@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include <cerrno>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "qtext/Text.h"
+#include "origin/SafeReplace.h"
 #include "shell/ProgramPath.h"
 #include "text/IoErrorText.h"
 
@@ -62,10 +65,38 @@ QString ReasonOf(int error) {
     return ToQString(IoErrorText(error));
 }
 
-[[noreturn]] void ThrowWriteFailure(const QString& filePath, int error) {
+// The reasons that the errno alone would leave as a bare number.
+QString LauncherReasonOf(int error) {
+    switch (error) {
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります");
+    case EINVAL:
+        return QStringLiteral("同じ名前でファイルでないもの (パイプや装置など) があります");
+    case ENOTDIR:
+        return QStringLiteral("フォルダの場所にファイルがあります");
+    default:
+        return ReasonOf(error);
+    }
+}
+
+// A NUL in a folder's name, which a setting can hold, is shown as "\0": the message's text
+// ends at a NUL, and the rest of the name would be lost from it.
+QString WithVisibleNul(QString text) {
+    return text.replace(QChar(0), QStringLiteral("\\0"));
+}
+
+[[noreturn]] void ThrowWriteFailure(const QString& filePath, const QString& reason) {
     const QString text =
-        QStringLiteral("「%1」を書き込めません: %2").arg(filePath, ReasonOf(error));
+        QStringLiteral("「%1」を書き込めません: %2").arg(WithVisibleNul(filePath), reason);
     throw std::runtime_error(ToUtf8(text));
+}
+
+// The path as the system takes it; a NUL would end it there and name another file.
+std::string SystemPathOf(const QString& filePath) {
+    if (filePath.contains(QChar(0))) {
+        ThrowWriteFailure(filePath, QStringLiteral("名前に NUL 文字があります"));
+    }
+    return QFile::encodeName(filePath).toStdString();
 }
 
 // The share folder of the prefix that the program's folder belongs to (".../bin" → ".../share").
@@ -180,64 +211,58 @@ void WriteLauncher(const QString& filePath, const QString& programPath, TLaunche
         DesktopEntryText(programPath, LauncherWorkingFolder(programFolder),
                          LauncherIcon(programFolder), place == TLauncherPlace::Applications);
 
-    // Each failure's errno is taken at once, before anything else can change it.
-    QSaveFile file(filePath);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        ThrowWriteFailure(filePath, errno);
-    }
-    // QSaveFile::commit() would rename a file whose buffered bytes never reached the disk, so
-    // the bytes are flushed, and a full disk is seen, before the file can take its place.
-    if (file.write(text) != text.size() || !file.flush()) {
-        const int error = errno;
-        file.cancelWriting();
-        ThrowWriteFailure(filePath, error);
-    }
-    if (place == TLauncherPlace::Desktop) {
-        // Desktops start a launcher on the desktop only when it is executable: execute bits
-        // wherever the file is readable, set before the file takes its place.
-        QFileDevice::Permissions permissions = file.permissions();
-        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-        if (permissions.testFlag(QFileDevice::ReadGroup)) {
-            permissions |= QFileDevice::ExeGroup;
-        }
-        if (permissions.testFlag(QFileDevice::ReadOther)) {
-            permissions |= QFileDevice::ExeOther;
-        }
-        errno = 0;
-        if (!file.setPermissions(permissions)) {
-            const int error = errno;
-            file.cancelWriting();
-            ThrowWriteFailure(filePath, error);
-        }
-    }
-    errno = 0;
-    if (!file.commit()) {
-        ThrowWriteFailure(filePath, errno);
+    // A link in the launcher's place is replaced itself: what it leads to is never written.
+    try {
+        ReplaceFile(
+            SystemPathOf(filePath), std::string(text.constData(), text.size()),
+            {.Link = TLinkInPlace::Replace, .Executable = place == TLauncherPlace::Desktop});
+    } catch (const std::system_error& error) {
+        ThrowWriteFailure(filePath, LauncherReasonOf(error.code().value()));
     }
 }
 
 QString LauncherPath(TLauncherPlace place) {
     // Both folders lie in the home folder unless the XDG variables say otherwise; without one,
     // Qt would name folders under the root.
-    static_cast<void>(HomeFolder());
-    const QString folder = QStandardPaths::writableLocation(
-        place == TLauncherPlace::Desktop ? QStandardPaths::DesktopLocation
-                                         : QStandardPaths::ApplicationsLocation);
+    const QString home = HomeFolder();
+    QString folder = QStandardPaths::writableLocation(place == TLauncherPlace::Desktop
+                                                          ? QStandardPaths::DesktopLocation
+                                                          : QStandardPaths::ApplicationsLocation);
+    if (place == TLauncherPlace::Applications &&
+        !QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+        // A relative XDG_DATA_HOME is no setting (XDG Base Directory), where Qt would take it
+        // from the working folder.
+        folder = home + QStringLiteral(".local/share/applications");
+    }
+    if (!QDir::isAbsolutePath(folder)) {
+        // A desktop folder named relatively in user-dirs.dirs, which names it from HOME or "/".
+        folder = home + QStringLiteral("Desktop");
+    }
     return WithTrailingSlash(folder) + LauncherFileName;
 }
 
 void CreateLauncher(TLauncherPlace place) {
     const QString filePath = LauncherPath(place);
-    if (place == TLauncherPlace::Applications) {
-        // A failure here shows as the failure to write the file.
-        static_cast<void>(QDir().mkpath(QFileInfo(filePath).absolutePath()));
+    // Both folders are made when missing, as a new account or a cleaned home lacks them.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(SystemPathOf(filePath)).parent_path(),
+                                        error);
+    if (error) {
+        ThrowWriteFailure(filePath, LauncherReasonOf(error.value()));
     }
     WriteLauncher(filePath, ProgramFilePath(), place);
 }
 
 bool DeleteLauncher(TLauncherPlace place) {
-    return QFile::remove(LauncherPath(place));
+    const QString filePath = LauncherPath(place);
+    if (filePath.contains(QChar(0))) {
+        return false;
+    }
+    // What a killed write left beside the launcher goes with it.
+    const QFileInfo launcher(filePath);
+    ClearLeftoverTemporaries(QFile::encodeName(launcher.absolutePath()).toStdString(),
+                             QFile::encodeName(launcher.fileName()).toStdString());
+    return QFile::remove(filePath);
 }
 
 } // namespace portena

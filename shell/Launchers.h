@@ -7,15 +7,17 @@ namespace portena {
 
 enum class TLauncherPlace { Desktop, Applications };
 
-// "ポルテナ.desktop" in the user's desktop folder or applications folder. Throws as HomeFolder()
-// does without a home folder.
+// "ポルテナ.desktop" in the user's desktop folder or applications folder. A relative
+// XDG_DATA_HOME counts as unset, and a relative desktop folder as none named. Throws as
+// HomeFolder() does without a home folder.
 QString LauncherPath(TLauncherPlace place);
 
-// Writes the launcher (replacing an earlier one, creating the applications folder when missing).
-// Throws std::runtime_error with the failure's text; a failed write leaves no partial file.
+// Writes the launcher (replacing an earlier one, creating its folder when missing). Throws
+// std::runtime_error with the failure's text; a failed write leaves no partial file.
 void CreateLauncher(TLauncherPlace place);
 
-// Deletes the launcher; true when a file was deleted. Throws as HomeFolder() does.
+// Deletes the launcher, and what killed writes of it left beside it; true when the launcher was
+// deleted. Throws as HomeFolder() does.
 bool DeleteLauncher(TLauncherPlace place);
 
 // The desktop entry that starts programPath, with the same path as its one argument, in
@@ -45,10 +47,12 @@ QString LauncherWorkingFolder(const QString& programFolder);
 // finds; otherwise the full path of the program's icon file, where there is one.
 QString LauncherIcon(const QString& programFolder);
 
-// Writes the launcher of programPath to filePath through a temporary file that replaces the old
-// one only when it is complete; on the desktop it is executable, as desktops ask of launchers,
-// and in the applications folder it carries the menu's sections. Throws std::runtime_error
-// naming the file and the reason.
+// Writes the launcher of programPath to filePath through ReplaceFile: a temporary file that
+// replaces the old one only when it is complete and durable. A symbolic link in that place is
+// replaced itself, and what it leads to is never written. On the desktop the launcher is
+// executable, as desktops ask of launchers, and in the applications folder it carries the
+// menu's sections. Throws std::runtime_error naming the file and the reason (a NUL in the name
+// shown as "\0").
 void WriteLauncher(const QString& filePath, const QString& programPath, TLauncherPlace place);
 
 } // namespace portena

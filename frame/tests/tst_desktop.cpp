@@ -1,6 +1,7 @@
 // The frame on a real X server: window titles as the desktop shows them, and keys typed through
 // the X server into a form with the keyboard layer.
 
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,11 +12,14 @@
 #include "frame/Cues.h"
 #include "frame/Hints.h"
 #include "frame/Startup.h"
+#include "frame/testing/BoxPixels.h"
 #include "frame/testing/UiTest.h"
 #include "frame/tests/TestForm.h"
 
 using namespace portena;
 using portena::testing::HandleNextModal;
+using portena::testing::LookAtBox;
+using portena::testing::TBoxPixels;
 using portena::testing::TCueMode;
 using portena::testing::TTestForm;
 using portena::testing::TUiFixture;
@@ -34,6 +38,21 @@ QString NetWmName(const QWidget* window) {
     const qsizetype quote = line.indexOf(QLatin1Char('"'));
     return quote < 0 ? line : line.mid(quote + 1, line.size() - quote - 2);
 }
+
+// Counts the resizes of a window while it is watched.
+class TResizeCounter : public QObject {
+public:
+    explicit TResizeCounter(QWidget* window) { window->installEventFilter(this); }
+    int Resizes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            ++Resizes;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool Type(const QString& keys) {
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
@@ -112,6 +131,41 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // What reaches the screen: every line of the text inside its place, none cut off at its
+    // right or bottom edge, and the buttons drawn below it.
+    void longTextPaintedWithinTheBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("minLines");
+        QTest::newRow("200 digits") << QString(200, QLatin1Char('8')) << 2;
+        QTest::newRow("one long word") << QString(200, QLatin1Char('x')) << 2;
+        QTest::newRow("Japanese") << QString(300, QChar(0x90f5)) << 2;
+        QTest::newRow("words") << QStringLiteral("ﾌｧｲﾙ ").repeated(100) << 2;
+        QTest::newRow("a long word after line feeds")
+            << QStringLiteral("一\n二\n") + QString(200, QLatin1Char('0')) << 4;
+        QTest::newRow("short") << QStringLiteral("小包番号") << 1;
+    }
+    void longTextPaintedWithinTheBox() {
+        QFETCH(QString, text);
+        QFETCH(int, minLines);
+        TUiFixture fixture(this, TCueMode::Real);
+        TBoxPixels seen;
+        int laterResizes = -1;
+        HandleNextModal(this, [&](QWidget* box) {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTRY_VERIFY((seen = LookAtBox(box)).ButtonsAsPainted);
+            // Shown at its size, the box keeps it: no sizing back and forth.
+            TResizeCounter counter(box);
+            QTest::qWait(200);
+            laterResizes = counter.Resizes;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ShowCuedMessage(TCueKind::cueWarning, text);
+        QVERIFY2(seen.TextLines >= minLines, qPrintable(QString::number(seen.TextLines)));
+        QVERIFY(!seen.InkAtTextRightEdge);
+        QVERIFY(!seen.InkAtTextBottomEdge);
+        QCOMPARE(laterResizes, 0);
+    }
+
     void exitQuestionTyped_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("mayEnd");
@@ -135,6 +189,28 @@ private slots:
                                           keys.split(QLatin1Char(' '))) == 0);
         });
         QCOMPARE(AskExitQuestion(), mayEnd);
+    }
+
+    // Typed through the X server, Ctrl+C puts the box on the desktop's clipboard and leaves it up.
+    void ctrlCTyped() {
+        TUiFixture fixture(this, TCueMode::Real);
+        bool stayedUp = false;
+        QString copied;
+        HandleNextModal(this, [&](QWidget* box) {
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QVERIFY(Type(QStringLiteral("ctrl+c")));
+            QTRY_VERIFY(!(copied = QGuiApplication::clipboard()->text()).isEmpty());
+            stayedUp = box->isVisible();
+            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+        });
+        QGuiApplication::clipboard()->clear();
+        ShowCuedMessage(TCueKind::cueWarning, QStringLiteral("「発送元」を選択して下さい。"));
+        const QString rule = QStringLiteral("---------------------------\n");
+        QCOMPARE(copied, rule + QStringLiteral("警告\n") + rule +
+                             QStringLiteral("「発送元」を選択して下さい。\n") + rule +
+                             QStringLiteral("OK   \n") + rule);
+        QVERIFY(stayedUp);
     }
 
     void hintsShowOnlyWhereSet_data() {

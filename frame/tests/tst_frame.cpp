@@ -1,6 +1,7 @@
 // The frame: error box text and guard, the real message boxes and the exit question, the
 // session's end, hints and the choice of cue sounds.
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "frame/BoxCopy.h"
+#include "frame/BoxText.h"
 #include "frame/CueSound.h"
 #include "frame/Cues.h"
 #include "frame/ExitQuestion.h"
@@ -426,6 +429,112 @@ private slots:
         ShowCuedMessage(TCueKind::cueWarning, QString(200, QChar(0x90f5)));
         QVERIFY(seen.Width <= QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
         QVERIFY(seen.Centred);
+    }
+
+    void copiedBoxText_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("copied");
+        const QString rule = QStringLiteral("---------------------------\n");
+        QTest::newRow("one button")
+            << QStringLiteral("警告") << QStringLiteral("「発送元」を選択して下さい。")
+            << QStringList{QStringLiteral("OK")}
+            << rule + "警告\n" + rule + "「発送元」を選択して下さい。\n" + rule + "OK   \n" + rule;
+        QTest::newRow("access keys")
+            << QStringLiteral("確認") << QStringLiteral("終了しますか?")
+            << QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}
+            << rule + "確認\n" + rule + "終了しますか?\n" + rule + "はい(Y)   いいえ(N)   \n" +
+                   rule;
+        QTest::newRow("a shown ampersand")
+            << QStringLiteral("a") << QStringLiteral("b & c")
+            << QStringList{QStringLiteral("&Save && quit")}
+            << rule + "a\n" + rule + "b & c\n" + rule + "Save & quit   \n" + rule;
+        QTest::newRow("lines kept")
+            << QStringLiteral("警告") << QStringLiteral("\n小包番号")
+            << QStringList{QStringLiteral("OK")}
+            << rule + "警告\n" + rule + "\n小包番号\n" + rule + "OK   \n" + rule;
+    }
+    void copiedBoxText() {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, copied);
+        QCOMPARE(BoxCopyText(title, text, buttons), copied);
+    }
+
+    // Ctrl+C copies the box as it is shown and leaves it up; only the buttons end it.
+    void ctrlCCopiesTheBox_data() {
+        QTest::addColumn<int>("look"); // 0 warning, 2 error box, 3 exit question
+        QTest::addColumn<QString>("copied");
+        const QString rule = QStringLiteral("---------------------------\n");
+        QTest::newRow("warning") << 0
+                                 << rule + "警告\n" + rule + "一行目\n二行目\n" + rule + "OK   \n" +
+                                        rule;
+        QTest::newRow("error box")
+            << 2 << rule + "ポルテナ\n" + rule + "一行目\n二行目.\n" + rule + "OK   \n" + rule;
+        QTest::newRow("exit question") << 3
+                                       << rule + "確認\n" + rule + "終了しますか?\n" + rule +
+                                              "はい(Y)   いいえ(N)   \n" + rule;
+    }
+    void ctrlCCopiesTheBox() {
+        QFETCH(int, look);
+        QFETCH(QString, copied);
+        TUiFixture fixture(this, TCueMode::Real);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bool stayedUp = false;
+        HandleNextModal(this, [&](QWidget* box) {
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+            stayedUp = box->isVisible();
+            End(box, TEnding::Escape);
+        });
+        const QString text = QStringLiteral("一行目\n二行目");
+        switch (look) {
+        case 0:
+            ShowCuedMessage(TCueKind::cueWarning, text);
+            break;
+        case 2:
+            ShowErrorBox(text);
+            break;
+        default:
+            QCOMPARE(AskExitQuestion(), false);
+        }
+        QVERIFY(stayedUp);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Lines break at line feeds, between words, and inside a word longer than the width.
+    void boxTextLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("widthInChars"); // 0: no limit
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no limit") << QString(200, QLatin1Char('8')) << 0 << 1;
+        QTest::newRow("a word broken anywhere") << QString(100, QLatin1Char('8')) << 30 << 4;
+        QTest::newRow("words kept whole") << QStringLiteral("888 888 888 888") << 5 << 4;
+        QTest::newRow("line feeds") << QStringLiteral("8\n\n8") << 30 << 3;
+        QTest::newRow("empty") << QString() << 30 << 1;
+    }
+    void boxTextLayout() {
+        QFETCH(QString, text);
+        QFETCH(int, widthInChars);
+        QFETCH(int, lines);
+        const QFont font = QApplication::font("QMessageBox");
+        const QFontMetrics metrics(font);
+        const int width = widthInChars * metrics.horizontalAdvance(QLatin1Char('8'));
+        const QSize size = TBoxText(text, font, width).Size();
+        if (width > 0) {
+            QVERIFY(size.width() <= width);
+        }
+        QCOMPARE(size.height() / metrics.lineSpacing(), lines);
+    }
+
+    void tabsExpanded() {
+        const QFont font = QApplication::font("QMessageBox");
+        const QFontMetrics metrics(font);
+        const int tab = TBoxText(QStringLiteral("a\tb"), font, 0).Size().width();
+        QVERIFY(tab >= 8 * metrics.averageCharWidth());
+        QVERIFY(tab < 9 * metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char('b')));
     }
 
     void exitQuestion_data() {

@@ -1,5 +1,7 @@
 #include "origin/OriginFile.h"
 #include "origin/tests/FileFolderTest.h"
+#include "testsupport/ChildAnswer.h"
+#include "testsupport/FailingSyscall.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +78,19 @@ const std::string Kana200CutError = ConvertError(Kana200 + "…");
 const std::string Ascii199KanaCutError = ConvertError(Repeated("a", 199) + "あ…");
 const std::string Replacement200CutError = ConvertError(Repeated("\xEF\xBF\xBD", 200) + "…");
 const std::string Line4MiBError = ConvertError(Repeated("1234567x", 25) + "…");
+// Four-byte characters fill the quote with the fewest characters; the cut still falls after 200.
+const std::string Emoji200 = Repeated("😀", 200);
+const std::string Emoji201 = Repeated("😀", 201);
+const std::string Emoji200Letter = Emoji200 + "a";
+const std::string Emoji200Error = ConvertError(Emoji200);
+const std::string Emoji200CutError = ConvertError(Emoji200 + "…");
+// Ill-formed parts of three bytes (a four-byte sequence without its last byte), one character
+// each.
+const std::string Cut201 = Repeated("\xF0\x9F\x98", 201);
+const std::string Ascii199Cut = Repeated("a", 199) + "\xE6\x97";
+const std::string Ascii199CutError = ConvertError(Repeated("a", 199) + "\xEF\xBF\xBD");
+const std::string Ascii200Lead = Ascii200 + "\xE6";
+const std::string ZerosBeforeLargest = Repeated("0", 30) + "2147483647";
 
 // clang-format off
 const TFileRow FileRows[] = {
@@ -124,6 +140,21 @@ const TFileRow FileRows[] = {
     {"cut after a whole character", Ascii199Kana2, std::nullopt, Ascii199KanaCutError},
     {"each stray byte counted as one character", Stray201, std::nullopt, Replacement200CutError},
     {"a first line of 4 MiB", Line4MiB, std::nullopt, Line4MiBError},
+    // At the end of the input.
+    {"a sign at the very end", "+", std::nullopt, "'+' は整数ではありません"},
+    {"spaces and a sign at the very end", "   -", std::nullopt, "'   -' は整数ではありません"},
+    {"CR as the last byte", "7\r", 7, ""},
+    {"Ctrl+Z as the last byte", "7\x1A", 7, ""},
+    {"NUL as the last byte after spaces", "  \0"sv, std::nullopt, "'  ' は整数ではありません"},
+    {"a lead byte at the very end", "\xE3", std::nullopt, "'\xEF\xBF\xBD' は整数ではありません"},
+    {"a sequence cut at the very end", "7\xE6\x97", std::nullopt, "'7\xEF\xBF\xBD' は整数ではありません"},
+    {"many leading zeros before the largest", ZerosBeforeLargest, 2147483647, ""},
+    {"200 four-byte characters quoted whole", Emoji200, std::nullopt, Emoji200Error},
+    {"201 four-byte characters cut to 200", Emoji201, std::nullopt, Emoji200CutError},
+    {"a letter after 200 four-byte characters", Emoji200Letter, std::nullopt, Emoji200CutError},
+    {"201 ill-formed parts of three bytes", Cut201, std::nullopt, Replacement200CutError},
+    {"the 200th character cut at the end", Ascii199Cut, std::nullopt, Ascii199CutError},
+    {"a lead byte after 200 characters", Ascii200Lead, std::nullopt, Ascii200CutError},
 };
 // clang-format on
 
@@ -276,6 +307,14 @@ void PrepareOldFile() {
 class OriginFileSaveFailure : public OriginFileTest,
                               public testing::WithParamInterface<TSaveFailureRow> {};
 
+void MakeWorkFolderReadOnly() {
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+void FailFdatasync() {
+    testsupport::FailSyscall(SYS_fdatasync, EIO);
+}
+
 // clang-format off
 const TSaveFailureRow SaveFailureRows[] = {
     {"a read-only file", [] {
@@ -299,11 +338,33 @@ const TSaveFailureRow SaveFailureRows[] = {
         const rlimit limit{1, 1};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }, "I/O ｴﾗｰ (27)"},
+    {"a read-only file in a read-only folder", [] {
+        PrepareOldFile();
+        fs::permissions("portena.ini", fs::perms::owner_read);
+        MakeWorkFolderReadOnly();
+    }, nullptr, AccessDenied},
+    {"a folder that may not be searched", [] {
+        PrepareOldFile();
+        fs::permissions(".", fs::perms::owner_read | fs::perms::owner_write);
+    }, nullptr, AccessDenied},
+    {"a folder that may not be searched, without a file", [] {
+        fs::permissions(".", fs::perms::owner_write);
+    }, nullptr, AccessDenied},
+    {"a link into a folder that may not be searched", [] {
+        fs::create_directory("sub");
+        WriteBytes("sub/real.ini", "13\0"sv);
+        fs::create_symlink("sub/real.ini", "portena.ini");
+        fs::permissions("sub", fs::perms::owner_read | fs::perms::owner_write);
+    }, nullptr, AccessDenied},
+    {"the disk fails to make it durable", PrepareOldFile, FailFdatasync, "I/O ｴﾗｰ (5)"},
 };
 // clang-format on
 
 TEST_P(OriginFileSaveFailure, NamesTheFailureAndLeavesEverythingAsItWas) {
     const TSaveFailureRow& row = GetParam();
+    if (row.InChild == FailFdatasync && !testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
     row.Prepare();
     const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
     const std::optional<std::string> outcome = RunUnprivileged(
@@ -324,6 +385,152 @@ TEST_P(OriginFileSaveFailure, NamesTheFailureAndLeavesEverythingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OriginFileSaveFailure, testing::ValuesIn(SaveFailureRows));
+
+std::string SaveAndAnswer() {
+    try {
+        SaveOriginCode(47);
+        return "saved";
+    } catch (const EOriginFileError& error) {
+        return error.what();
+    }
+}
+
+// The folder takes no new file, but the file may be written: the registration is made, in the
+// file itself, as a rewrite of it would make it.
+TEST_F(OriginFileTest, WritableFileInAReadOnlyFolderIsRewritten) {
+    WriteBytes("portena.ini", "2147483647\r\n");
+    MakeWorkFolderReadOnly();
+    const std::optional<std::string> outcome = RunUnprivileged(SaveAndAnswer);
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, "saved");
+    EXPECT_EQ(ReadBytes("portena.ini"), "47\0"sv);
+    EXPECT_EQ(ModeOf("portena.ini") & 07777, 0644U);
+}
+
+TEST_F(OriginFileTest, EveryTemporaryNameTakenIsAFailureOfItsOwn) {
+    PrepareOldFile();
+    const std::optional<std::string> outcome = RunUnprivileged([] {
+        const std::string stem = ".portena.ini-" + std::to_string(::getpid()) + "-";
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            fs::create_directory(stem + std::to_string(attempt));
+        }
+        return SaveAndAnswer();
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, "I/O ｴﾗｰ (17)");
+    EXPECT_EQ(ReadBytes("portena.ini"), "13\0"sv);
+}
+
+// With standard input closed, the file gets descriptor 0, which is a descriptor like any other:
+// it is used, and closed again.
+TEST_F(OriginFileTest, WorksWithStandardInputClosed) {
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        ::close(0);
+        std::string answer = SaveAndAnswer();
+        answer += ::fcntl(0, F_GETFD) == -1 ? "" : " (descriptor 0 left open)";
+        try {
+            const std::optional<std::int32_t> code = LoadOriginCode();
+            answer += code ? " " + std::to_string(*code) : " no file";
+        } catch (const EOriginFileError& error) {
+            answer += std::string(" ") + error.what();
+        }
+        answer += ::fcntl(0, F_GETFD) == -1 ? "" : " (descriptor 0 left open)";
+        return answer;
+    });
+    EXPECT_EQ(child.TextOrWhyNot(), "saved 47");
+}
+
+// --- Reading a long first line ----------------------------------------------------------------
+// A line that decides its answer early is read no further, however long it is; one that may
+// still turn out a number is read to its end.
+
+struct TLongLineRow {
+    std::string_view Note;
+    char Start;  // the line's first byte
+    char Filler; // 8 MiB of it follow
+    std::string_view End;
+    std::string_view Outcome;
+    bool ReadWhole;
+};
+
+void PrintTo(const TLongLineRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class OriginFileLongLine : public OriginFileTest,
+                           public testing::WithParamInterface<TLongLineRow> {};
+
+constexpr std::size_t FillerSize = 8 * 1024 * 1024;
+
+// The bytes the process has read so far, or -1 where the system does not say.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+const std::string Letters200Error = ConvertError("x" + Repeated("a", 199) + "…");
+const std::string Ones200Error = ConvertError(Repeated("1", 200) + "…");
+
+// clang-format off
+const TLongLineRow LongLineRows[] = {
+    {"a letter first", 'x', 'a', "\r\n13", Letters200Error, false},
+    {"more digits than a number holds", '1', '1', "", Ones200Error, false},
+    {"a number after many spaces", ' ', ' ', "13\0"sv, "13", true},
+    {"a number after many zeros", '+', '0', "13", "13", true},
+};
+// clang-format on
+
+TEST_P(OriginFileLongLine, ReadsOnlyWhatDecidesTheAnswer) {
+    const TLongLineRow& row = GetParam();
+    {
+        std::ofstream out("portena.ini", std::ios::binary);
+        out.put(row.Start);
+        const std::string filler(1024 * 1024, row.Filler);
+        for (std::size_t written = 0; written < FillerSize; written += filler.size()) {
+            out << filler;
+        }
+        out << row.End;
+        ASSERT_TRUE(out.good());
+    }
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        const long long before = BytesRead();
+        std::string answer;
+        try {
+            const std::optional<std::int32_t> code = LoadOriginCode();
+            answer = code ? std::to_string(*code) : "no file";
+        } catch (const EOriginFileError& error) {
+            answer = error.what();
+        }
+        const long long after = BytesRead();
+        return answer + "|" + std::to_string(before < 0 ? -1 : after - before);
+    });
+    const std::string text = child.TextOrWhyNot();
+    const std::size_t bar = text.rfind('|');
+    ASSERT_NE(bar, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, bar), row.Outcome);
+    const long long read = std::stoll(text.substr(bar + 1));
+    if (read < 0) {
+        GTEST_SKIP() << "the system does not count the bytes read";
+    }
+    if (row.ReadWhole) {
+        EXPECT_GT(read, static_cast<long long>(FillerSize));
+    } else {
+        EXPECT_LE(read, 64 * 1024);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OriginFileLongLine, testing::ValuesIn(LongLineRows));
 
 } // namespace
 } // namespace portena

@@ -6,6 +6,7 @@
 #include "origin/SafeReplace.h"
 #include "origin/tests/FileFolderTest.h"
 #include "testsupport/ChildAnswer.h"
+#include "testsupport/FailingSyscall.h"
 #include "testsupport/FillDisk.h"
 #include "testsupport/SmallTmpfs.h"
 #include "testsupport/TemporaryFolder.h"
@@ -24,8 +25,12 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace portena {
@@ -118,6 +123,11 @@ TEST_P(SafeReplace, PutsTheContentInTheFilesPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SafeReplace, testing::ValuesIn(ReplaceRows));
 
+// The disk fails to make the content durable.
+void FailFdatasync() {
+    testsupport::FailSyscall(SYS_fdatasync, EIO);
+}
+
 struct TRefusalRow {
     std::string_view Note;
     void (*Prepare)();
@@ -175,11 +185,24 @@ const TRefusalRow RefusalRows[] = {
         const rlimit limit{1, 1};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }, EFBIG},
+    {"the disk fails to make it durable", PrepareOldFile, FailFdatasync, EIO},
+    {"the disk fails to make a new file durable", [] {}, FailFdatasync, EIO},
+    {"a folder that may not be searched", [] {
+        PrepareOldFile();
+        fs::permissions(".", fs::perms::owner_read | fs::perms::owner_write);
+    }, nullptr, EACCES},
+    {"a link into a folder that may not be searched", [] {
+        PrepareLinkToOldFile();
+        fs::permissions("sub", fs::perms::owner_read | fs::perms::owner_write);
+    }, nullptr, EACCES},
 };
 // clang-format on
 
 TEST_P(SafeReplaceRefusal, FailsAndLeavesEverythingAsItWas) {
     const TRefusalRow& row = GetParam();
+    if (row.InChild == FailFdatasync && !testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
     row.Prepare();
     const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
     const std::optional<std::string> outcome =
@@ -230,6 +253,397 @@ TEST(SafeReplaceFullDisk, FailsWithNoSpaceAndKeepsTheOldFile) {
         GTEST_SKIP() << Unmountable;
     }
     EXPECT_EQ(child.Text, Errno(ENOSPC) + "|" + std::string(OldBytes) + "|portena.ini;");
+}
+
+// --- A link that gives way --------------------------------------------------------------------
+// Launchers replace a link in their place instead of writing where it leads: what it leads to,
+// a file of someone else's or a device, is never touched.
+
+struct TLinkRow {
+    std::string_view Note;
+    void (*Prepare)();
+};
+
+void PrintTo(const TLinkRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class SafeReplaceLinkGivesWay : public SafeReplaceTest,
+                                public testing::WithParamInterface<TLinkRow> {};
+
+// clang-format off
+const TLinkRow LinkRows[] = {
+    {"a link to a file", PrepareLinkToOldFile},
+    {"a link to a read-only file", [] {
+        PrepareLinkToOldFile();
+        fs::permissions("sub/real.ini", fs::perms::owner_read);
+    }},
+    {"a link to a pipe", [] {
+        ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+        fs::create_symlink("pipe", "portena.ini");
+    }},
+    {"a link to nothing", [] { fs::create_symlink("missing.ini", "portena.ini"); }},
+    {"a link to a folder", [] {
+        fs::create_directory("sub");
+        WriteBytes("sub/keep.txt", "kept");
+        fs::create_directory_symlink("sub", "portena.ini");
+    }},
+    {"a link to itself", [] { fs::create_symlink("portena.ini", "portena.ini"); }},
+    {"a chain of links", [] {
+        fs::create_directory("sub");
+        WriteBytes("sub/real.ini", OldBytes);
+        fs::create_symlink("real.ini", "sub/link.ini");
+        fs::create_symlink("sub/link.ini", "portena.ini");
+    }},
+};
+// clang-format on
+
+TEST_P(SafeReplaceLinkGivesWay, TheLinkIsReplacedAndWhatItLeadsToStays) {
+    GetParam().Prepare();
+    std::map<std::string, std::string> before = SnapshotOfWorkFolder();
+    before.erase("./portena.ini");
+
+    ReplaceFile("portena.ini", NewBytes, {.Link = TLinkInPlace::Replace});
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("portena.ini")));
+    EXPECT_EQ(ReadBytes("portena.ini"), NewBytes);
+    EXPECT_EQ(ModeOf("portena.ini") & 07777, 0644U);
+    std::map<std::string, std::string> after = SnapshotOfWorkFolder();
+    after.erase("./portena.ini");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(HoldsTemporaryFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceLinkGivesWay, testing::ValuesIn(LinkRows));
+
+// --- Permissions of the new content -----------------------------------------------------------
+
+struct TModeRow {
+    std::string_view Note;
+    mode_t Umask;
+    int OldMode; // the permissions of an old file; NewFile or LinkInPlace
+    bool Executable;
+    mode_t Mode;
+};
+
+constexpr int NewFile = -1;
+constexpr int LinkInPlace = -2;
+
+void PrintTo(const TModeRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class SafeReplaceMode : public SafeReplaceTest, public testing::WithParamInterface<TModeRow> {};
+
+// clang-format off
+const TModeRow ModeRows[] = {
+    {"a new file", 022, NewFile, false, 0644},
+    {"a new file under a narrow umask", 077, NewFile, false, 0600},
+    {"a new executable file", 022, NewFile, true, 0755},
+    {"executable for the owner alone", 077, NewFile, true, 0700},
+    {"executable for the group too", 027, NewFile, true, 0750},
+    {"executable for the group's writers", 002, NewFile, true, 0775},
+    {"an old file's permissions stay", 022, 0600, false, 0600},
+    {"an old executable file stays so", 022, 0755, false, 0755},
+    {"an old private file made executable", 022, 0600, true, 0700},
+    {"an old file read by the group made executable", 022, 0640, true, 0750},
+    {"an old file read by others made executable", 022, 0604, true, 0705},
+    {"a link in the place counts as no file", 027, LinkInPlace, true, 0750},
+};
+// clang-format on
+
+TEST_P(SafeReplaceMode, GetsTheOldOrNewFilesPermissions) {
+    const TModeRow& row = GetParam();
+    if (row.OldMode == LinkInPlace) {
+        WriteBytes("target.ini", OldBytes);
+        fs::permissions("target.ini", fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("target.ini", "portena.ini");
+    } else if (row.OldMode != NewFile) {
+        PrepareOldFile();
+        ASSERT_EQ(::chmod("portena.ini", static_cast<mode_t>(row.OldMode)), 0);
+    }
+    ::umask(row.Umask);
+
+    ReplaceFile("portena.ini", NewBytes,
+                {.Link = TLinkInPlace::Replace, .Executable = row.Executable});
+
+    EXPECT_EQ(ModeOf("portena.ini") & 07777, row.Mode);
+    EXPECT_EQ(ReadBytes("portena.ini"), NewBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceMode, testing::ValuesIn(ModeRows));
+
+// --- Rewriting in place where the folder takes no new file ------------------------------------
+
+struct TInPlaceRow {
+    std::string_view Note;
+    void (*Prepare)();
+    void (*InChild)();        // limits of the replacing process, or nullptr
+    const char* WrittenPath;  // the file that holds the new bytes, or nullptr for a refusal
+    std::string_view Outcome; // "replaced", or the errno of the refusal
+};
+
+void PrintTo(const TInPlaceRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class SafeReplaceInPlace : public SafeReplaceTest,
+                           public testing::WithParamInterface<TInPlaceRow> {};
+
+void MakeFolderReadOnly(const char* folder) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+const std::string RefusedForAccess = Errno(EACCES);
+const std::string FailedToSync = Errno(EIO);
+
+// clang-format off
+const TInPlaceRow InPlaceRows[] = {
+    {"a writable file in a read-only folder", [] {
+        WriteBytes("portena.ini", "2147483647\r\nmore\x1A");
+        MakeFolderReadOnly(".");
+    }, nullptr, "portena.ini", "replaced"},
+    {"through a link into a read-only folder", [] {
+        PrepareLinkToOldFile();
+        MakeFolderReadOnly("sub");
+    }, nullptr, "sub/real.ini", "replaced"},
+    {"a read-only file in a read-only folder", [] {
+        PrepareOldFile();
+        fs::permissions("portena.ini", fs::perms::owner_read);
+        MakeFolderReadOnly(".");
+    }, nullptr, nullptr, RefusedForAccess},
+    {"no file in a read-only folder", [] { MakeFolderReadOnly("."); }, nullptr, nullptr,
+     RefusedForAccess},
+    {"the disk fails to make it durable", [] {
+        PrepareOldFile();
+        MakeFolderReadOnly(".");
+    }, FailFdatasync, nullptr, FailedToSync},
+};
+// clang-format on
+
+TEST_P(SafeReplaceInPlace, WritesTheFileItselfOrFails) {
+    const TInPlaceRow& row = GetParam();
+    if (row.InChild == FailFdatasync && !testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
+    row.Prepare();
+    const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
+    struct stat old {};
+    const bool hadFile = row.WrittenPath != nullptr && ::stat(row.WrittenPath, &old) == 0;
+    const std::optional<std::string> outcome = RunUnprivileged(
+        [] {
+            try {
+                ReplaceFile("portena.ini", NewBytes, {.InPlaceWhereFolderRefuses = true});
+                return std::string("replaced");
+            } catch (const std::system_error& error) {
+                return Errno(error.code().value());
+            }
+        },
+        row.InChild ? std::function<void()>(row.InChild) : std::function<void()>());
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, row.Outcome);
+    if (row.WrittenPath != nullptr) {
+        EXPECT_EQ(ReadBytes(row.WrittenPath), NewBytes);
+        struct stat now {};
+        ASSERT_EQ(::stat(row.WrittenPath, &now), 0);
+        EXPECT_TRUE(hadFile && now.st_ino == old.st_ino) << "the file itself is written";
+        EXPECT_EQ(now.st_mode & 07777, old.st_mode & 07777);
+    } else if (row.InChild == nullptr) {
+        EXPECT_EQ(SnapshotOfWorkFolder(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceInPlace, testing::ValuesIn(InPlaceRows));
+
+// A shared folder with the sticky bit lets anyone add a file but replace only their own: a file
+// of another user's that this user may write is rewritten in place, and the temporary file goes.
+TEST_F(SafeReplaceTest, AnotherUsersFileInASharedFolderIsRewritten) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make a folder shared by two users";
+    }
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    fs::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    WriteBytes("shared/portena.ini", OldBytes);
+    ASSERT_EQ(::chmod("shared/portena.ini", 0666), 0);
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
+            ::setuid(UnprivilegedId) != 0) {
+            return std::string("cannot drop privileges");
+        }
+        const std::string plain = [] {
+            try {
+                ReplaceFile("shared/portena.ini", NewBytes);
+                return std::string("replaced");
+            } catch (const std::system_error& error) {
+                return Errno(error.code().value());
+            }
+        }();
+        try {
+            ReplaceFile("shared/portena.ini", NewBytes, {.InPlaceWhereFolderRefuses = true});
+            return plain + ", then replaced";
+        } catch (const std::system_error& error) {
+            return plain + ", then " + Errno(error.code().value());
+        }
+    });
+    EXPECT_EQ(child.TextOrWhyNot(), Errno(EPERM) + ", then replaced");
+    EXPECT_EQ(ReadBytes("shared/portena.ini"), NewBytes);
+    struct stat status {};
+    ASSERT_EQ(::stat("shared/portena.ini", &status), 0);
+    EXPECT_EQ(status.st_uid, 0U);
+    EXPECT_FALSE(HoldsTemporaryFile());
+}
+
+TEST_F(SafeReplaceTest, ReadOnlyFolderRefusesUnlessAskedToWriteInPlace) {
+    PrepareOldFile();
+    MakeFolderReadOnly(".");
+    const std::optional<std::string> outcome = RunUnprivileged(ReplaceAndAnswer);
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, RefusedForAccess);
+    EXPECT_EQ(ReadBytes("portena.ini"), OldBytes);
+}
+
+// --- Temporary files left behind --------------------------------------------------------------
+
+enum class TLeftoverKind { File, FileInUse, Folder, Link, OthersFile };
+
+struct TLeftoverRow {
+    std::string_view Note;
+    const char* Name;
+    TLeftoverKind Kind;
+    bool Cleared;
+};
+
+void PrintTo(const TLeftoverRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class SafeReplaceLeftover : public SafeReplaceTest,
+                            public testing::WithParamInterface<TLeftoverRow> {};
+
+using enum TLeftoverKind;
+
+// clang-format off
+const TLeftoverRow LeftoverRows[] = {
+    {"a killed save's file", ".portena.ini-4194304-0", File, true},
+    {"a killed save's later attempt", ".portena.ini-17-99", File, true},
+    {"the file of a save at work", ".portena.ini-17-0", FileInUse, false},
+    {"a folder of such a name", ".portena.ini-17-1", Folder, false},
+    {"a link of such a name", ".portena.ini-17-2", Link, false},
+    {"another user's file", ".portena.ini-17-3", OthersFile, false},
+    {"no attempt number", ".portena.ini-17", File, false},
+    {"more after the number", ".portena.ini-17-0.bak", File, false},
+    {"no dot in front", "portena.ini-17-0", File, false},
+    {"a name in place of the process", ".portena.ini-x-0", File, false},
+    {"no process", ".portena.ini--0", File, false},
+    {"another file's", ".other.ini-17-0", File, false},
+};
+// clang-format on
+
+TEST_P(SafeReplaceLeftover, ANextSaveClearsWhatKilledSavesLeft) {
+    const TLeftoverRow& row = GetParam();
+    PrepareOldFile();
+    std::optional<int> inUse;
+    switch (row.Kind) {
+    case File:
+        WriteBytes(row.Name, "4");
+        break;
+    case FileInUse:
+        WriteBytes(row.Name, "4");
+        inUse = ::open(row.Name, O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(*inUse, LOCK_EX | LOCK_NB), 0);
+        break;
+    case Folder:
+        fs::create_directory(row.Name);
+        break;
+    case Link:
+        WriteBytes("kept.ini", "4");
+        fs::create_symlink("kept.ini", row.Name);
+        break;
+    case OthersFile:
+        WriteBytes(row.Name, "4");
+        if (::geteuid() != 0 || ::chown(row.Name, UnprivilegedId, UnprivilegedId) != 0) {
+            GTEST_SKIP() << "only root can give a file away";
+        }
+        break;
+    }
+
+    ReplaceFile("portena.ini", NewBytes);
+
+    EXPECT_EQ(fs::exists(fs::symlink_status(row.Name)), !row.Cleared);
+    EXPECT_EQ(ReadBytes("portena.ini"), NewBytes);
+    if (row.Kind == Link) {
+        EXPECT_EQ(ReadBytes("kept.ini"), "4");
+    }
+    if (inUse) {
+        ::close(*inUse);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceLeftover, testing::ValuesIn(LeftoverRows));
+
+TEST_F(SafeReplaceTest, ASaveKilledMidwayLeavesItsFileForTheNextToClear) {
+    if (!testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
+    fs::create_directory("sub");
+    WriteBytes("sub/real.ini", OldBytes);
+    fs::create_symlink("sub/real.ini", "portena.ini");
+    const testsupport::TChildAnswer killed = testsupport::AnswerFromChild([] {
+        testsupport::KillAtSyscall(SYS_fdatasync);
+        return ReplaceAndAnswer();
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed.Status)) << killed.Text;
+    ASSERT_EQ(WTERMSIG(killed.Status), SIGSYS);
+    ASSERT_TRUE(HoldsTemporaryFile());
+    EXPECT_EQ(ReadBytes("sub/real.ini"), OldBytes);
+
+    ReplaceFile("portena.ini", NewBytes);
+
+    EXPECT_FALSE(HoldsTemporaryFile());
+    EXPECT_EQ(ReadBytes("sub/real.ini"), NewBytes);
+}
+
+// Attempts run out only where the names are held by what a save may not remove.
+TEST_F(SafeReplaceTest, EveryTemporaryNameTaken) {
+    PrepareOldFile();
+    for (const bool folders : {true, false}) {
+        const std::optional<std::string> outcome = RunUnprivileged([folders] {
+            const std::string stem = ".portena.ini-" + std::to_string(::getpid()) + "-";
+            for (int attempt = 0; attempt < 1000; ++attempt) {
+                if (folders) {
+                    fs::create_directory(stem + std::to_string(attempt));
+                } else {
+                    WriteBytes(stem + std::to_string(attempt), "4");
+                }
+            }
+            const std::string answer = ReplaceAndAnswer();
+            for (int attempt = 0; attempt < 1000; ++attempt) {
+                fs::remove(stem + std::to_string(attempt));
+            }
+            return answer;
+        });
+        if (!outcome) {
+            GTEST_SKIP() << "cannot drop privileges";
+        }
+        EXPECT_EQ(*outcome, folders ? Errno(EEXIST) : std::string("replaced")) << folders;
+        EXPECT_EQ(ReadBytes("portena.ini"), folders ? OldBytes : NewBytes) << folders;
+        EXPECT_FALSE(HoldsTemporaryFile());
+    }
+}
+
+TEST_F(SafeReplaceTest, ANameWithANulIsRefusedNotCutThere) {
+    try {
+        ReplaceFile(std::string("portena.ini\0.bak", 16), NewBytes);
+        ADD_FAILURE() << "replaced";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EINVAL);
+    }
+    EXPECT_TRUE(fs::is_empty("."));
 }
 
 } // namespace

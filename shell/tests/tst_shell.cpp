@@ -11,15 +11,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "shell/Launchers.h"
 #include "shell/ProgramPath.h"
 #include "shell/Shell.h"
+#include "testsupport/ChildAnswer.h"
+#include "testsupport/FailingSyscall.h"
 
 using namespace portena;
 
@@ -36,10 +43,7 @@ public:
         home_ = dir_.path() + QStringLiteral("/home");
         QDir().mkpath(home_ + QStringLiteral("/.config"));
         QDir().mkpath(Desktop());
-        QFile dirs(home_ + QStringLiteral("/.config/user-dirs.dirs"));
-        if (dirs.open(QIODevice::WriteOnly)) {
-            dirs.write("XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n");
-        }
+        NameDesktop("$HOME/デスクトップ");
         qputenv("HOME", QFile::encodeName(home_));
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_DATA_HOME");
@@ -55,6 +59,14 @@ public:
     }
     TTempHome(const TTempHome&) = delete;
     TTempHome& operator=(const TTempHome&) = delete;
+
+    // The desktop folder's value in user-dirs.dirs, as written there.
+    void NameDesktop(const QByteArray& value) const {
+        QFile dirs(home_ + QStringLiteral("/.config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly)) {
+            dirs.write("XDG_DESKTOP_DIR=\"" + value + "\"\n");
+        }
+    }
 
     QString Root() const { return dir_.path(); }
     QString Home() const { return home_; }
@@ -210,6 +222,16 @@ const QByteArray RecorderScript = "#!/bin/sh\n"
                                   "  pwd; } > \"$PORTENA_RECORD.part\"\n"
                                   "mv \"$PORTENA_RECORD.part\" \"$PORTENA_RECORD\"\n";
 
+// The failure's text, or nothing when the launcher was written.
+QString CreateAndAnswer(TLauncherPlace place) {
+    try {
+        CreateLauncher(place);
+        return {};
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 // The launcher in the applications folder sits in the menu where the packaged entry does.
 QString PackagedCategories() {
     const auto packaged = ReadEntry(QStringLiteral(PORTENA_SOURCE_DIR "/data/portena.desktop"));
@@ -226,6 +248,19 @@ private slots:
     void launchersGoToTheUsersFolders();
     void failedWriteKeepsWhatWasThere_data();
     void failedWriteKeepsWhatWasThere();
+    void missingFoldersAreMade_data();
+    void missingFoldersAreMade();
+    void refusedInTheLaunchersPlace_data();
+    void refusedInTheLaunchersPlace();
+    void linkInTheLaunchersPlace_data();
+    void linkInTheLaunchersPlace();
+    void executeBits_data();
+    void executeBits();
+    void failingDiskKeepsTheOldLauncher_data();
+    void failingDiskKeepsTheOldLauncher();
+    void launcherFoldersFromTheEnvironment_data();
+    void launcherFoldersFromTheEnvironment();
+    void desktopNameWithANul();
     void deleteReportsWhatWasDeleted_data();
     void deleteReportsWhatWasDeleted();
     void workingFolder_data();
@@ -364,14 +399,13 @@ void TestShell::failedWriteKeepsWhatWasThere_data() {
     const int desktop = static_cast<int>(TLauncherPlace::Desktop);
     const int applications = static_cast<int>(TLauncherPlace::Applications);
     const QString refused = QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました");
-    const QString missing = QStringLiteral("I/O ｴﾗｰ (2)");
-    QTest::newRow("no desktop folder") << desktop << "missing" << false << missing;
+    QTest::newRow("desktop folder cannot be made") << desktop << "parent" << false << refused;
     QTest::newRow("read-only desktop") << desktop << "read-only" << false << refused;
     QTest::newRow("read-only desktop, earlier launcher")
         << desktop << "read-only" << true << refused;
     QTest::newRow("read-only applications") << applications << "read-only" << true << refused;
     QTest::newRow("applications folder cannot be made")
-        << applications << "parent" << false << missing;
+        << applications << "parent" << false << refused;
 }
 
 void TestShell::failedWriteKeepsWhatWasThere() {
@@ -388,19 +422,15 @@ void TestShell::failedWriteKeepsWhatWasThere() {
     if (earlier) {
         QVERIFY(WriteAll(file, old));
     }
-    std::optional<TReadOnlyFolder> readOnly;
-    if (blocked == QStringLiteral("missing")) {
+    const QString locked =
+        blocked == QStringLiteral("parent") ? QFileInfo(folder).absolutePath() : folder;
+    if (blocked == QStringLiteral("parent")) {
         QVERIFY(QDir(folder).removeRecursively());
-    } else {
-        const QString locked =
-            blocked == QStringLiteral("parent") ? QFileInfo(folder).absolutePath() : folder;
-        if (blocked == QStringLiteral("parent")) {
-            QVERIFY(QDir(folder).removeRecursively());
-        }
-        readOnly.emplace(locked);
-        if (readOnly->Writable()) {
-            QSKIP("no way to take the right to write from this user here");
-        }
+    }
+    std::optional<TReadOnlyFolder> readOnly;
+    readOnly.emplace(locked);
+    if (readOnly->Writable()) {
+        QSKIP("no way to take the right to write from this user here");
     }
 
     QString failure;
@@ -419,6 +449,345 @@ void TestShell::failedWriteKeepsWhatWasThere() {
     }
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, earlier ? QStringList({QStringLiteral("ポルテナ.desktop")}) : QStringList());
+}
+
+void TestShell::missingFoldersAreMade_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QByteArray>("desktopValue"); // in user-dirs.dirs
+    QTest::addColumn<QString>("folder");          // below the home folder
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    QTest::newRow("desktop") << desktop << QByteArray("$HOME/デスクトップ") << "デスクトップ";
+    QTest::newRow("desktop two levels down")
+        << desktop << QByteArray("$HOME/一時/机の上") << "一時/机の上";
+    QTest::newRow("applications") << applications << QByteArray("$HOME/デスクトップ")
+                                  << ".local/share/applications";
+}
+
+// A new account or a cleaned home has no such folder yet: the command makes it.
+void TestShell::missingFoldersAreMade() {
+    QFETCH(int, place);
+    QFETCH(QByteArray, desktopValue);
+    QFETCH(QString, folder);
+    TTempHome home;
+    home.NameDesktop(desktopValue);
+    QVERIFY(QDir(home.Desktop()).removeRecursively());
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = home.Home() + u'/' + folder + QStringLiteral("/ポルテナ.desktop");
+    QCOMPARE(LauncherPath(where), file);
+
+    QCOMPARE(CreateAndAnswer(where), QString());
+
+    const auto keys = ReadEntry(file);
+    QVERIFY(keys);
+    QCOMPARE(keys->value("Name"), QStringLiteral("ポルテナ"));
+    QCOMPARE(QFileInfo(file).isExecutable(), where == TLauncherPlace::Desktop);
+}
+
+void TestShell::refusedInTheLaunchersPlace_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("occupant"); // what lies where the launcher or its folder goes
+    QTest::addColumn<QString>("reason");
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    const QString folder = QStringLiteral("同じ名前のフォルダがあります");
+    const QString special =
+        QStringLiteral("同じ名前でファイルでないもの (パイプや装置など) があります");
+    const QString fileAsFolder = QStringLiteral("フォルダの場所にファイルがあります");
+    QTest::newRow("a folder on the desktop") << desktop << "folder" << folder;
+    QTest::newRow("a folder in the menu") << applications << "folder" << folder;
+    QTest::newRow("a pipe on the desktop") << desktop << "pipe" << special;
+    QTest::newRow("a file in the desktop folder's place") << desktop << "file" << fileAsFolder;
+    QTest::newRow("a file in a menu folder's parent's place")
+        << applications << "parent file" << fileAsFolder;
+}
+
+// The reason is named, and what lies there stays as it was.
+void TestShell::refusedInTheLaunchersPlace() {
+    QFETCH(int, place);
+    QFETCH(QString, occupant);
+    QFETCH(QString, reason);
+    TTempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    QString occupied = file;
+    if (occupant == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(file));
+        QVERIFY(WriteAll(file + QStringLiteral("/keep.txt"), "kept"));
+    } else if (occupant == QStringLiteral("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    } else {
+        occupied = occupant == QStringLiteral("file") ? folder : QFileInfo(folder).absolutePath();
+        QVERIFY(QDir(occupied).removeRecursively());
+        QVERIFY(WriteAll(occupied, "kept"));
+    }
+    const QFileInfo before(occupied);
+
+    QString failure;
+    try {
+        CreateLauncher(where);
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+
+    QCOMPARE(failure,
+             QStringLiteral("「") + file + QStringLiteral("」を書き込めません: ") + reason);
+    const QFileInfo after(occupied);
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (occupant == QStringLiteral("folder")) {
+        QCOMPARE(ReadAll(file + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    } else if (occupant != QStringLiteral("pipe")) {
+        QCOMPARE(ReadAll(occupied), QByteArray("kept"));
+    }
+    if (occupant != QStringLiteral("pipe")) {
+        return;
+    }
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+void TestShell::linkInTheLaunchersPlace_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("target"); // what the link leads to
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    QTest::newRow("to a file, desktop") << desktop << "file";
+    QTest::newRow("to a file, menu") << applications << "file";
+    QTest::newRow("to a read-only file") << desktop << "read-only file";
+    QTest::newRow("to a pipe") << desktop << "pipe";
+    QTest::newRow("to a folder") << applications << "folder";
+    QTest::newRow("to nothing") << desktop << "nothing";
+}
+
+// The link is replaced by the launcher; what it leads to is never written, however it may be
+// written, and never turned into a launcher.
+void TestShell::linkInTheLaunchersPlace() {
+    QFETCH(int, place);
+    QFETCH(QString, target);
+    TTempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QString elsewhere = home.Root() + QStringLiteral("/elsewhere");
+    const QByteArray kept = "someone else's file\n";
+    const std::string targetPath = QFile::encodeName(elsewhere).toStdString();
+    if (target.endsWith(QStringLiteral("file"))) {
+        QVERIFY(WriteAll(elsewhere, kept));
+        if (target.startsWith(QStringLiteral("read-only"))) {
+            QVERIFY(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner));
+        }
+    } else if (target == QStringLiteral("pipe")) {
+        QCOMPARE(::mkfifo(targetPath.c_str(), 0644), 0);
+    } else if (target == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(elsewhere));
+    }
+    QVERIFY(QFile::link(elsewhere, file));
+    struct stat before {};
+    const bool targetExists = ::stat(targetPath.c_str(), &before) == 0;
+
+    QCOMPARE(CreateAndAnswer(where), QString());
+
+    QVERIFY(!QFileInfo(file).isSymLink());
+    const auto keys = ReadEntry(file);
+    QVERIFY(keys);
+    QCOMPARE(keys->value("Name"), QStringLiteral("ポルテナ"));
+    struct stat after {};
+    QCOMPARE(::stat(targetPath.c_str(), &after) == 0, targetExists);
+    if (targetExists) {
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
+    if (target.endsWith(QStringLiteral("file"))) {
+        QCOMPARE(ReadAll(elsewhere), kept);
+    } else if (target == QStringLiteral("folder")) {
+        QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
+void TestShell::executeBits_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("earlierMode"); // -1 for no earlier launcher
+    QTest::addColumn<int>("mode");
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    QTest::newRow("desktop") << desktop << 022 << -1 << 0755;
+    QTest::newRow("desktop, private umask") << desktop << 077 << -1 << 0700;
+    QTest::newRow("desktop, group umask") << desktop << 027 << -1 << 0750;
+    QTest::newRow("desktop, shared group umask") << desktop << 002 << -1 << 0775;
+    QTest::newRow("desktop, private earlier launcher") << desktop << 022 << 0600 << 0700;
+    QTest::newRow("desktop, earlier launcher read by all") << desktop << 077 << 0644 << 0755;
+    QTest::newRow("menu") << applications << 022 << -1 << 0644;
+    QTest::newRow("menu, private umask") << applications << 077 << -1 << 0600;
+    QTest::newRow("menu, executable earlier launcher") << applications << 022 << 0755 << 0755;
+}
+
+// Desktops start a launcher on the desktop only when it may be executed: it is executable
+// wherever it may be read. The menu's launcher keeps the permissions of any file.
+void TestShell::executeBits() {
+    QFETCH(int, place);
+    QFETCH(int, umask);
+    QFETCH(int, earlierMode);
+    QFETCH(int, mode);
+    TTempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const std::string path = QFile::encodeName(file).toStdString();
+    if (earlierMode >= 0) {
+        QVERIFY(WriteAll(file, "[Desktop Entry]\n"));
+        QCOMPARE(::chmod(path.c_str(), static_cast<mode_t>(earlierMode)), 0);
+    }
+    const mode_t previous = ::umask(static_cast<mode_t>(umask));
+    const QString failure = CreateAndAnswer(where);
+    ::umask(previous);
+    QCOMPARE(failure, QString());
+    struct stat status {};
+    QCOMPARE(::stat(path.c_str(), &status), 0);
+    QCOMPARE(static_cast<int>(status.st_mode & 07777), mode);
+}
+
+void TestShell::failingDiskKeepsTheOldLauncher_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("killed"); // the write is killed at that moment instead
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    QTest::newRow("desktop, the disk fails") << desktop << false;
+    QTest::newRow("menu, the disk fails") << applications << false;
+    QTest::newRow("desktop, killed") << desktop << true;
+    QTest::newRow("menu, killed") << applications << true;
+}
+
+// When the new launcher cannot be made durable the old one stays and the failure is named;
+// a write killed at that moment leaves a hidden file, which the next command clears.
+void TestShell::failingDiskKeepsTheOldLauncher() {
+    QFETCH(int, place);
+    QFETCH(bool, killed);
+    if (!testsupport::CanFailSyscalls()) {
+        QSKIP("no system call can be made to fail here");
+    }
+    TTempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray old = "[Desktop Entry]\nType=Application\nName=old\nExec=/bin/true\n";
+    QVERIFY(WriteAll(file, old));
+
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([&] {
+        if (killed) {
+            testsupport::KillAtSyscall(SYS_fdatasync);
+        } else {
+            testsupport::FailSyscall(SYS_fdatasync, EIO);
+        }
+        try {
+            CreateLauncher(where);
+            return std::string("written");
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+    });
+
+    const QStringList launcherOnly = {QStringLiteral("ポルテナ.desktop")};
+    QCOMPARE(ReadAll(file), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), launcherOnly);
+    if (!killed) {
+        QVERIFY(child.ExitedCleanly());
+        QCOMPARE(QString::fromStdString(child.Text),
+                 QStringLiteral("「") + file + QStringLiteral("」を書き込めません: I/O ｴﾗｰ (5)"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), launcherOnly);
+        return;
+    }
+    QVERIFY(WIFSIGNALED(child.Status));
+    QCOMPARE(WTERMSIG(child.Status), SIGSYS);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    if (where == TLauncherPlace::Desktop) {
+        QVERIFY(DeleteLauncher(where));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    } else {
+        CreateLauncher(where);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), launcherOnly);
+        QVERIFY(ReadAll(file) != old);
+    }
+}
+
+void TestShell::launcherFoldersFromTheEnvironment_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QByteArray>("dataHome");     // "-" for unset
+    QTest::addColumn<QByteArray>("desktopValue"); // in user-dirs.dirs
+    QTest::addColumn<QString>("folder");          // below the temporary root
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    const QByteArray japanese = "$HOME/デスクトップ";
+    QTest::newRow("no XDG_DATA_HOME")
+        << applications << QByteArray("-") << japanese << "home/.local/share/applications";
+    QTest::newRow("absolute XDG_DATA_HOME")
+        << applications << QByteArray("<root>/data") << japanese << "data/applications";
+    QTest::newRow("relative XDG_DATA_HOME is no setting")
+        << applications << QByteArray("data") << japanese << "home/.local/share/applications";
+    QTest::newRow("empty XDG_DATA_HOME")
+        << applications << QByteArray() << japanese << "home/.local/share/applications";
+    QTest::newRow("desktop from user-dirs.dirs")
+        << desktop << QByteArray("-") << japanese << "home/デスクトップ";
+    QTest::newRow("absolute desktop in user-dirs.dirs")
+        << desktop << QByteArray("-") << QByteArray("<root>/机") << "机";
+    QTest::newRow("relative desktop in user-dirs.dirs is no setting")
+        << desktop << QByteArray("-") << QByteArray("机") << "home/Desktop";
+}
+
+// Where each launcher goes; nothing is made in the working folder, whatever the variables say.
+void TestShell::launcherFoldersFromTheEnvironment() {
+    QFETCH(int, place);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, desktopValue);
+    QFETCH(QString, folder);
+    TTempHome home;
+    const QByteArray root = QFile::encodeName(home.Root());
+    home.NameDesktop(desktopValue.replace("<root>", root));
+    if (dataHome != "-") {
+        qputenv("XDG_DATA_HOME", dataHome.replace("<root>", root));
+    }
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const auto where = static_cast<TLauncherPlace>(place);
+
+    const QString file = LauncherPath(where);
+    QCOMPARE(CreateAndAnswer(where), QString());
+
+    const QStringList madeInWorkFolder =
+        QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QDir::setCurrent(previous);
+    QCOMPARE(file, home.Root() + u'/' + folder + QStringLiteral("/ポルテナ.desktop"));
+    QVERIFY(ReadEntry(file));
+    QCOMPARE(madeInWorkFolder, QStringList());
+}
+
+// A desktop folder's name with a NUL in it would reach the system cut there, naming another
+// file: the command refuses it, shows the whole name, and makes nothing.
+void TestShell::desktopNameWithANul() {
+    TTempHome home;
+    home.NameDesktop(QByteArray("$HOME/机") + '\0' + QByteArray("の上"));
+    const QString expected = QStringLiteral("「") + home.Home() +
+                             QStringLiteral("/机\\0の上/ポルテナ.desktop」を書き込めません: ") +
+                             QStringLiteral("名前に NUL 文字があります");
+    const QStringList homeBefore = QDir(home.Home()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    QString failure;
+    try {
+        CreateLauncher(TLauncherPlace::Desktop);
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+
+    QCOMPARE(failure, expected);
+    QVERIFY(!DeleteLauncher(TLauncherPlace::Desktop));
+    QCOMPARE(QDir(home.Home()).entryList(QDir::AllEntries | QDir::Hidden), homeBefore);
 }
 
 void TestShell::deleteReportsWhatWasDeleted_data() {

@@ -44,7 +44,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TStepRow{"TruncatedBeforeDigit",
                              "\xE6\x9D"
                              "1",
-                             0, 2, false}),
+                             0, 2, false},
+                    // The edges of each range: the first and last value of each length, the
+                    // second byte's bounds after E0, ED, F0 and F4, the continuation bytes'.
+                    TStepRow{"LastOneByte", "\x7F", U'\x7F', 1, true},
+                    TStepRow{"FirstTwoBytes", "\xC2\x80", U'\u0080', 2, true},
+                    TStepRow{"OverlongBelowTwo", "\xC1\xBF", 0, 1, false},
+                    TStepRow{"LastTwoBytes", "\xDF\xBF", U'\u07FF', 2, true},
+                    TStepRow{"FirstThreeBytes", "\xE0\xA0\x80", U'\u0800', 3, true},
+                    TStepRow{"OverlongBelowThree", "\xE0\x9F\xBF", 0, 1, false},
+                    TStepRow{"FullWidthSpace", "\xE3\x80\x80", U'\u3000', 3, true},
+                    TStepRow{"LastBeforeSurrogates", "\xED\x9F\xBF", U'\uD7FF', 3, true},
+                    TStepRow{"LastSurrogate", "\xED\xBF\xBF", 0, 1, false},
+                    TStepRow{"FirstAfterSurrogates", "\xEE\x80\x80", U'\uE000', 3, true},
+                    TStepRow{"LastThreeBytes", "\xEF\xBF\xBF", U'\uFFFF', 3, true},
+                    TStepRow{"FirstFourBytes", "\xF0\x90\x80\x80", U'\U00010000', 4, true},
+                    TStepRow{"OverlongBelowFour", "\xF0\x8F\xBF\xBF", 0, 1, false},
+                    TStepRow{"LeadF4LowestSecond", "\xF4\x80\x80\x80", U'\U00100000', 4, true},
+                    TStepRow{"LeadC2BeforeAscii", "\xC2\x7F", 0, 1, false},
+                    TStepRow{"LeadC2BeforeLead", "\xC2\xC0", 0, 1, false},
+                    TStepRow{"ThirdByteBelowRange", "\xE3\x80\x7F", 0, 2, false},
+                    TStepRow{"ThirdByteAboveRange", "\xE3\x80\xC0", 0, 2, false},
+                    TStepRow{"FourthByteMissing", "\xF0\x90\x80", 0, 3, false},
+                    TStepRow{"FourthByteAboveRange", "\xF0\x90\x80\xC0", 0, 3, false}),
     [](const testing::TestParamInfo<TStepRow>& row) { return std::string(row.param.Name); });
 
 TEST(Utf8Text, ValidityAndReplacement) {

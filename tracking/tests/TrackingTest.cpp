@@ -77,5 +77,27 @@ const TTypedNumberRow TypedNumberRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TypedNumber, testing::ValuesIn(TypedNumberRows));
 
+// Hyphens do not count, however many there are: eleven digits among them stay a valid number, far
+// past the lengths a small counter holds, and one digit more or less stays invalid.
+TEST(TypedNumberWithManyHyphens, CountsTheDigitsOnly) {
+    for (const std::size_t hyphens : {54, 117, 245, 256, 1000, 65536}) {
+        for (const std::size_t digits : {10, 11, 12}) {
+            const std::string digitText = std::string("12345678901234").substr(0, digits);
+            // Half the hyphens before the digits, half after, full-width ones among them.
+            std::string typed;
+            for (std::size_t i = 0; i < hyphens / 2; ++i) {
+                typed += i % 3 == 0 ? "－" : "-";
+            }
+            typed += digitText;
+            typed += std::string(hyphens - hyphens / 2, '-');
+            const TTrackingNumber number = NormalizeTrackingNumber(typed);
+            EXPECT_EQ(number.HyphenCount, static_cast<int>(hyphens)) << hyphens;
+            EXPECT_EQ(number.Number.size(), hyphens + digits) << hyphens;
+            EXPECT_EQ(IsValidTrackingNumber(number), digits == TrackingDigitCount)
+                << hyphens << " hyphens, " << digits << " digits";
+        }
+    }
+}
+
 } // namespace
 } // namespace portena

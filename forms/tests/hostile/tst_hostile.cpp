@@ -283,7 +283,7 @@ void TestHostile::originSaveRefused_data() {
     const auto row = [](const char* name, TChildPlace place, const QString& error) {
         QTest::newRow(name) << static_cast<int>(place) << error;
     };
-    row("read-only folder", TChildPlace::Unprivileged, AccessDenied + u'.');
+    row("read-only folder without portena.ini", TChildPlace::Unprivileged, AccessDenied + u'.');
     row("read-only portena.ini", TChildPlace::Unprivileged, AccessDenied + u'.');
     row("full disk", TChildPlace::FullDisk, QStringLiteral("I/O ｴﾗｰ (28)"));
     row("portena.ini is a folder", TChildPlace::AsIs, QStringLiteral("I/O ｴﾗｰ (21)"));
@@ -305,10 +305,10 @@ void TestHostile::originSaveRefused() {
             QDir().mkpath(file + QStringLiteral("/kept"));
         } else if (tag.contains(QStringLiteral("link"))) {
             QFile::link(QStringLiteral("gone.ini"), file);
-        } else {
+        } else if (!tag.contains(QStringLiteral("without"))) {
             WriteFile(file, QByteArray("13\0", 3));
         }
-        if (tag == QStringLiteral("read-only folder")) {
+        if (tag.startsWith(QStringLiteral("read-only folder"))) {
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         } else if (tag == QStringLiteral("read-only portena.ini")) {
             QFile::setPermissions(file, QFileDevice::ReadOwner);

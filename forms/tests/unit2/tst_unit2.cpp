@@ -336,15 +336,15 @@ void TestUnit2::launchers() {
 void TestUnit2::launcherFailureShowsTheErrorBox() {
     TUiFixture fixture(this);
     TForm1 main;
-    QVERIFY(QDir(fixture.DesktopDir()).removeRecursively());
     const QString file = fixture.DesktopDir() + QStringLiteral("/ポルテナ.desktop");
+    QVERIFY(QDir().mkpath(file));
 
     Guarded([&] { main.N1Click(); });
 
     QCOMPARE(fixture.Cues.Events.size(), 1);
     const QString shown = fixture.Cues.Events.first();
     QVERIFY2(shown.startsWith("error:「" + file + "」を書き込めません: "), qPrintable(shown));
-    QVERIFY(!QFile::exists(file));
+    QVERIFY(QFileInfo(file).isDir());
 }
 
 void TestUnit2::deleteLaunchers_data() {

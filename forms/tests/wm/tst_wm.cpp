@@ -1,22 +1,40 @@
 // The windows under a real window manager: the tracking window's frame and its return from the
-// taskbar, and close requests that reach the main window while the exit question is up.
+// taskbar, close requests that reach the main window while the exit question is up, and the
+// message boxes as framed and painted: long texts, their place on the screen and their titles.
 
+#include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "frame/Cues.h"
+#include "frame/Guard.h"
+#include "frame/testing/BoxPixels.h"
 #include "frame/testing/UiTest.h"
 
 using portena::TForm1;
 using portena::TForm2;
+using portena::testing::HandleNextModal;
+using portena::testing::InkColumns;
+using portena::testing::LookAtBox;
+using portena::testing::ScreenPixels;
+using portena::testing::TBoxPixels;
+using portena::testing::TCueMode;
 using portena::testing::TUiFixture;
 
 namespace {
@@ -55,6 +73,35 @@ void SendCloseRequest(QWidget* window) {
     xcb_flush(connection);
 }
 
+// A box as the window manager has framed it: its frame's place, and how much of its title bar
+// is ink (the title, the icon and the buttons).
+struct TFramedBox {
+    QRect Frame;
+    int TitleInk = 0;
+};
+
+TFramedBox LookAtFrame(QWidget* box) {
+    TFramedBox seen;
+    if (!QTest::qWaitForWindowExposed(box)) {
+        return seen;
+    }
+    static_cast<void>(
+        QTest::qWaitFor([&] { return !box->windowHandle()->frameMargins().isNull(); })); // framed
+    QTest::qWait(100); // and the frame drawn
+    seen.Frame = box->windowHandle()->frameGeometry();
+    const QRect titleBar(seen.Frame.left(), seen.Frame.top(), seen.Frame.width(),
+                         box->geometry().top() - seen.Frame.top());
+    const QImage pixels = ScreenPixels(titleBar);
+    seen.TitleInk = InkColumns(pixels, pixels.rect().adjusted(3, 3, -3, -3));
+    return seen;
+}
+
+// The pixels of a box with a long text, seen once it is drawn.
+void LookOnceDrawn(QWidget* box, TBoxPixels& seen) {
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QTRY_VERIFY((seen = LookAtBox(box)).ButtonsAsPainted);
+}
+
 } // namespace
 
 class TestWindowManager : public QObject {
@@ -66,6 +113,11 @@ private slots:
     void menuItemRestoresMinimisedTrackingWindow();
     void closeRequestWhileTheQuestionIsUp_data();
     void closeRequestWhileTheQuestionIsUp();
+    void trackingWarningForALongNumber();
+    void startupErrorForALongOrigin();
+    void boxesCentredByTheirFrame_data();
+    void boxesCentredByTheirFrame();
+    void narrowBoxShowsItsWholeTitle();
 
 private:
     QProcess windowManager_;
@@ -149,6 +201,122 @@ void TestWindowManager::closeRequestWhileTheQuestionIsUp() {
     QCOMPARE(form.isVisible(), !yes);
     QTest::qWait(100);
     QCOMPARE(QApplication::activeModalWidget(), nullptr); // asked once, not again
+}
+
+// 200 digits pasted and 追跡 pressed: the warning wraps the number where it is painted.
+void TestWindowManager::trackingWarningForALongNumber() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TForm2 form;
+    portena::Form2 = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QGuiApplication::clipboard()->setText(QString(200, QLatin1Char('8')));
+    form.Edit1->setFocus();
+    form.Edit1->paste();
+    TBoxPixels seen;
+    QString shown;
+    HandleNextModal(this, [&](QWidget* box) {
+        LookOnceDrawn(box, seen);
+        shown = portena::testing::MessageBoxText(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    form.Button1->click();
+    portena::Form2 = nullptr;
+    QVERIFY(shown.startsWith(QString(200, QLatin1Char('8'))));
+    QVERIFY(seen.ButtonsAsPainted);
+    QVERIFY2(seen.TextLines >= 3, qPrintable(QString::number(seen.TextLines)));
+    QVERIFY(!seen.InkAtTextRightEdge);
+    QVERIFY(!seen.InkAtTextBottomEdge);
+}
+
+// A portena.ini of 300 digits: the start-up error box quotes them, wrapped where it is painted.
+void TestWindowManager::startupErrorForALongOrigin() {
+    TUiFixture fixture(this, TCueMode::Real);
+    QFile file(fixture.WorkPath(QStringLiteral("portena.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, '8'));
+    file.close();
+    TBoxPixels seen;
+    QString caption;
+    HandleNextModal(this, [&](QWidget* box) {
+        LookOnceDrawn(box, seen);
+        caption = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    TForm1 form; // the box comes while the window is being built
+    QCOMPARE(caption, QStringLiteral("ポルテナ"));
+    QVERIFY(seen.ButtonsAsPainted);
+    QVERIFY2(seen.TextLines >= 3, qPrintable(QString::number(seen.TextLines)));
+    QVERIFY(!seen.InkAtTextRightEdge);
+    QVERIFY(!seen.InkAtTextBottomEdge);
+}
+
+void TestWindowManager::boxesCentredByTheirFrame_data() {
+    QTest::addColumn<bool>("overMainWindow");
+    QTest::newRow("a warning over the main window") << true;
+    QTest::newRow("an error box before any window") << false;
+}
+
+void TestWindowManager::boxesCentredByTheirFrame() {
+    QFETCH(bool, overMainWindow);
+    TUiFixture fixture(this, TCueMode::Real);
+    std::unique_ptr<TForm1> main;
+    if (overMainWindow) {
+        main = std::make_unique<TForm1>();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTRY_VERIFY(!main->windowHandle()->frameMargins().isNull());
+    }
+    QRect frame;
+    QRect inside;
+    QPoint centre;
+    HandleNextModal(this, [&](QWidget* box) {
+        centre = box->screen()->availableGeometry().center();
+        // Framed by the window manager, and placed by that frame.
+        static_cast<void>(QTest::qWaitFor([&] {
+            const QRect framed = box->windowHandle()->frameGeometry();
+            return framed != box->geometry() && (framed.center() - centre).manhattanLength() <= 1;
+        }));
+        frame = box->windowHandle()->frameGeometry();
+        inside = box->geometry();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (overMainWindow) {
+        portena::ShowCuedMessage(portena::TCueKind::cueWarning,
+                                 QStringLiteral("「発送元」を選択して下さい。"));
+    } else {
+        portena::ShowErrorBox(QStringLiteral("I/O ｴﾗｰ (5)"));
+    }
+    QVERIFY(frame.height() > inside.height()); // a title bar above the inside
+    QVERIFY2((frame.center() - centre).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4, inside at %5,%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(inside.x())
+                            .arg(inside.y())));
+}
+
+// A box narrower than its title bar needs has the title shortened by the window manager
+// ("ポ…ナ"): the title bar of a narrow error box shows as much of it as that of a wide one.
+void TestWindowManager::narrowBoxShowsItsWholeTitle() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TFramedBox narrow;
+    TFramedBox wide;
+    HandleNextModal(this, [&](QWidget* box) {
+        narrow = LookAtFrame(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    portena::ShowErrorBox(QStringLiteral("I/O ｴﾗｰ (5)"));
+    HandleNextModal(this, [&](QWidget* box) {
+        wide = LookAtFrame(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    portena::ShowErrorBox(QStringLiteral("ﾌｧｲﾙへのｱｸｾｽが拒否されました。もう一度お試し下さい"));
+    QVERIFY(wide.Frame.width() > narrow.Frame.width() + 100);
+    QVERIFY2(std::abs(narrow.TitleInk - wide.TitleInk) <= 2,
+             qPrintable(QStringLiteral("%1 %2").arg(narrow.TitleInk).arg(wide.TitleInk)));
 }
 
 PORTENA_UITEST_MAIN(TestWindowManager)
