@@ -521,7 +521,11 @@ def main():
     parser.add_argument("--chromium", default=CHROMIUM)
     parser.add_argument("--chromedriver", default=CHROMEDRIVER)
     args, rest = parser.parse_known_args()
-    PAGE = os.path.abspath(args.page)
+    # The page alone in a folder of its own, as it travels by mail or on a stick: nothing that
+    # the build left beside it can be what makes it work.
+    alone = tempfile.mkdtemp(prefix="portena-web-page-")
+    PAGE = os.path.join(alone, "portena.html")
+    shutil.copyfile(args.page, PAGE)
     QUOTE = os.path.abspath(args.quote)
     CHROMIUM, CHROMEDRIVER = args.chromium, args.chromedriver
     DOWNLOADS = tempfile.mkdtemp(prefix="portena-web-downloads-")
@@ -532,6 +536,7 @@ def main():
         DRIVER.quit()
         shutil.rmtree(profile, ignore_errors=True)
         shutil.rmtree(DOWNLOADS, ignore_errors=True)
+        shutil.rmtree(alone, ignore_errors=True)
     sys.exit(0 if program.result.wasSuccessful() else 1)
 
 
