@@ -3,7 +3,8 @@
 # `wc -l` on the same file in the same run, alternately, several times; prints the medians,
 # rows per second, the ratio to wc -l and the tool's peak memory. Then the same count of
 # simpler rows, priced on one processor by the tool and by bench/csv_awk.awk under mawk, which
-# must give the same rows: the medians and how many times as fast the tool is.
+# must give the same rows: the medians and how many times as fast the tool is. Last, the same
+# rows in CP932 against UTF-8.
 #   bench/csv_throughput.sh BUILD/cli/portena-quote [ROWS] [RUNS]
 set -euo pipefail
 
@@ -121,5 +122,29 @@ awk -v rows="$rows" -v runs="$runs" -v tool="$tool1" -v mawk="$awk_time" 'BEGIN 
     printf "\nagainst awk:     %d rows of origin, destination, kg, express; one processor; %d runs\n", rows, runs
     printf "portena-quote:   median %.4f s, %.0f rows/s\n", tool, rows / tool
     printf "mawk csv_awk:    median %.4f s, %.0f rows/s (the same totals)\n", mawk, rows / mawk
-    printf "ratio:           %.2f times as fast as awk (goal: 4 or more)\n", mawk / tool
+    printf "ratio:           %.2f times as fast as awk (goal: 6 or more)\n", mawk / tool
+}'
+
+# The same rows in CP932, as Japanese Excel saves them, against UTF-8: one processor, the runs
+# alternating. The output is CP932 too, so both ways of iconv are in the time.
+sjis_input=$work/routes-cp932.csv
+iconv -f UTF-8 -t CP932 "$awk_input" > "$sjis_input"
+if ! "$binary" --csv < "$sjis_input" > "$work/routes-cp932-tool.csv" 2> "$work/routes-cp932-errors.txt" ||
+    ! iconv -f CP932 -t UTF-8 "$work/routes-cp932-tool.csv" | cmp -s - "$work/routes-tool.csv"; then
+    echo "csv_throughput: the CP932 rows are not priced as the UTF-8 ones:" >&2
+    head -n 3 "$work/routes-cp932-errors.txt" >&2
+    exit 1
+fi
+: > "$work/utf8"; : > "$work/cp932"
+for _ in $(seq "$runs"); do
+    seconds sh -c 'taskset -c 0 "$1" --csv < "$2" > /dev/null' sh "$binary" "$awk_input" >> "$work/utf8"
+    seconds sh -c 'taskset -c 0 "$1" --csv < "$2" > /dev/null' sh "$binary" "$sjis_input" >> "$work/cp932"
+done
+utf8=$(median < "$work/utf8")
+cp932=$(median < "$work/cp932")
+awk -v utf8="$utf8" -v cp932="$cp932" 'BEGIN {
+    printf "\nCP932 input:     the same rows; one processor\n"
+    printf "UTF-8:           median %.4f s\n", utf8
+    printf "CP932:           median %.4f s\n", cp932
+    printf "ratio:           %.2f times the time of UTF-8 (goal: 1.5 or less)\n", cp932 / utf8
 }'

@@ -18,7 +18,7 @@ namespace portena {
 const std::string_view UsageText =
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
-       portena-quote --csv < shipments.csv > priced.csv
+       portena-quote --csv [--encoding ENC] [--output-encoding ENC] [--bom] [FILE]
        portena-quote --table ORIGIN [options] [--json]
        portena-quote --map ORIGIN [--weight WEIGHT] [options] > map.svg
        portena-quote --help | --version
@@ -29,9 +29,10 @@ Prices a domestic parcel at the parcel tariff of October 2003.
                 or its JIS X 0401 code 1-47 (13 東京, 04 宮城, 37 香川)
                 or its Hepburn name (tokyo, Tōkyō, Osaka-fu, hyogo-ken)
   DESTINATION   市内 (also shinai or local), or a prefecture as for ORIGIN
-  WEIGHT        a weight class (2kg迄, " 2kg迄", 30kg迄) or kilograms (1.5, 1.5kg, 30),
-                which pick the first class whose bound they do not exceed
-  Full-width digits (１３, １．５) count as digits.
+  WEIGHT        a weight class (2kg迄, " 2kg迄", 30kg迄), kilograms (1.5, 1.5kg, 30, 2KG,
+                2キロ) or grams (1500g, 1500グラム), which pick the first class whose bound
+                they do not exceed
+  Full-width letters and digits (１３, １．５, ２ｋｇ) count as their ASCII forms.
 
 Options:
   --express     速達 express
@@ -41,7 +42,13 @@ Options:
   --cod VALUE   代金引換 cash on delivery: the goods value in yen (35000), up to 500000,
                 or a band (5万円迄)
   --json        print every field of the quote as one JSON object
-  --csv         price the shipments of a CSV file on standard input
+  --csv [FILE]  price the shipments of a CSV file: FILE, or standard input for - or none
+  --encoding ENC
+                with --csv: read the file in ENC (utf-8, cp932, utf-16, any name iconv
+                knows) instead of telling it from the file
+  --output-encoding ENC
+                with --csv: write in ENC instead of the input's encoding
+  --bom         with --csv: begin the output with a byte-order mark (UTF-8 or UTF-16)
   --table ORIGIN
                 print the rate table of ORIGIN: every destination and weight class, as CSV
                 (or JSON with --json), with the options given
@@ -53,23 +60,30 @@ Options:
 
 Output: the total in yen, a tab and the zone (第1地帯 to 第4地帯; empty for 市内).
 
-CSV: a header row names the columns origin, destination, weight and, optionally, express,
-chilled, date, collect (1 or 0; empty is 0) and cod (the goods value; empty is none), in any
-order; other columns pass through. Every row is written back in the same order with the columns
-zone (1 to 5, 5 for 市内), total and error; a row that cannot be priced gets its reason in error.
-On a terminal, a run of over a second shows its progress on standard error.
+CSV: UTF-8 (with or without a byte-order mark), UTF-16 with one (Excel's Unicode text) or
+CP932 (Excel's CSV in Japanese Windows), told from the file; comma, tab or semicolon between
+the fields, told from the header. A header row names the columns origin, destination, weight
+and, optionally, express, chilled, date, collect (1 or 0, TRUE or FALSE, ○ or ×, ...; empty is
+no) and cod (the goods value, such as 35000 or ¥35,000; empty is none), in any case and order,
+or by the window's captions 発送元, お届先, 重さ, 速達, 保冷郵便, 配達日指定, 着払い, 代金引換
+and 品代; other columns pass through. Every row is written back in the same order, encoding and
+separator, with the columns zone (1 to 5, 5 for 市内), total and error (地帯, 料金 and エラー
+under Japanese headers), where a file priced before has them or else at the end; a row that
+cannot be priced gets its reason in error, and empty rows stay empty. Text that the output's
+encoding cannot hold stops the run at its row, with a message. On a terminal, a run of over a
+second shows its progress on standard error.
 
 Rate table: the header destination,zone,2kg迄,...,30kg迄, then 市内 and the 47 prefectures,
 each with its zone (5 for 市内) and the twelve totals in yen.
 
 Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
-1 when the input could not be read or the output could not be written.
+1 when the input could not be read or decoded or the output could not be written.
 
 Examples:
   portena-quote 東京 大阪 2kg迄              prints 710	第2地帯
   portena-quote --express 13 東京都 1.5kg
   portena-quote --cod 35000 --json 北海道 沖縄 30
-  portena-quote --csv < shipments.csv > priced.csv
+  portena-quote --csv shipments.csv > priced.csv
   portena-quote --table tokyo --express > tokyo-express.csv
   portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
 )";
@@ -79,8 +93,13 @@ const std::string_view VersionText = "portena-quote 1.82 (tariff of 2003/10)\n";
 namespace {
 
 constexpr std::string_view OptionsExpected =
-    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --table ORIGIN, "
-    "--map ORIGIN, --weight WEIGHT, --help or --version";
+    "--express, --chilled, --date, --collect, --cod VALUE, --json, --csv, --encoding ENC, "
+    "--output-encoding ENC, --bom, --table ORIGIN, --map ORIGIN, --weight WEIGHT, --help or "
+    "--version";
+constexpr std::string_view EncodingExpected =
+    "an encoding that iconv knows, such as utf-8, cp932 or utf-16";
+constexpr std::string_view CsvExpected =
+    "--csv with --encoding, --output-encoding or --bom, and at most one FILE";
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -97,17 +116,18 @@ struct TReading {
     TParsedArguments Parsed;
     std::vector<std::string_view> Positional;
     std::vector<std::string_view> QuoteOptions; // those that --csv refuses
+    std::vector<std::string_view> CsvOptions;   // those that only --csv takes
     bool Help = false;
     bool Version = false;
     bool Csv = false;
     std::string_view OriginOption; // "--table" or "--map", the one that gave the origin
-    std::optional<std::string_view> Origin, Weight, Cod;
+    std::optional<std::string_view> Origin, Weight, Cod, Encoding, OutputEncoding;
 
     void Refuse(std::string message) { Parsed.Errors.push_back(std::move(message)); }
 };
 
 // The run's mode: --help, then --version, answer whatever else the arguments hold; --csv
-// refuses everything else (RefuseBesideCsv); --table and --map exclude each other
+// refuses everything else (ReadCsv); --table and --map exclude each other
 // (ReadOriginOption); with none of them, one quote.
 TRunMode ChosenMode(const TReading& reading) {
     if (reading.Help) {
@@ -179,6 +199,9 @@ bool* FlagOf(TReading& reading, std::string_view name) {
     if (name == "--csv") {
         return &reading.Csv;
     }
+    if (name == "--bom") {
+        return &reading.Parsed.Arguments.ByteOrderMark;
+    }
     if (name == "--help" || name == "-h") {
         return &reading.Help;
     }
@@ -212,6 +235,14 @@ void ReadOption(TReading& reading, std::size_t& i) {
         ReadOriginOption(reading, i, name);
         return;
     }
+    if (name == "--encoding" || name == "--output-encoding") {
+        const bool input = name == "--encoding";
+        reading.CsvOptions.push_back(input ? "--encoding" : "--output-encoding");
+        if (const auto value = ReadValue(reading, i, name, EncodingExpected)) {
+            (input ? reading.Encoding : reading.OutputEncoding) = value;
+        }
+        return;
+    }
     bool* flag = FlagOf(reading, name);
     if (flag == nullptr) {
         reading.Refuse(FieldMessage({}, "unknown option " + QuotedValue(arg), OptionsExpected));
@@ -224,7 +255,9 @@ void ReadOption(TReading& reading, std::size_t& i) {
         return;
     }
     *flag = true;
-    if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
+    if (name == "--bom") {
+        reading.CsvOptions.push_back("--bom");
+    } else if (name != "--csv" && name != "--help" && name != "-h" && name != "--version") {
         reading.QuoteOptions.push_back(name);
     }
 }
@@ -244,15 +277,51 @@ void ReadAll(TReading& reading) {
     }
 }
 
-// --csv takes its shipments from standard input and nothing from the command line.
-void RefuseBesideCsv(TReading& reading) {
-    constexpr std::string_view alone = "--csv alone, with the shipments on standard input";
+// --csv takes its shipments from one FILE or standard input, and only the options of its
+// encodings.
+void ReadCsv(TReading& reading) {
+    TCliArguments& arguments = reading.Parsed.Arguments;
     for (const std::string_view other : reading.QuoteOptions) {
         reading.Refuse(
-            FieldMessage("--csv", "not allowed together with " + std::string(other), alone));
+            FieldMessage("--csv", "not allowed together with " + std::string(other), CsvExpected));
     }
-    for (const std::string_view value : reading.Positional) {
-        reading.Refuse(FieldMessage("--csv", "unexpected argument " + QuotedValue(value), alone));
+    if (!reading.Positional.empty()) {
+        arguments.CsvFile = std::string(reading.Positional.front());
+    }
+    for (std::size_t k = 1; k < reading.Positional.size(); ++k) {
+        reading.Refuse(FieldMessage(
+            "--csv", "unexpected argument " + QuotedValue(reading.Positional[k]), CsvExpected));
+    }
+    const auto encoding = [&reading](std::string_view option, std::optional<std::string_view> text,
+                                     std::optional<TEncoding>& target) {
+        if (!text) {
+            return;
+        }
+        target = EncodingNamed(*text);
+        if (!target) {
+            reading.Refuse(
+                FieldMessage(option, "unknown encoding " + QuotedValue(*text), EncodingExpected));
+        }
+    };
+    encoding("--encoding", reading.Encoding, arguments.Encoding);
+    encoding("--output-encoding", reading.OutputEncoding, arguments.OutputEncoding);
+    if (arguments.ByteOrderMark) {
+        // Without a named encoding the input's is only known as it is read; CP932 then gets
+        // no mark.
+        const TEncoding output = arguments.OutputEncoding
+                                     ? *arguments.OutputEncoding
+                                     : arguments.Encoding.value_or(TEncoding{});
+        if (output.ByteOrderMark().empty()) {
+            reading.Refuse(FieldMessage("--bom", output.Name() + " has no byte-order mark",
+                                        "--bom with UTF-8 or UTF-16 output"));
+        }
+    }
+}
+
+// The options of --csv's encodings, given without it.
+void RefuseCsvOptions(TReading& reading) {
+    for (const std::string_view option : reading.CsvOptions) {
+        reading.Refuse(FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
     }
 }
 
@@ -352,9 +421,10 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
     const TRunMode mode = ChosenMode(reading);
     reading.Parsed.Arguments.Mode = mode;
     if (reading.Csv) {
-        RefuseBesideCsv(reading);
+        ReadCsv(reading);
         return std::move(reading.Parsed);
     }
+    RefuseCsvOptions(reading);
     const bool originMode = !reading.OriginOption.empty();
     const TRunMode given = reading.OriginOption == "--map" ? TRunMode::Map : TRunMode::Table;
     if (originMode) {

@@ -2,11 +2,13 @@
 
 // The command line of portena-quote: its options, its three values and its usage text.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/Encoding.h"
 #include "tariff/Quote.h"
 
 namespace portena {
@@ -14,7 +16,7 @@ namespace portena {
 // What a run of portena-quote does; the options choose one (see ParseArguments).
 enum class TRunMode {
     Quote,   // ORIGIN DESTINATION WEIGHT: Request is complete when there are no errors
-    Csv,     // --csv: the shipments on standard input
+    Csv,     // --csv [FILE]: the shipments of FILE or standard input
     Table,   // --table ORIGIN: Request holds the origin and the options
     Map,     // --map ORIGIN: Request holds the origin, the options and any --weight
     Help,    // --help or -h, whatever else the arguments hold
@@ -24,6 +26,11 @@ enum class TRunMode {
 struct TCliArguments {
     TRunMode Mode = TRunMode::Quote;
     bool Json = false; // --json: the quote or the rate table as JSON
+    // --csv [FILE]: empty or "-" for standard input.
+    std::string CsvFile;
+    std::optional<TEncoding> Encoding;       // --encoding ENC, with --csv
+    std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv
+    bool ByteOrderMark = false;              // --bom, with --csv
     TQuoteRequest Request;
 };
 

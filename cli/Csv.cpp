@@ -8,21 +8,22 @@
 #include <cstring>
 #include <string_view>
 
+#include "cli/Encoding.h"
+
 namespace portena {
 
 namespace {
 
 constexpr std::size_t ChunkBytes = TCsvReader::DefaultChunkBytes;
 
-// The bytes that end an unquoted run of field text, and those that make a field need quotes.
-bool IsSpecial(char c) {
-    return c == ',' || c == '"' || c == '\r' || c == '\n';
-}
-
 } // namespace
 
-TCsvReader::TCsvReader(std::istream& in, std::size_t chunkBytes)
+TCsvReader::TCsvReader(TByteSource& in, std::size_t chunkBytes)
     : in_(in), buffer_(std::max<std::size_t>(chunkBytes, ByteOrderMark.size())) {}
+
+TCsvReader::TCsvReader(std::istream& in, std::size_t chunkBytes)
+    : ownSource_(std::make_unique<TStreamBytes>(in)), in_(*ownSource_),
+      buffer_(std::max<std::size_t>(chunkBytes, ByteOrderMark.size())) {}
 
 bool TCsvReader::Refill() {
     pos_ = 0;
@@ -30,15 +31,44 @@ bool TCsvReader::Refill() {
     if (eof_) {
         return false;
     }
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    end_ = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) {
-        failed_ = true;
-    }
-    if (!in_) {
+    // What the source has now, so that a record that has come in whole is answered at once.
+    end_ = in_.Read(buffer_.data(), buffer_.size());
+    if (end_ == 0) {
         eof_ = true;
     }
     return end_ > 0;
+}
+
+void TCsvReader::Start() {
+    started_ = true;
+    // At least the byte-order mark's bytes, however the source hands them out.
+    while (end_ < ByteOrderMark.size() && !eof_) {
+        const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
+        eof_ = got == 0;
+        end_ += got;
+    }
+    if (std::string_view(buffer_.data(), end_).starts_with(ByteOrderMark)) {
+        byteOrderMark_ = true;
+        pos_ = ByteOrderMark.size();
+    }
+}
+
+std::string_view TCsvReader::PeekFirstLine() {
+    if (!started_) {
+        Start();
+    }
+    const auto lineEnd = [this] {
+        const char* first = buffer_.data() + pos_;
+        const char* last = buffer_.data() + end_;
+        return std::find_if(first, last, [](char c) { return c == '\r' || c == '\n'; });
+    };
+    while (lineEnd() == buffer_.data() + end_ && end_ < buffer_.size() && !eof_) {
+        const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
+        eof_ = got == 0;
+        end_ += got;
+    }
+    return std::string_view(buffer_.data() + pos_,
+                            static_cast<std::size_t>(lineEnd() - (buffer_.data() + pos_)));
 }
 
 bool TCsvReader::Read(TCsvRecord& record) {
@@ -46,24 +76,43 @@ bool TCsvReader::Read(TCsvRecord& record) {
     bytes.clear();
     record.ends_.clear();
     record.unterminated_ = false;
+    record.tooLong_ = false;
+    record.quotes_ = false;
     if (!started_) {
-        started_ = true;
-        Refill();
-        if (std::string_view(buffer_.data(), end_).starts_with(ByteOrderMark)) {
-            byteOrderMark_ = true;
-            pos_ = ByteOrderMark.size();
-        }
+        Start();
     }
     if (pos_ == end_ && !Refill()) {
         return false;
     }
     bool quoted = false;    // inside a quoted field
     bool fieldStart = true; // nothing of the current field read yet
+    // A record past the longest kept is read on to its end but not held.
+    const auto tooLong = [&record, &bytes] {
+        if (bytes.size() <= MaxRecordBytes) {
+            return false;
+        }
+        if (!record.tooLong_) {
+            record.tooLong_ = true;
+            std::string().swap(bytes); // gives the memory back
+        }
+        bytes.clear();
+        record.ends_.clear();
+        return true;
+    };
+    record.separator_ = separator_;
+    const auto end = [&record, &bytes] {
+        if (record.tooLong_) {
+            bytes.clear();
+            record.ends_.assign(1, 0);
+        }
+        return true;
+    };
     for (;;) {
+        tooLong();
         if (pos_ == end_ && !Refill()) {
             record.unterminated_ = quoted;
             record.ends_.push_back(bytes.size());
-            return true;
+            return end();
         }
         const char* const data = buffer_.data();
         const char* const first = data + pos_;
@@ -73,11 +122,11 @@ bool TCsvReader::Read(TCsvRecord& record) {
             const auto* quote = static_cast<const char*>(
                 std::memchr(first, '"', static_cast<std::size_t>(last - first)));
             if (quote == nullptr) {
-                bytes.append(first, last);
+                bytes.append(first, static_cast<std::size_t>(last - first));
                 pos_ = end_;
                 continue;
             }
-            bytes.append(first, quote);
+            bytes.append(first, static_cast<std::size_t>(quote - first));
             pos_ = static_cast<std::size_t>(quote - data) + 1;
             if (pos_ == end_ && !Refill()) {
                 quoted = false;
@@ -91,13 +140,23 @@ bool TCsvReader::Read(TCsvRecord& record) {
             }
             continue;
         }
+        // Unquoted fields and the separators between them, up to a quote or a line end, go
+        // into the record in one piece.
         const char* run = first;
-        while (run < last && !IsSpecial(*run)) {
-            ++run;
+        const std::size_t base = bytes.size();
+        for (; run < last; ++run) {
+            const char c = *run;
+            if (c == separator_) {
+                record.ends_.push_back(base + static_cast<std::size_t>(run - first));
+                fieldStart = true;
+            } else if (c == '"' || c == '\r' || c == '\n') {
+                break;
+            } else {
+                fieldStart = false;
+            }
         }
         if (run != first) {
-            bytes.append(first, run);
-            fieldStart = false;
+            bytes.append(first, static_cast<std::size_t>(run - first));
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
                 continue;
@@ -105,16 +164,14 @@ bool TCsvReader::Read(TCsvRecord& record) {
         }
         const char c = *run;
         ++pos_;
-        switch (c) {
-        case ',':
+        if (c == separator_) {
             record.ends_.push_back(bytes.size());
-            bytes.push_back(',');
+            bytes.push_back(separator_);
             fieldStart = true;
-            break;
-        case '\n':
+        } else if (c == '\n') {
             record.ends_.push_back(bytes.size());
-            return true;
-        case '\r':
+            return end();
+        } else if (c == '\r') {
             record.ends_.push_back(bytes.size());
             if (pos_ == end_) {
                 Refill();
@@ -122,20 +179,20 @@ bool TCsvReader::Read(TCsvRecord& record) {
             if (pos_ < end_ && buffer_[pos_] == '\n') {
                 ++pos_;
             }
-            return true;
-        default: // '"'
-            if (fieldStart) {
-                quoted = true;
-                fieldStart = false;
-            } else {
-                bytes.push_back('"');
-            }
-            break;
+            return end();
+        } else if (fieldStart) { // '"'
+            quoted = true;
+            fieldStart = false;
+            record.quotes_ = true;
+        } else {
+            bytes.push_back('"');
+            record.quotes_ = true;
         }
     }
 }
 
-TCsvWriter::TCsvWriter(std::ostream& out) : out_(out) {
+TCsvWriter::TCsvWriter(std::ostream& out, char separator, TOutputEncoder* encoder)
+    : out_(out), separator_(separator), encoder_(encoder) {
     buffer_.reserve(ChunkBytes + 1024);
 }
 
@@ -144,22 +201,24 @@ TCsvWriter::~TCsvWriter() {
 }
 
 void TCsvWriter::Written() {
-    if (buffer_.size() >= ChunkBytes) {
+    if (buffer_.size() >= ChunkBytes && firstField_) {
         Flush();
     }
 }
 
 void TCsvWriter::Raw(std::string_view bytes) {
     buffer_.append(bytes);
-    Written();
 }
 
 void TCsvWriter::Field(std::string_view field) {
     if (!firstField_) {
-        buffer_.push_back(',');
+        buffer_.push_back(separator_);
     }
     firstField_ = false;
-    if (std::none_of(field.begin(), field.end(), IsSpecial)) {
+    const auto special = [this](char c) {
+        return c == separator_ || c == '"' || c == '\r' || c == '\n';
+    };
+    if (std::ranges::none_of(field, special)) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');
@@ -171,11 +230,24 @@ void TCsvWriter::Field(std::string_view field) {
         }
         buffer_.push_back('"');
     }
-    Written();
 }
 
-void TCsvWriter::Fields(const TCsvRecord& record) {
-    for (std::size_t i = 0; i < record.Size(); ++i) {
+void TCsvWriter::Fields(const TCsvRecord& record, std::size_t count) {
+    count = std::min(count, record.Size());
+    if (count == record.Size() && record.separator_ == separator_ && count > 0) {
+        // A record read without a quote has no field that holds a quote, a line end or the
+        // separator: it is written back as it was read, in one piece.
+        const std::string_view bytes = record.bytes_;
+        if (!record.quotes_) {
+            if (!firstField_) {
+                buffer_.push_back(separator_);
+            }
+            firstField_ = false;
+            buffer_.append(bytes);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         Field(record.Field(i));
     }
 }
@@ -183,14 +255,76 @@ void TCsvWriter::Fields(const TCsvRecord& record) {
 void TCsvWriter::EndRecord() {
     buffer_.push_back('\n');
     firstField_ = true;
+    recordEnds_.push_back(buffer_.size());
     Written();
 }
 
-void TCsvWriter::Flush() {
-    if (!buffer_.empty()) {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+void TCsvWriter::Write(std::string_view bytes) {
+    if (bytes.empty() || failed_) {
+        return;
     }
+    // One write of whole records, and nothing left in the stream's buffer to be torn off
+    // with the next.
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    failed_ = !out_;
+}
+
+void TCsvWriter::Flush() {
+    if (recordEnds_.empty() || failed_ || Unencodable()) {
+        return;
+    }
+    std::size_t whole = recordEnds_.back();
+    std::size_t count = recordEnds_.size();
+    if (hold_) {
+        // Only the records before the first that is not all ASCII.
+        const char* first = buffer_.data() + asciiUpTo_;
+        const char* last = buffer_.data() + whole;
+        const char* other =
+            std::find_if(first, last, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        asciiUpTo_ = static_cast<std::size_t>(other - buffer_.data());
+        const auto waiting = std::ranges::upper_bound(recordEnds_, asciiUpTo_);
+        count = static_cast<std::size_t>(waiting - recordEnds_.begin());
+        if (count == 0) {
+            return;
+        }
+        whole = recordEnds_[count - 1];
+    }
+    const std::string_view records(buffer_.data(), whole);
+    if (encoder_ == nullptr) {
+        if (!prefix_.empty()) {
+            Write(prefix_ + std::string(records));
+            prefix_.clear();
+        } else {
+            Write(records);
+        }
+    } else {
+        encoded_ = prefix_;
+        std::size_t refused = encoder_->Encode(records, encoded_);
+        if (refused != std::string_view::npos) {
+            // The records before the one that holds the character go out; that one stops it.
+            const auto failing = std::ranges::upper_bound(recordEnds_, refused);
+            const std::size_t index = static_cast<std::size_t>(failing - recordEnds_.begin());
+            const std::size_t before = index == 0 ? 0 : recordEnds_[index - 1];
+            encoded_ = prefix_;
+            encoder_->Encode(records.substr(0, before), encoded_);
+            unencodableRecord_ = recordsWritten_ + index;
+            unencodable_ = DescribeCharacter(records, refused);
+        }
+        Write(encoded_);
+        prefix_.clear();
+        if (Unencodable()) {
+            return;
+        }
+    }
+    recordsWritten_ += count;
+    recordEnds_.erase(recordEnds_.begin(),
+                      recordEnds_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t& end : recordEnds_) {
+        end -= whole;
+    }
+    buffer_.erase(0, whole);
+    asciiUpTo_ = asciiUpTo_ > whole ? asciiUpTo_ - whole : 0;
 }
 
 } // namespace portena

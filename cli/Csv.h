@@ -1,19 +1,30 @@
 #pragma once
 
 // RFC 4180 records, read from a stream and written to one, a record at a time: memory holds
-// one record however long the input.
+// one record however long the input. The separator is a comma unless the reader and the writer
+// are told another (a tab, a semicolon).
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/Input.h"
+
 namespace portena {
+
+class TOutputEncoder;
 
 // What some spreadsheets write before the first record to say that the text is UTF-8.
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The longest record that is kept; the rest of a longer one is read past, not held, so that an
+// endless line cannot take all memory.
+inline constexpr std::size_t MaxRecordBytes = std::size_t{8} << 20;
 
 // One record: the texts of its fields, unquoted.
 class TCsvRecord {
@@ -25,12 +36,20 @@ public:
     }
     // The input ended inside a quoted field.
     bool Unterminated() const { return unterminated_; }
+    // The record was longer than MaxRecordBytes: it holds one empty field.
+    bool TooLong() const { return tooLong_; }
+    // Every field is empty (a blank line, or a spreadsheet's ",,,").
+    bool Blank() const { return bytes_.size() + 1 == ends_.size(); }
 
 private:
     friend class TCsvReader;
-    std::string bytes_;             // the fields joined by commas
+    friend class TCsvWriter;
+    std::string bytes_;             // the fields joined by separators
     std::vector<std::size_t> ends_; // where each field ends in bytes_
     bool unterminated_ = false;
+    bool tooLong_ = false;
+    bool quotes_ = false; // a quote was read, so a field may hold anything
+    char separator_ = ',';
 };
 
 // Reads records from a stream. Accepts CRLF, LF and lone CR line ends and a UTF-8 byte-order
@@ -40,47 +59,89 @@ class TCsvReader {
 public:
     // Reads `chunkBytes` at a time (at least the byte-order mark's three); only tests of the
     // chunks' edges choose fewer than the default.
+    explicit TCsvReader(TByteSource& in, std::size_t chunkBytes = DefaultChunkBytes);
     explicit TCsvReader(std::istream& in, std::size_t chunkBytes = DefaultChunkBytes);
     static constexpr std::size_t DefaultChunkBytes = 64 * 1024;
+    // The text of the first line, up to its line end or as much of it as one chunk holds,
+    // before the first Read; for choosing the separator.
+    std::string_view PeekFirstLine();
+    void SetSeparator(char separator) { separator_ = separator; }
     // Fills `record` with the next record; false at the end of the input.
     bool Read(TCsvRecord& record);
     bool HadByteOrderMark() const { return byteOrderMark_; }
     // The stream failed for another reason than its end.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return in_.Failed(); }
 
 private:
+    void Start();
     bool Refill();
-    std::istream& in_;
+    std::unique_ptr<TByteSource> ownSource_; // a stream's, when made from one
+    TByteSource& in_;
     std::vector<char> buffer_;
+    char separator_ = ',';
     std::size_t pos_ = 0; // the next byte of buffer_ to read
     std::size_t end_ = 0; // the end of what buffer_ holds
     bool started_ = false;
     bool eof_ = false;
-    bool failed_ = false;
     bool byteOrderMark_ = false;
 };
 
-// Writes records with RFC 4180 quoting (a field is quoted when it holds a comma, a quote, CR or
-// LF) and "\n" line ends; what it holds is written out when it grows large, by Flush and at its
-// end.
+// Writes records with RFC 4180 quoting (a field is quoted when it holds the separator, a quote,
+// CR or LF) and "\n" line ends. Records are written out whole, never a part of one, when what it
+// holds grows large, by Flush and at its end; so several runs appending to one file do not tear
+// each other's lines. With an encoder the text is converted on the way out.
 class TCsvWriter {
 public:
-    explicit TCsvWriter(std::ostream& out);
+    explicit TCsvWriter(std::ostream& out, char separator = ',', TOutputEncoder* encoder = nullptr);
     ~TCsvWriter();
     TCsvWriter(const TCsvWriter&) = delete;
     TCsvWriter& operator=(const TCsvWriter&) = delete;
 
+    // Bytes written as they are before the first record (a byte-order mark); nothing once a
+    // record has been written.
+    void Prefix(std::string_view bytes) {
+        if (recordsWritten_ == 0) {
+            prefix_ = bytes;
+        }
+    }
+    // The encoder of the records not yet written; none for UTF-8.
+    void SetEncoder(TOutputEncoder* encoder) { encoder_ = encoder; }
+    // While set, records that hold a byte other than ASCII wait, with all after them: their
+    // encoding is not known yet. Gives how many bytes wait.
+    void HoldNonAscii(bool hold) { hold_ = hold; }
+    std::size_t Waiting() const { return buffer_.size(); }
     void Raw(std::string_view bytes);
     void Field(std::string_view field);
-    void Fields(const TCsvRecord& record); // all fields of the record
+    // The first `count` fields of the record (all of them by default).
+    void Fields(const TCsvRecord& record, std::size_t count = static_cast<std::size_t>(-1));
     void EndRecord();
+    // Writes out the records ended so far; nothing more once a write has failed.
     void Flush();
+    // A write failed: the output is gone or full.
+    bool Failed() const { return failed_; }
+    // The encoder could not hold a character of a record: the records before it are written,
+    // that one and those after it are not. Gives the record's number from 0 and the character.
+    bool Unencodable() const { return !unencodable_.empty(); }
+    std::uint64_t UnencodableRecord() const { return unencodableRecord_; }
+    const std::string& UnencodableCharacter() const { return unencodable_; }
 
 private:
     void Written();
+    void Write(std::string_view bytes);
     std::ostream& out_;
+    const char separator_;
+    TOutputEncoder* encoder_;
+    bool hold_ = false;
+    std::size_t asciiUpTo_ = 0; // buffer_ is ASCII before this
     std::string buffer_;
+    std::string encoded_;
+    std::string prefix_;
+    std::vector<std::size_t> recordEnds_; // of the records ended in buffer_
+    std::uint64_t recordsWritten_ = 0;
     bool firstField_ = true;
+    bool failed_ = false;
+    std::uint64_t unencodableRecord_ = 0;
+    std::string unencodable_;
 };
 
 } // namespace portena

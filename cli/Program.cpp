@@ -2,9 +2,17 @@
 
 #include "cli/Program.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "cli/Arguments.h"
+#include "cli/Input.h"
+#include "cli/Interrupt.h"
 #include "cli/Messages.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/RateTable.h"
@@ -13,8 +21,46 @@
 
 namespace portena {
 
+namespace {
+
+// --csv: the file named, or standard input.
+int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+           const TStreamSettings& streams) {
+    TBatchOptions options;
+    options.Progress = streams.Progress;
+    options.Encoding = arguments.Encoding;
+    options.OutputEncoding = arguments.OutputEncoding;
+    options.ByteOrderMark = arguments.ByteOrderMark;
+    const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
+    if (!named && streams.InputFd < 0) {
+        return RunCsvBatch(in, out, err, options);
+    }
+    int fd = streams.InputFd;
+    if (named) {
+        fd = open(arguments.CsvFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            WriteMessage(err, "cannot open " + QuotedValue(arguments.CsvFile) + ": " +
+                                  std::strerror(errno));
+            return 1;
+        }
+    }
+    TFileBytes bytes(fd);
+    options.Progress.InputBytes = bytes.RegularFileSize();
+    options.Progress.InputPosition = [&bytes] { return bytes.BytesRead(); };
+    if (streams.InputFd >= 0) {
+        InstallInterruptHandler(); // the real program: Ctrl+C ends the batch at a record's end
+    }
+    const int status = RunCsvBatch(bytes, out, err, options);
+    if (named) {
+        close(fd);
+    }
+    return status;
+}
+
+} // namespace
+
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err, const TProgressSettings& progress) {
+                std::ostream& err, const TStreamSettings& streams) try {
     const TParsedArguments parsed = ParseArguments(args);
     const TCliArguments& arguments = parsed.Arguments;
     const bool answersAnyway =
@@ -34,8 +80,8 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         out << VersionText;
         break;
     case TRunMode::Csv:
-        status = RunCsvBatch(in, out, err, progress);
-        break;
+        // The batch writes, flushes and names its own failures as it goes.
+        return RunCsv(arguments, in, out, err, streams);
     case TRunMode::Table:
         out << (arguments.Json ? RateTableJson(arguments.Request)
                                : RateTableCsv(arguments.Request));
@@ -56,6 +102,9 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         return 1;
     }
     return status;
+} catch (const std::bad_alloc&) {
+    WriteMessage(err, "out of memory");
+    return 1;
 }
 
 } // namespace portena

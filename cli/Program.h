@@ -15,8 +15,17 @@ namespace portena {
 // Runs portena-quote with the arguments after the program's name; gives the exit status:
 // 0 everything priced, 2 an argument or a row refused, 1 the input could not be read or the
 // output could not be written.
-// `progress` is handed to the CSV batch.
+// What main() knows of the standard streams, for the CSV batch.
+struct TStreamSettings {
+    // Whether a progress line may stand on `err`; the input's size and position are filled in
+    // by the batch's own reading.
+    TProgressSettings Progress;
+    // The descriptor of standard input, read directly rather than through `in` so that a
+    // pipe's rows are answered as they come and Ctrl+C stops a wait; -1 to read `in`.
+    int InputFd = -1;
+};
+
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err, const TProgressSettings& progress = {});
+                std::ostream& err, const TStreamSettings& streams = {});
 
 } // namespace portena

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Interrupt.h"
 #include "cli/Program.h"
 #include "cli/modes/Terminal.h"
 
@@ -10,9 +11,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The progress line needs a terminal of its own: where the CSV output scrolls by, it would
     // only tear the rows apart.
-    portena::TProgressSettings progress;
-    progress.Terminal = portena::IsTerminal(2) && !portena::IsTerminal(1);
-    progress.InputBytes = portena::RegularFileSize(0);
-    progress.InputPosition = [] { return portena::FileOffset(0); };
-    return portena::RunQuoteCli(args, std::cin, std::cout, std::cerr, progress);
+    portena::TStreamSettings streams;
+    streams.Progress.Terminal = portena::IsTerminal(2) && !portena::IsTerminal(1);
+    streams.InputFd = 0;
+    const int status = portena::RunQuoteCli(args, std::cin, std::cout, std::cerr, streams);
+    if (portena::InterruptRequested()) {
+        std::cout.flush();
+        portena::EndByInterrupt(); // as Ctrl+C ends any program, once the rows read are written
+    }
+    return status;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs the built portena on a Wayland compositor with no X server in its environment, as on a
-Wayland desktop without XWayland: the window shows, Escape brings the exit question, いいえ keeps
-the window, and a parcel priced through the keyboard shows the charge that portena-quote gives.
+Wayland desktop without XWayland: the window shows, an open list takes Enter and Escape, Escape
+brings the exit question, いいえ keeps the window, and a parcel priced through the keyboard shows
+the charge that portena-quote gives.
 
   portena_wayland_e2e.py --portena PATH --quote PATH --out FOLDER
 
@@ -123,6 +124,7 @@ def run(program, quote_program, folder, env, compositor_window):
             if i:
                 e2e.keys("Tab")
             e2e.pick(portena, label, text)
+        open_list_takes_enter_and_escape(portena, e2e.FIRST[2])
         shown = e2e.calculate_and_compare(portena, e2e.FIRST, quote_program)
 
         e2e.answer_exit_question(portena, "n")
@@ -152,6 +154,26 @@ def run(program, quote_program, folder, env, compositor_window):
         print("ok: Yes ends the program, which said nothing on standard error")
     finally:
         portena.kill()
+
+
+def open_list_takes_enter_and_escape(portena, weight):
+    """In the open weight list, Escape closes the list without the exit question, and Enter
+    picks an item without calculating: the compositor sends both keys to the main window. Alt+Up
+    opens the list as Alt+Down does."""
+    weights = portena.list_labelled("重さ")
+    for open_key, close_keys, what in (("alt+Down", ["Escape"], "Escape"),
+                                       ("alt+Up", ["Down", "Up", "Return"], "Enter")):
+        e2e.keys(open_key)
+        time.sleep(0.5)
+        e2e.keys(*close_keys)
+        time.sleep(1)
+        if not portena.box_gone():
+            raise e2e.Failure(f"{what} in the open list also brought a message box")
+        if portena.result_labels() != ("", ""):
+            raise e2e.Failure(f"{what} in the open list also calculated")
+        if weights.get_name() != weight:
+            raise e2e.Failure(f"after {what} the weight list shows '{weights.get_name()}'")
+    print("ok: an open list takes Enter and Escape")
 
 
 def window_system_chosen(program, folder, env, compositor_window, x_display, user_platform):

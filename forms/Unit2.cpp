@@ -13,6 +13,7 @@
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
+#include "frame/Taskbar.h"
 #include "qtext/Text.h"
 #include "shell/Shell.h"
 #include "tracking/Tracking.h"
@@ -58,6 +59,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 bool TForm2::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // Comes before the window is mapped. One taskbar entry for the program: the main
+        // window's.
+        KeepOutOfTaskbar(this);
+    }
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

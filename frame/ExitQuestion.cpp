@@ -103,6 +103,13 @@ void AnswerSessionRequest(const TSessionRequest& request) {
 }
 
 void InstallSessionExitQuestion(QGuiApplication& app) {
+    // The program has no session of its own to restore: the session manager is asked not to
+    // start it again at the next log-in. Every save of the session, at a log-out too, brings a
+    // state request, after which Qt hands the hint on.
+    QObject::connect(
+        &app, &QGuiApplication::saveStateRequest, &app,
+        [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); },
+        Qt::DirectConnection);
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &app,
         [](QSessionManager& manager) {

@@ -26,8 +26,9 @@ struct TSessionRequest {
 // program; a log-out that the session cancels leaves every later close request asking again.
 void AnswerSessionRequest(const TSessionRequest& request);
 
-// Answers the session's requests from Qt's session management, and lets the session's quit
-// close the windows once the user has agreed.
+// Answers the session's requests from Qt's session management, asks the session manager not to
+// restart the program at the next log-in, and lets the session's quit close the windows once
+// the user has agreed.
 void InstallSessionExitQuestion(QGuiApplication& app);
 
 // True while the windows close because the session ends with the user's agreement: the exit

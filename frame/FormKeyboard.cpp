@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -62,12 +63,37 @@ void TFormKeyboard::SetKeyDownHandler(QCheckBox* box, std::function<void()> hand
 }
 
 bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        NoteDropDownKey(static_cast<const QKeyEvent&>(*event));
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
     }
     auto* target = static_cast<QWidget*>(watched);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (droppedKey_) {
+        // The first control that the key press reaches: the form's when the drop-down's window
+        // no longer has the keyboard, else the closed drop-down's own.
+        const bool listsKey = droppedKey_->Key == key.key() &&
+                              droppedKey_->Timestamp == key.timestamp() &&
+                              target->window() == form_;
+        droppedKey_.reset();
+        if (listsKey) {
+            return true; // the drop-down has closed on it, and it goes no further
+        }
+    }
+    if (QComboBox* list = OpenDropDownList(); list != nullptr && target->window() != form_) {
+        // In the open drop-down Alt+Up closes it, as Alt+Down does; every other key is its own.
+        const bool altUp = key.key() == Qt::Key_Up && (key.modifiers() & Qt::AltModifier) != 0;
+        if (altUp && target->window() == QApplication::activePopupWidget()) {
+            list->hidePopup();
+            return true;
+        }
+        return false;
+    }
     if (target->window() != form_) {
-        return false; // another window, or an open drop-down's own popup
+        return false; // another window
     }
     // A key goes first to the focused control and then, when that ignores it, up through its
     // parents; the form acts on the first delivery only.
@@ -82,7 +108,6 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<QMenuBar*>(focus) != nullptr) {
         return false;
     }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
     switch (TakeKey(focus, key)) {
     case TKeyRoute::Taken:
         return true;
@@ -93,6 +118,24 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return false;
+}
+
+void TFormKeyboard::NoteDropDownKey(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter && key.key() != Qt::Key_Escape) {
+        return;
+    }
+    // An open drop-down closes on Enter and Escape as soon as Qt asks who takes them, before the
+    // key itself goes out. Under X11 the key then goes to the closed drop-down, but on Wayland the
+    // compositor sends keys to the list's window, and the key would press the form's button too.
+    if (OpenDropDownList() != nullptr) {
+        droppedKey_ = TDroppedKey{key.key(), key.timestamp()};
+    }
+}
+
+QComboBox* TFormKeyboard::OpenDropDownList() const {
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* list = popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    return list != nullptr && list->window() == form_ ? list : nullptr;
 }
 
 TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent& key) {
@@ -120,7 +163,20 @@ TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent&
         // not the form's.
         return (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0 ? TKeyRoute::Control
                                                                           : TKeyRoute::FocusChain;
+    case Qt::Key_F10:
+        if (QMenuBar* menuBar = UsableMenuBar();
+            menuBar != nullptr && (modifiers & ShiftCtrlAlt) == 0) {
+            // A function key that goes down on a box runs its handler before it acts.
+            RunKeyDownHandler(focus);
+            EnterMenuBar(menuBar);
+            return TKeyRoute::Taken;
+        }
+        return TKeyRoute::Control;
     default:
+        if (auto* list = qobject_cast<QComboBox*>(focus);
+            list != nullptr && !list->isEditable() && IsArrowKey(key.key())) {
+            return TakeClosedListArrow(list, key);
+        }
         if (IsArrowKey(key.key()) && IsArrowTarget(focus)) {
             if ((modifiers & Qt::AltModifier) != 0) {
                 // Alt+arrow is a key of the box's own, which must not move the focus either.
@@ -132,6 +188,42 @@ TFormKeyboard::TKeyRoute TFormKeyboard::TakeKey(QWidget* focus, const QKeyEvent&
         }
         return TKeyRoute::Control;
     }
+}
+
+TFormKeyboard::TKeyRoute TFormKeyboard::TakeClosedListArrow(QComboBox* list, const QKeyEvent& key) {
+    const bool alt = (key.modifiers() & Qt::AltModifier) != 0;
+    const bool vertical = key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
+    if (alt) {
+        // Alt+Up opens the list as Alt+Down does; Alt with Left or Right is the list's own.
+        if (!vertical) {
+            return TKeyRoute::Control;
+        }
+        list->showPopup();
+        return TKeyRoute::Taken;
+    }
+    if (vertical) {
+        return TKeyRoute::Control; // Qt's list moves its selection itself
+    }
+    // Left selects the item above and Right the item below, as Up and Down do.
+    QKeyEvent moved(QEvent::KeyPress, key.key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                    key.modifiers(), QString(), key.isAutoRepeat());
+    QCoreApplication::sendEvent(list, &moved);
+    return TKeyRoute::Taken;
+}
+
+QMenuBar* TFormKeyboard::UsableMenuBar() const {
+    auto* menuBar = form_->findChild<QMenuBar*>();
+    return menuBar != nullptr && menuBar->isVisible() && menuBar->isEnabled() ? menuBar : nullptr;
+}
+
+void TFormKeyboard::EnterMenuBar(QMenuBar* menuBar) {
+    // As after Alt pressed and released on its own: the first menu is marked, not opened, and
+    // the arrow keys, access letters, Enter and Escape are the menu bar's. Qt's menu bar enters
+    // that state only through the keys themselves, which it watches on its window.
+    QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar->window(), &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar->window(), &altUp);
 }
 
 bool TFormKeyboard::PressIfUsable(QAbstractButton* button) {

@@ -3,13 +3,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
+class QMenuBar;
 class QWidget;
 
 namespace portena {
@@ -19,8 +23,10 @@ namespace portena {
 // an open drop-down takes both itself), Enter presses the focused button where the form asks
 // for it, and on a check box or push button the arrow keys move the focus among the controls of
 // its parent that take the focus, in tab order, round and round (with Alt they move nothing).
-// Every other key that goes down on a check box runs the box's key-down handler first.
-// Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
+// In a closed drop-down list Left and Right change the selection as Up and Down do, and Alt+Up
+// opens it as Alt+Down does (and closes it again). F10 gives the keyboard to the form's menu bar,
+// as Alt on its own does. Every other key that goes down on a check box runs the box's key-down
+// handler first. Tab is left to Qt's focus chain. Key-down handlers run under the frame's guard.
 // The layer watches the application's key events and acts only on those for its form; it lives
 // as the form's child.
 class TFormKeyboard : public QObject {
@@ -43,7 +49,13 @@ private:
         FocusChain, // Tab: Qt moves the focus; no key-down handler runs
         Control,    // the focused control's: its key-down handler runs first
     };
+    void NoteDropDownKey(const QKeyEvent& key);
+    // The form's list whose drop-down is open, if any.
+    QComboBox* OpenDropDownList() const;
     TKeyRoute TakeKey(QWidget* focus, const QKeyEvent& key);
+    TKeyRoute TakeClosedListArrow(QComboBox* list, const QKeyEvent& key);
+    QMenuBar* UsableMenuBar() const;
+    static void EnterMenuBar(QMenuBar* menuBar);
     bool PressIfUsable(QAbstractButton* button);
     void MoveAmongControls(QWidget* from, bool forwards);
     void RunKeyDownHandler(QWidget* focus);
@@ -57,6 +69,13 @@ private:
         std::function<void()> Handler;
     };
     std::vector<TKeyDownHandler> keyDownHandlers_;
+    // Enter or Escape that an open drop-down of the form has taken, known by its time stamp,
+    // which the key press that follows carries too.
+    struct TDroppedKey {
+        int Key;
+        std::uint64_t Timestamp;
+    };
+    std::optional<TDroppedKey> droppedKey_;
 };
 
 } // namespace portena

@@ -24,6 +24,14 @@ int TProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
     }
 }
 
+QIcon TProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                  const QWidget* widget) const {
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        return {};
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
 void InstallProgramStyle(QApplication& app) {
     app.setStyle(new TProgramStyle);
 }

@@ -11,13 +11,17 @@ namespace portena {
 // - hints show after resting HintShowDelayMs;
 // - a box lays its buttons out left to right in the order they were added (Yes before No);
 // - a list drops down below itself with the number of rows that it asks for (some styles open
-//   the list over the box and show every item).
+//   the list over the box and show every item);
+// - the menu bar's extension button, which the fixed-size window never shows, has no icon: making
+//   it would load every image plug-in at start-up.
 class TProgramStyle : public QProxyStyle {
 public:
     TProgramStyle();
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override;
 };
 
 // Makes TProgramStyle the application's style; called once at start-up. The application takes

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "frame/ExitQuestion.h"
@@ -66,8 +68,12 @@ void PrepareApplication(QApplication& app) {
 }
 
 void InstallWindowIcon() {
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("portena"),
-                                                 QIcon(QStringLiteral(":/portena/portena.png"))));
+    // The program's own picture, read as the PNG it is: looked up in the desktop's icon theme
+    // it cost the parsing of the theme's index at every start, and a reader left to guess the
+    // format loads every image plug-in to ask each one.
+    QImageReader reader(QStringLiteral(":/portena/portena.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
 }
 
 } // namespace portena

@@ -41,8 +41,8 @@ QByteArray PlatformToAsk(const QByteArray& userPlatform, const QByteArray& displ
 // program's style with its hint timing and the exit question at the end of the desktop session.
 void PrepareApplication(QApplication& app);
 
-// The windows' icon: the icon theme's "portena", else the program's own picture. Set before the
-// first window is made, so that every window carries it from its first frame.
+// The windows' icon: the program's own picture. Set before the first window is made, so that
+// every window carries it from its first frame.
 void InstallWindowIcon();
 
 } // namespace portena

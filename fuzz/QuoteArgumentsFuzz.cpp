@@ -1,7 +1,7 @@
 // portena-quote's command line: the input's bytes, split at NUL bytes, are the arguments after
-// the program's name; standard input is empty. Every run must end in an exit status of 0, 1 or
-// 2 with a message for every refusal, and a printed quote must be CalculateQuote's for the
-// request the arguments made.
+// the program's name; standard input is empty, and no file is named for --csv. Every run must end
+// in an exit status of 0, 1 or 2 with a message for every refusal, and a printed quote must be
+// CalculateQuote's for the request the arguments made.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +42,19 @@ std::vector<std::string> SplitAtNul(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> args =
         SplitAtNul(std::string_view(reinterpret_cast<const char*>(data), size));
+    const TParsedArguments parsed = ParseArguments(args);
+    const TCliArguments& arguments = parsed.Arguments;
+    // --csv FILE would open whatever path the bytes name (a FIFO would wait for ever); the files
+    // are the binary tests' part.
+    if (arguments.Mode == TRunMode::Csv && parsed.Errors.empty() && !arguments.CsvFile.empty() &&
+        arguments.CsvFile != "-") {
+        return 0;
+    }
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunQuoteCli(args, in, out, err);
     PORTENA_FUZZ_CHECK(status == 0 || status == 1 || status == 2, std::to_string(status));
-
-    const TParsedArguments parsed = ParseArguments(args);
-    const TCliArguments& arguments = parsed.Arguments;
     if (arguments.Mode == TRunMode::Help) {
         PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
         return 0;

@@ -130,7 +130,7 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/:.*//; s/ //g' | sed '/^$/d')
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 qt6-wayland \
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libasound2 qt6-wayland \
     qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation; do
     grep -qx "$needed" <<<"$names" || fail "Depends lacks $needed"
 done

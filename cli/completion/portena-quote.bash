@@ -29,8 +29,9 @@ _portena_quote() {
     local weights='2kg迄 4kg迄 6kg迄 8kg迄 10kg迄 12kg迄 14kg迄 16kg迄 18kg迄 20kg迄 25kg迄 30kg迄'
     local bands='1万円迄 5万円迄 10万円迄 15万円迄 20万円迄 25万円迄 30万円迄 35万円迄 40万円迄
         45万円迄 50万円迄'
-    local options='--express --chilled --date --collect --cod --json --csv --table --map --weight
-        --version --help'
+    local options='--express --chilled --date --collect --cod --json --csv --encoding
+        --output-encoding --bom --table --map --weight --version --help'
+    local encodings='utf-8 cp932 utf-16'
 
     COMPREPLY=()
     case $prev in
@@ -46,19 +47,25 @@ _portena_quote() {
         _portena_quote_places
         return
         ;;
+    --encoding | --output-encoding)
+        mapfile -t COMPREPLY < <(compgen -W "$encodings" -- "$cur")
+        return
+        ;;
     esac
 
     # What the words before this one leave to complete: ORIGIN, DESTINATION and WEIGHT of a
-    # single quote in turn, nothing after them or beside --table, --map, --csv and the rest.
-    local i word positional=0 single=yes optionsEnded=
+    # single quote in turn, nothing after them or beside --table, --map and the rest; beside
+    # --csv, one file.
+    local i word positional=0 single=yes optionsEnded= csv=
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $optionsEnded ]]; then
             case $word in
             --) optionsEnded=yes; continue ;;
-            --cod | --weight) ((i++)); continue ;;
+            --cod | --weight | --encoding | --output-encoding) ((i++)); continue ;;
             --table | --map) single=; ((i++)); continue ;;
-            --csv | --help | --version | --table=* | --map=*) single=; continue ;;
+            --csv) single= csv=yes; continue ;;
+            --help | --version | --table=* | --map=*) single=; continue ;;
             -?*) continue ;;
             esac
         fi
@@ -67,6 +74,10 @@ _portena_quote() {
 
     if [[ -z $optionsEnded && $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    if [[ -n $csv && $positional -eq 0 ]]; then
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return
     fi
     [[ -n $single ]] || return

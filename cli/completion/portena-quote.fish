@@ -43,7 +43,7 @@ function __portena_quote_argument
                 case --
                     set ended 1
                     continue
-                case --cod --weight
+                case --cod --weight --encoding --output-encoding
                     set skip 1
                     continue
                 case '--table*' '--map*' --csv --help --version
@@ -64,7 +64,11 @@ complete -c portena-quote -l date -d '配達日指定 designated delivery date'
 complete -c portena-quote -l collect -d '着払い the addressee pays'
 complete -c portena-quote -l cod -x -a "$__portena_quote_bands" -d '代金引換 cash on delivery'
 complete -c portena-quote -l json -d 'print JSON'
-complete -c portena-quote -l csv -d 'price the shipments of a CSV file on standard input'
+complete -c portena-quote -l csv -d 'price the shipments of a CSV file or standard input'
+complete -c portena-quote -n '__fish_seen_argument -l csv' -F
+complete -c portena-quote -l encoding -x -a 'utf-8 cp932 utf-16' -d "the CSV file's encoding"
+complete -c portena-quote -l output-encoding -x -a 'utf-8 cp932 utf-16' -d "the output's encoding"
+complete -c portena-quote -l bom -d 'a byte-order mark before the output'
 complete -c portena-quote -l table -x -a "(__portena_quote_places)" \
     -d 'the rate table of one origin'
 complete -c portena-quote -l map -x -a "(__portena_quote_places)" \

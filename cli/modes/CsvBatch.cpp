@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/Csv.h"
+#include "cli/Interrupt.h"
 #include "cli/Messages.h"
+#include "cli/modes/CsvColumns.h"
+#include "cli/values/CellText.h"
 #include "cli/values/OptionRefusals.h"
 #include "cli/values/Prefectures.h"
 #include "cli/values/Quantities.h"
@@ -21,23 +26,53 @@ namespace portena {
 
 namespace {
 
-enum TColumn : std::size_t { Origin, Destination, Weight, Express, Chilled, Date, Collect, Cod };
-constexpr std::array<std::string_view, 8> ColumnNames{
-    "origin", "destination", "weight", "express", "chilled", "date", "collect", "cod"};
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
 constexpr std::string_view HeaderExpected =
     "a header row naming the columns origin, destination and weight, and optionally express, "
-    "chilled, date, collect and cod";
+    "chilled, date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, "
+    "保冷郵便, 配達日指定, 着払い, 代金引換 and 品代";
+// Output that waits for the input to tell its encoding waits for this much at most; past it, the
+// output is UTF-8.
+constexpr std::size_t MostWaiting = std::size_t{1} << 20;
 
-// Which field of a record holds each column, and how many fields the header has.
+constexpr std::array<TColumn, 3> AddedColumns{TColumn::Zone, TColumn::Total, TColumn::Error};
+
+// Which field of a record holds each column, and where the added columns go.
 struct TLayout {
-    std::array<std::size_t, ColumnNames.size()> Columns;
-    std::size_t Width;
+    std::array<std::size_t, ColumnCount> Columns;
+    std::array<std::string, ColumnCount> Names; // as the header writes them, for messages
+    std::size_t Width = 0;                      // the header's fields
+    std::size_t OutputWidth = 0;                // with the added columns that it had not
+    bool Japanese = false;
 };
+
+std::size_t& At(TLayout& layout, TColumn column) {
+    return layout.Columns[static_cast<std::size_t>(column)];
+}
+std::size_t At(const TLayout& layout, TColumn column) {
+    return layout.Columns[static_cast<std::size_t>(column)];
+}
+const std::string& NameOf(const TLayout& layout, TColumn column) {
+    return layout.Names[static_cast<std::size_t>(column)];
+}
 
 void AddFieldProblem(std::string& error, std::string_view column, std::string_view problem,
                      std::string_view expected) {
     AddProblem(error, FieldMessage(column, problem, expected));
+}
+
+// The header's first fields quoted and listed, for a message.
+std::string Listed(const TCsvRecord& header) {
+    constexpr std::size_t Shown = 8;
+    std::string listed;
+    for (std::size_t i = 0; i < header.Size() && i < Shown; ++i) {
+        listed += i == 0 ? "" : ", ";
+        listed += QuotedValue(header.Field(i));
+    }
+    if (header.Size() > Shown) {
+        listed += ", ...";
+    }
+    return listed;
 }
 
 // The layout of the header, or in `error` why the header cannot be used.
@@ -46,24 +81,75 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
     layout.Width = header.Size();
     layout.Columns.fill(Absent);
     // A column named again and again is named in the message once.
-    std::array<bool, ColumnNames.size()> namedTwice{};
+    std::array<bool, ColumnCount> namedTwice{};
     for (std::size_t i = 0; i < layout.Width; ++i) {
-        for (std::size_t c = 0; c < ColumnNames.size(); ++c) {
-            if (header.Field(i) != ColumnNames[c]) {
-                continue;
-            }
-            if (layout.Columns[c] != Absent && !std::exchange(namedTwice[c], true)) {
+        const std::optional<THeaderName> name = ColumnOfHeader(header.Field(i));
+        if (!name) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(name->Column);
+        if (layout.Columns[c] != Absent) {
+            if (!std::exchange(namedTwice[c], true)) {
                 AddFieldProblem(error, "CSV header",
-                                "column " + QuotedValue(ColumnNames[c]) + " named twice",
+                                "column " + QuotedValue(TrimCell(header.Field(i))) + " named twice",
                                 "each column once");
             }
-            layout.Columns[c] = i;
+            continue;
+        }
+        layout.Columns[c] = i;
+        layout.Names[c] = std::string(TrimCell(header.Field(i)));
+        if (name->Column == TColumn::Origin) {
+            layout.Japanese = name->Japanese;
         }
     }
-    for (const TColumn required : {Origin, Destination, Weight}) {
-        if (layout.Columns[required] == Absent) {
-            AddFieldProblem(error, "CSV header", "no column " + QuotedValue(ColumnNames[required]),
-                            HeaderExpected);
+    if (header.Blank()) {
+        AddFieldProblem(error, "CSV header", "the first line is empty", HeaderExpected);
+        return layout;
+    }
+    // UTF-16 without its byte-order mark reads as ASCII with a NUL after every letter.
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i).find('\0') != std::string_view::npos) {
+            AddFieldProblem(error, "CSV header", "NUL bytes in " + QuotedValue(header.Field(i)),
+                            "a text file; UTF-16 without a byte-order mark is read with "
+                            "--encoding utf-16le");
+            return layout;
+        }
+    }
+    if (header.Size() == 1 && At(layout, TColumn::Origin) == Absent) {
+        AddFieldProblem(error, "CSV header",
+                        "the header is one field " + QuotedValue(header.Field(0)),
+                        "the column names separated by commas, tabs or semicolons");
+        return layout;
+    }
+    std::string missing;
+    for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
+        if (At(layout, required) == Absent) {
+            missing += missing.empty() ? "" : ", ";
+            missing += QuotedValue(EnglishName(required));
+        }
+    }
+    if (!missing.empty()) {
+        AddFieldProblem(error, "CSV header", "no column " + missing + " among " + Listed(header),
+                        HeaderExpected);
+    }
+    // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
+    if (At(layout, TColumn::Cod) == Absent && At(layout, TColumn::CodFlag) != Absent) {
+        std::swap(At(layout, TColumn::Cod), At(layout, TColumn::CodFlag));
+        std::swap(layout.Names[static_cast<std::size_t>(TColumn::Cod)],
+                  layout.Names[static_cast<std::size_t>(TColumn::CodFlag)]);
+    }
+    // A priced file that comes back has its added columns replaced where they stand.
+    layout.OutputWidth = layout.Width;
+    for (const TColumn added : AddedColumns) {
+        if (At(layout, added) == Absent) {
+            At(layout, added) = layout.OutputWidth++;
+            layout.Names[static_cast<std::size_t>(added)] =
+                layout.Japanese ? JapaneseName(added) : EnglishName(added);
+        }
+    }
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (layout.Names[c].empty()) {
+            layout.Names[c] = EnglishName(static_cast<TColumn>(c));
         }
     }
     return layout;
@@ -72,47 +158,58 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
 // Prices one data row into `result`, or describes in `error` why it cannot be priced.
 void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result,
               std::string& error) {
-    const auto& columns = layout.Columns;
     TQuoteRequest request;
+    const auto cell = [&](TColumn column) { return row.Field(At(layout, column)); };
     const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
                           std::string_view expected, TSelectionCode& target) {
-        const TParsedCode parsed = parse(row.Field(columns[column]));
+        const TParsedCode parsed = parse(TrimCell(cell(column)));
         if (parsed.Ok()) {
             target = parsed.Code;
         } else {
-            AddFieldProblem(error, ColumnNames[column], parsed.Problem, expected);
+            AddFieldProblem(error, NameOf(layout, column), parsed.Problem, expected);
         }
     };
-    code(Origin, ParseOrigin, OriginExpected, request.OriginCode);
-    code(Destination, ParseDestination, DestinationExpected, request.DestinationCode);
-    code(Weight, ParseWeight, WeightExpected, request.WeightClass);
+    code(TColumn::Origin, ParseOrigin, OriginExpected, request.OriginCode);
+    code(TColumn::Destination, ParseDestination, DestinationExpected, request.DestinationCode);
+    code(TColumn::Weight, ParseWeight, WeightExpected, request.WeightClass);
 
     // The option columns are optional; an empty cell leaves its option off.
     TQuoteOptions& options = request.Options;
-    const std::array<std::pair<TColumn, bool*>, 4> flags{{{Express, &options.Express},
-                                                          {Chilled, &options.Chilled},
-                                                          {Date, &options.DateDesignated},
-                                                          {Collect, &options.CollectOnDelivery}}};
-    for (const auto& [column, flag] : flags) {
-        if (columns[column] == Absent) {
-            continue;
-        }
-        const TParsedCode parsed = ParseFlag(row.Field(columns[column]));
+    const std::array<std::pair<TColumn, bool*>, 4> flags{
+        {{TColumn::Express, &options.Express},
+         {TColumn::Chilled, &options.Chilled},
+         {TColumn::Date, &options.DateDesignated},
+         {TColumn::Collect, &options.CollectOnDelivery}}};
+    const auto flag = [&](TColumn column, bool& target) {
+        const TParsedCode parsed = ParseFlag(cell(column));
         if (parsed.Ok()) {
-            *flag = parsed.Code != 0;
+            target = parsed.Code != 0;
         } else {
-            AddFieldProblem(error, ColumnNames[column], parsed.Problem, FlagExpected);
+            AddFieldProblem(error, NameOf(layout, column), parsed.Problem, FlagExpected);
+        }
+    };
+    for (const auto& [column, target] : flags) {
+        if (At(layout, column) != Absent) {
+            flag(column, *target);
         }
     }
-    if (columns[Cod] != Absent && !row.Field(columns[Cod]).empty()) {
-        options.CashOnDelivery = true;
-        code(Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+    if (At(layout, TColumn::Cod) != Absent) {
+        bool cashOnDelivery = !TrimCell(cell(TColumn::Cod)).empty();
+        if (At(layout, TColumn::CodFlag) != Absent) {
+            flag(TColumn::CodFlag, cashOnDelivery);
+        }
+        if (cashOnDelivery) {
+            options.CashOnDelivery = true;
+            code(TColumn::Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+        }
     }
     if (!error.empty()) {
         return;
     }
-    for (const std::string& refused :
-         RefusedCombinations(options, {"express", "chilled", "date", "collect", "cod"})) {
+    const auto name = [&](TColumn column) -> std::string_view { return NameOf(layout, column); };
+    for (const std::string& refused : RefusedCombinations(
+             options, {name(TColumn::Express), name(TColumn::Chilled), name(TColumn::Date),
+                       name(TColumn::Collect), name(TColumn::Cod)})) {
         AddProblem(error, refused);
     }
     if (!error.empty()) {
@@ -125,91 +222,241 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
 }
 
 // Why a record cannot be priced before its cells are read, or nothing.
-std::string ShapeError(const TCsvRecord& record, const TLayout& layout) {
+std::string ShapeError(const TCsvRecord& record, const TLayout& layout, char separator) {
+    if (record.TooLong()) {
+        return FieldMessage({},
+                            "the record is over " + std::to_string(MaxRecordBytes >> 20) +
+                                " MiB long and is not kept",
+                            "a record of a shipment, a few hundred bytes");
+    }
     if (record.Unterminated()) {
         return "unterminated quoted field (expected a closing quote before the end of the input)";
     }
-    if (record.Size() != layout.Width) {
+    if (record.Size() < layout.Width) {
         return FieldMessage({},
                             "the row has " + std::to_string(record.Size()) +
                                 (record.Size() == 1 ? " field" : " fields") +
                                 " where the header has " + std::to_string(layout.Width),
                             "as many fields as the header");
     }
+    if (record.Size() > layout.Width) {
+        const std::size_t extra = record.Size() - layout.Width;
+        std::string expected = "as many fields as the header";
+        if (separator == ',') {
+            expected += "; a cell that holds a comma, such as 1,5 or ￥35,000, needs quotes";
+        }
+        return FieldMessage({},
+                            "the row has " + std::to_string(record.Size()) +
+                                " fields where the header has " + std::to_string(layout.Width) +
+                                (extra == 1
+                                     ? "; the one past them stands"
+                                     : "; the " + std::to_string(extra) + " past them stand") +
+                                " after the added columns",
+                            expected);
+    }
     return {};
+}
+
+// A record written back: the header's fields, the added columns under their names (in place
+// where the header had them), and any field past the header's after them.
+void WriteRow(TCsvWriter& writer, const TCsvRecord& record, const TLayout& layout,
+              const std::array<std::string_view, 3>& added) {
+    const std::size_t zone = At(layout, TColumn::Zone);
+    const bool inPlace = zone < layout.Width || At(layout, TColumn::Total) < layout.Width ||
+                         At(layout, TColumn::Error) < layout.Width;
+    if (!inPlace && record.Size() == layout.Width) {
+        writer.Fields(record);
+    } else {
+        for (std::size_t i = 0; i < layout.Width; ++i) {
+            std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
+            for (std::size_t k = 0; k < added.size(); ++k) {
+                if (At(layout, AddedColumns[k]) == i) {
+                    field = added[k];
+                }
+            }
+            writer.Field(field);
+        }
+    }
+    for (std::size_t i = layout.Width; i < layout.OutputWidth; ++i) {
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            if (At(layout, AddedColumns[k]) == i) {
+                writer.Field(added[k]);
+            }
+        }
+    }
+    for (std::size_t i = layout.Width; i < record.Size(); ++i) {
+        writer.Field(record.Field(i));
+    }
+    writer.EndRecord();
+}
+
+// The message of a failure to read: the encoding's problem, or the source's.
+int InputFailure(std::ostream& err, const TInputDecoder& decoder) {
+    if (!decoder.Problem().empty()) {
+        err << MessagePrefix << "cannot read the input: " << decoder.Problem() << '\n';
+    } else {
+        err << MessagePrefix << "cannot read the input\n";
+    }
+    return 1;
 }
 
 } // namespace
 
 int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                const TProgressSettings& progressSettings) {
+                const TBatchOptions& options) {
+    TStreamBytes bytes(in);
+    return RunCsvBatch(bytes, out, err, options);
+}
+
+int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
+                const TBatchOptions& options) {
     // The run's second of grace starts here, before the first read waits for the input.
+    const TProgressSettings& progressSettings = options.Progress;
     TProgress progress(err, progressSettings.Terminal, progressSettings.InputBytes,
                        progressSettings.InputPosition);
-    TCsvReader reader(in);
+    TInputDecoder decoder(in, options.Encoding);
+    TCsvReader reader(decoder);
+    const char separator = HeaderSeparator(reader.PeekFirstLine());
+    reader.SetSeparator(separator);
     TCsvRecord header;
-    if (!reader.Read(header)) {
-        if (reader.Failed()) {
-            WriteMessage(err, "cannot read the input");
-            return 1;
+    if (!reader.Read(header) || !decoder.Problem().empty()) {
+        if (reader.Failed() || !decoder.Problem().empty()) {
+            return InputFailure(err, decoder);
         }
-        WriteMessage(err, FieldMessage("CSV", "no header row", HeaderExpected));
+        err << MessagePrefix << FieldMessage("CSV", "no header row", HeaderExpected) << '\n';
         return 2;
     }
     std::string headerError;
     const TLayout layout = ReadLayout(header, headerError);
     if (!headerError.empty()) {
-        WriteMessage(err, headerError);
+        err << MessagePrefix << headerError << '\n';
         return 2;
     }
 
-    // A spreadsheet that wrote a byte-order mark gets one back.
-    TCsvWriter writer(out);
-    if (reader.HadByteOrderMark()) {
-        writer.Raw(ByteOrderMark);
+    // The output is in the input's encoding unless told otherwise, and gets a byte-order mark
+    // where the input had one. Until the input shows its encoding, what is not ASCII waits.
+    const bool byteOrderMark =
+        options.ByteOrderMark ||
+        (!options.OutputEncoding && (decoder.HadByteOrderMark() || reader.HadByteOrderMark()));
+    std::optional<TOutputEncoder> encoder;
+    TCsvWriter writer(out, separator);
+    const auto useEncoding = [&](const TEncoding& encoding) {
+        encoder.emplace(encoding, byteOrderMark);
+        writer.Prefix(encoder->Prefix());
+        if (encoding.Family != TEncoding::Utf8) {
+            writer.SetEncoder(&*encoder);
+        }
+        writer.HoldNonAscii(false);
+    };
+    bool waiting = false;
+    if (options.OutputEncoding) {
+        useEncoding(*options.OutputEncoding);
+    } else if (decoder.Decided()) {
+        useEncoding(decoder.Encoding());
+    } else if (byteOrderMark) {
+        // --bom on an input that has not shown its encoding yet: the mark goes first, so the
+        // output is UTF-8, which has one.
+        useEncoding(TEncoding{});
+    } else {
+        writer.HoldNonAscii(true);
+        waiting = true;
     }
-    writer.Fields(header);
-    writer.Field("zone");
-    writer.Field("total");
-    writer.Field("error");
-    writer.EndRecord();
+    // Rows answered go out whenever the program is about to wait for more input.
+    in.SetBeforeRead([&writer] { writer.Flush(); });
+    struct TStopWriting {
+        TByteSource& In;
+        ~TStopWriting() { In.SetBeforeRead({}); }
+    } stopWriting{in};
+
+    const std::array<std::string_view, 3> headerAdded{NameOf(layout, TColumn::Zone),
+                                                      NameOf(layout, TColumn::Total),
+                                                      NameOf(layout, TColumn::Error)};
+    WriteRow(writer, header, layout, headerAdded);
 
     int status = 0;
     std::size_t rowNumber = 1; // the header is row 1
-    TCsvRecord record;
-    TQuoteResult result;
-    while (reader.Read(record)) {
-        ++rowNumber;
-        std::string error = ShapeError(record, layout);
-        if (error.empty()) {
-            PriceRow(record, layout, result, error);
-        }
-        // A short row is filled up to the header's width so that zone, total and error stay
-        // in their columns.
-        writer.Fields(record);
-        for (std::size_t i = record.Size(); i < layout.Width; ++i) {
-            writer.Field({});
-        }
-        if (error.empty()) {
-            writer.Field(std::to_string(result.Zone));
-            writer.Field(result.PriceText);
-            writer.Field({});
+    bool rowRead = false;      // rowNumber is the row at hand, not the last one done
+    const auto outputFailure = [&] {
+        progress.Clear();
+        if (writer.Unencodable()) {
+            err << MessagePrefix << "row " << writer.UnencodableRecord() + 1 << ": "
+                << FieldMessage({},
+                                writer.UnencodableCharacter() + " cannot be written in " +
+                                    encoder->Encoding().Name(),
+                                "text that " + encoder->Encoding().Name() +
+                                    " holds; --output-encoding utf-8 holds every character")
+                << '\n';
         } else {
-            writer.Field({});
-            writer.Field({});
-            writer.Field(error);
-            progress.Clear();
-            WriteMessage(err, "row " + std::to_string(rowNumber) + ": " + error);
-            status = 2;
+            err << MessagePrefix << "cannot write the output\n";
         }
-        writer.EndRecord();
-        progress.Update(rowNumber - 1);
-    }
-    progress.Clear();
-    writer.Flush();
-    if (reader.Failed()) {
-        WriteMessage(err, "cannot read the input");
         return 1;
+    };
+    try {
+        TCsvRecord record;
+        TQuoteResult result;
+        std::string zone;
+        for (;;) {
+            const bool decodedBefore = decoder.Problem().empty();
+            const bool interruptedBefore = InterruptRequested();
+            rowRead = false;
+            if (!reader.Read(record)) {
+                break;
+            }
+            if ((decodedBefore && !decoder.Problem().empty()) ||
+                (!interruptedBefore && InterruptRequested())) {
+                break; // the record was cut off where the input could not be decoded, or by Ctrl+C
+            }
+            ++rowNumber;
+            rowRead = true;
+            if (waiting && (decoder.Decided() || writer.Waiting() > MostWaiting)) {
+                useEncoding(decoder.Decided() ? decoder.Encoding() : TEncoding{});
+                waiting = false;
+            }
+            std::string error;
+            if (record.Blank() && !record.Unterminated() && !record.TooLong()) {
+                // Excel's empty rows below the data, and blank lines: no shipment, no error.
+                WriteRow(writer, record, layout, {});
+            } else {
+                error = ShapeError(record, layout, separator);
+                if (error.empty()) {
+                    PriceRow(record, layout, result, error);
+                }
+                if (error.empty()) {
+                    zone = std::to_string(result.Zone);
+                    WriteRow(writer, record, layout, {zone, result.PriceText, std::string_view()});
+                } else {
+                    WriteRow(writer, record, layout,
+                             {std::string_view(), std::string_view(), error});
+                    progress.Clear();
+                    err << MessagePrefix << "row " << rowNumber << ": " << error << '\n';
+                    status = 2;
+                }
+            }
+            if (writer.Failed() || writer.Unencodable()) {
+                return outputFailure();
+            }
+            progress.Update(rowNumber - 1);
+            if (InterruptRequested()) {
+                break;
+            }
+        }
+        if (waiting) {
+            useEncoding(decoder.Decided() ? decoder.Encoding() : TEncoding{});
+        }
+        progress.Clear();
+        writer.Flush();
+    } catch (const std::bad_alloc&) {
+        progress.Clear();
+        writer.Flush();
+        err << MessagePrefix << "row " << (rowRead ? rowNumber : rowNumber + 1)
+            << ": out of memory\n";
+        return 1;
+    }
+    if (writer.Failed() || writer.Unencodable()) {
+        return outputFailure();
+    }
+    if (reader.Failed() || !decoder.Problem().empty()) {
+        return InputFailure(err, decoder);
     }
     return status;
 }

@@ -3,17 +3,33 @@
 // portena-quote --csv: the shipments of a CSV stream, priced row by row.
 
 #include <istream>
+#include <optional>
 #include <ostream>
 
+#include "cli/Encoding.h"
+#include "cli/Input.h"
 #include "cli/modes/Progress.h"
 
 namespace portena {
 
+struct TBatchOptions {
+    // Whether a progress line may stand on `err` (see cli/modes/Progress.h).
+    TProgressSettings Progress;
+    // The input's encoding as --encoding names it; else it is told from the input.
+    std::optional<TEncoding> Encoding;
+    // The output's, as --output-encoding names it; else the input's.
+    std::optional<TEncoding> OutputEncoding;
+    // --bom: a byte-order mark before the output, whatever the input had.
+    bool ByteOrderMark = false;
+};
+
 // Reads the header, then prices each record and writes it back with the columns zone, total
 // and error (see UsageText); a refused row is also named on `err`. Gives the exit status: 0 when
 // every row was priced, 2 when the header or a row was refused, 1 when the input could not be
-// read. `progress` says whether a progress line may stand on `err` (see cli/modes/Progress.h).
+// read or decoded or the output could not be written.
+int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
+                const TBatchOptions& options = {});
 int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                const TProgressSettings& progress = {});
+                const TBatchOptions& options = {});
 
 } // namespace portena

@@ -62,8 +62,10 @@ const std::string GoodsHelp =
     " (expected the goods value in yen from 1 to 500000, or a band such as 5万円迄)\n";
 const std::string OptionsHelp =
     " (expected --express, --chilled, --date, --collect, --cod VALUE, --json, --csv, "
-    "--table ORIGIN, --map ORIGIN, --weight WEIGHT, --help or --version)\n";
-const std::string CsvAlone = " (expected --csv alone, with the shipments on standard input)\n";
+    "--encoding ENC, --output-encoding ENC, --bom, --table ORIGIN, --map ORIGIN, --weight "
+    "WEIGHT, --help or --version)\n";
+const std::string CsvAlone =
+    " (expected --csv with --encoding, --output-encoding or --bom, and at most one FILE)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Quotes, CommandLine,
@@ -134,10 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
                     "WEIGHT)\n",
                     2},
-        TCommandRow{{"--map", "東京", "--weight", "31"},
-                    "",
-                    "portena-quote: --weight: weight \"31\" is over 30 kg" + WeightHelp,
-                    2},
+        TCommandRow{
+            {"--map", "東京", "--weight", "31"},
+            "",
+            "portena-quote: --weight: weight \"31\" is over 30 kg (grams need a g, as in 2000g)" +
+                WeightHelp,
+            2},
         TCommandRow{{"--csv", "--table", "東京"},
                     "",
                     "portena-quote: --csv: not allowed together with --table" + CsvAlone,
@@ -194,10 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: DESTINATION: unknown prefecture \"大坂\" (did you mean 大阪?)" +
                         DestinationHelp,
                     2},
-        TCommandRow{{"東京", "大阪", "31"},
-                    "",
-                    "portena-quote: WEIGHT: weight \"31\" is over 30 kg" + WeightHelp,
-                    2},
+        TCommandRow{
+            {"東京", "大阪", "31"},
+            "",
+            "portena-quote: WEIGHT: weight \"31\" is over 30 kg (grams need a g, as in 2000g)" +
+                WeightHelp,
+            2},
         TCommandRow{{"東京", "大阪", "重い"},
                     "",
                     "portena-quote: WEIGHT: unknown weight \"重い\"" + WeightHelp,
@@ -261,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "portena-quote: --csv: not allowed together with --express" + CsvAlone,
                     2},
-        TCommandRow{{"--csv", "東京"},
+        TCommandRow{{"--csv", "shipments.csv", "東京"},
                     "",
                     "portena-quote: --csv: unexpected argument \"東京\"" + CsvAlone,
                     2},

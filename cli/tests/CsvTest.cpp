@@ -76,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         TReadRow{"Unterminated", "a\n\"b,c\nd", {{"a"}, {"b,c\nd"}}, true, false},
         TReadRow{"NotUtf8", "\xFF\xFE,\x80\n", {{"\xFF\xFE", "\x80"}}, false, false}));
 
+// The encoding of an input that starts in ASCII is known only at its first other byte; the
+// output stays in one encoding with at most one mark whatever comes later.
+TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
+    const std::string ascii = "origin,destination,weight\n13,27,2\n";
+    const std::string cp932 = "\x93\x8C\x8B\x9E,\x91\xE5\x8D\xE3,2\n"; // 東京,大阪,2
+    struct TCase {
+        const char* Name;
+        TBatchOptions Options;
+        std::string Out;
+    };
+    TBatchOptions bom;
+    bom.ByteOrderMark = true;
+    const TCase cases[] = {
+        {"the input's",
+         {},
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n" +
+             cp932.substr(0, cp932.size() - 1) + ",2,710,\n"},
+        {"--bom", bom,
+         "\xEF\xBB\xBF"
+         "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n東京,大阪,2,2,710,\n"},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(ascii + cp932);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCsvBatch(in, out, err, c.Options), 0) << c.Name << err.str();
+        EXPECT_EQ(out.str(), c.Out) << c.Name;
+    }
+}
+
 TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     // A 1 MB quoted field with doubled quotes, commas and line ends around every 64 KiB step.
     std::string field(1 << 20, 'x');
@@ -192,9 +222,12 @@ const std::string AllColumns = "origin,destination,weight,express,chilled,date,c
 const std::string OriginHelp = " (expected a prefecture such as 東京, 東京都 or a JIS code 1-47)";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms above 0 up "
                                "to 30 such as 1.5 or 1.5kg)";
-const std::string HeaderHelp = " (expected a header row naming the columns origin, destination "
-                               "and weight, and optionally express, chilled, date, collect and "
-                               "cod)\n";
+const std::string HeaderHelp =
+    " (expected a header row naming the columns origin, destination and weight, and optionally "
+    "express, chilled, date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, "
+    "速達, 保冷郵便, 配達日指定, 着払い, 代金引換 and 品代)\n";
+const std::string FlagHelp =
+    " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,
@@ -251,27 +284,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "collect or cod)\n",
                   2},
         TBatchRow{"BadFlagAndGoodsValue",
-                  "origin,destination,weight,express,cod\n東京,大阪,2,yes,600000\n",
-                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,yes,600000,"
-                  ",,\"express: unknown flag \"\"yes\"\" (expected 1, 0 or empty); cod: goods "
-                  "value \"\"600000\"\" is over 500000 yen (expected the goods value in yen from "
-                  "1 to 500000, or a band such as 5万円迄)\"\n",
-                  "portena-quote: row 2: express: unknown flag \"yes\" (expected 1, 0 or empty); "
-                  "cod: goods value \"600000\" is over 500000 yen (expected the goods value in "
-                  "yen from 1 to 500000, or a band such as 5万円迄)\n",
+                  "origin,destination,weight,express,cod\n東京,大阪,2,maybe,600000\n",
+                  "origin,destination,weight,express,cod,zone,total,error\n東京,大阪,2,maybe,"
+                  "600000,,,\"express: unknown flag \"\"maybe\"\"" +
+                      FlagHelp +
+                      "; cod: goods value \"\"600000\"\" is over 500000 yen (expected the goods "
+                      "value in yen from 1 to 500000, or a band such as 5万円迄)\"\n",
+                  "portena-quote: row 2: express: unknown flag \"maybe\"" + FlagHelp +
+                      "; cod: goods value \"600000\" is over 500000 yen (expected the goods value "
+                      "in yen from 1 to 500000, or a band such as 5万円迄)\n",
                   2},
         TBatchRow{
+            // zone, total and error stay under their names whatever the count; a field past
+            // the header's comes after them, and a blank line is no shipment.
             "WrongFieldCounts", Header + "東京,大阪\n\n東京,大阪,2,x\n東京,大阪,2\n",
             PricedHeader +
                 "東京,大阪,,,,the row has 2 fields where the header has 3 (expected as many fields "
-                "as the header)\n,,,,,the row has 1 field where the header has 3 (expected as many "
-                "fields as the header)\n東京,大阪,2,x,,,the row has 4 fields where the header has "
-                "3 "
-                "(expected as many fields as the header)\n東京,大阪,2,2,710,\n",
+                "as the header)\n,,,,,\n東京,大阪,2,,,\"the row has 4 fields where the header has "
+                "3; the one past them stands after the added columns (expected as many fields as "
+                "the header; a cell that holds a comma, such as 1,5 or ￥35,000, needs "
+                "quotes)\",x\n"
+                "東京,大阪,2,2,710,\n",
             "portena-quote: row 2: the row has 2 fields where the header has 3 (expected as many "
-            "fields as the header)\nportena-quote: row 3: the row has 1 field where the header has "
-            "3 (expected as many fields as the header)\nportena-quote: row 4: the row has "
-            "4 fields where the header has 3 (expected as many fields as the header)\n",
+            "fields as the header)\nportena-quote: row 4: the row has 4 fields where the header "
+            "has 3; the one past them stands after the added columns (expected as many fields as "
+            "the header; a cell that holds a comma, such as 1,5 or ￥35,000, needs quotes)\n",
             2},
         TBatchRow{"UnterminatedQuote", Header + "東京,大阪,\"2\n",
                   PricedHeader + "東京,大阪,\"2\n\",,,unterminated quoted field (expected a "
@@ -279,6 +316,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: row 2: unterminated quoted field (expected a closing quote "
                   "before the end of the input)\n",
                   2},
+        TBatchRow{"QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
+                  PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" +
+                      WeightHelp +
+                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\" (did you "
+                      "mean 東京?)" +
+                      OriginHelp + "\"\n",
+                  "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
+                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\" (did you mean "
+                      "東京?)" +
+                      OriginHelp + "\n",
+                  2},
+        TBatchRow{"TabsAndSemicolonsAsTheHeaderShows",
+                  "origin\tdestination\tweight\tnote\n東京\t大阪\t2\ta, b; c\n",
+                  "origin\tdestination\tweight\tnote\tzone\ttotal\terror\n東京\t大阪\t2\ta, b; "
+                  "c\t2\t710\t\n",
+                  "", 0},
+        TBatchRow{"Semicolons", "Origin ; Destination ; Weight\n東京;大阪;\"2;\"\n",
+                  "Origin ; Destination ; Weight;zone;total;error\n東京;大阪;\"2;\";;;\"Weight: "
+                  "unknown weight \"\"2;\"\"" +
+                      WeightHelp + "\"\n",
+                  "portena-quote: row 2: Weight: unknown weight \"2;\"" + WeightHelp + "\n", 2},
+        TBatchRow{
+            "JapaneseCaptionsGetJapaneseColumns",
+            "発送元,お届先,重さ,代金引換,品代\n東京,大阪,2,○,35000\n東京,大阪,2,×,35000\n,,,,\n",
+            "発送元,お届先,重さ,代金引換,品代,地帯,料金,エラー\n東京,大阪,2,○,35000,2,1160,\n"
+            "東京,大阪,2,×,35000,2,710,\n,,,,,,,\n",
+            "", 0},
+        TBatchRow{
+            "Utf16WithoutItsMark", std::string("o\0r\0i\0g\0i\0n\0,\0", 14), "",
+            "portena-quote: CSV header: NUL bytes in \"o\\x00r\\x00i\\x00g\\x00i\\x00n\\x00\" "
+            "(expected a text file; UTF-16 without a byte-order mark is read with "
+            "--encoding utf-16le)\n",
+            2},
+        TBatchRow{
+            "OneFieldHeader", "origin destination weight\n東京 大阪 2\n", "",
+            "portena-quote: CSV header: the header is one field \"origin destination weight\" "
+            "(expected the column names separated by commas, tabs or semicolons)\n",
+            2},
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
                   "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
@@ -288,7 +363,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         TBatchRow{"HeaderWithoutWeight", "origin,destination,kg\n東京,大阪,2\n", "",
-                  "portena-quote: CSV header: no column \"weight\"" + HeaderHelp, 2},
+                  "portena-quote: CSV header: no column \"weight\" among \"origin\", "
+                  "\"destination\", \"kg\"" +
+                      HeaderHelp,
+                  2},
         TBatchRow{"HeaderNamingAColumnTwice", "origin,destination,weight,origin\n", "",
                   "portena-quote: CSV header: column \"origin\" named twice (expected each column "
                   "once)\n",

@@ -129,14 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
         THostileRow{"MegabyteCsvCell", {"--csv"}, Header + Big("x") + ",大阪,2\n13,市内,30\n", 2,
                     PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
         THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
-                    {"portena-quote: CSV header: no column \"origin\""}},
+                    {"portena-quote: CSV header: the header is one field \"originorigin"}},
         THostileRow{"MegabyteOfRepeatedColumns", {"--csv"}, Big("origin,") + "destination,weight\n",
                     2, "", {"portena-quote: CSV header: column \"origin\" named twice"}},
-        THostileRow{"MegabyteOfFields", {"--csv"}, Header + Big(","), 2, PricedHeader,
-                    {"portena-quote: row 2: the row has "}, true},
-        THostileRow{"IllFormedAndControlCells", {"--csv"},
-                    Header + "\xFF\x1B[31m,\"\xE5\xA4\r\n\",2\x07\n", 2, PricedHeader,
-                    {"portena-quote: row 2: origin: "}, true}));
+        // A megabyte of empty fields is an empty row: no shipment, no error.
+        THostileRow{"MegabyteOfFields", {"--csv"}, Header + Big(","), 0, PricedHeader, {}, true},
+        THostileRow{"MegabyteOfFieldsAndAName", {"--csv"}, Header + Big(",") + "x\n", 2,
+                    PricedHeader, {"portena-quote: row 2: the row has "}, true},
+        THostileRow{"ControlCells", {"--csv"}, Header + "\x1B[31m,\"東\r\n\",2\x07\n", 2,
+                    PricedHeader, {"portena-quote: row 2: origin: "}, true},
+        // Bytes that no encoding of the input explains: one message, not one a row.
+        THostileRow{"IllFormedCells", {"--csv"},
+                    Header + "\xFF\x1B[31m,\"\xE5\xA4\r\n\",2\x07\n" + Big("\xFF,\xFF,2\n"), 1,
+                    PricedHeader, {"portena-quote: cannot read the input: line 2: neither UTF-8"},
+                    true}));
 // clang-format on
 
 // The megabyte line comes back whole, quoted as it came, with its price.

@@ -79,8 +79,10 @@ while zpty -r z chunk; do print -rn -- "$chunk"; done | tr -d '\r' | sed -n 's/^
 zpty -d z 2>/dev/null
 ZSH
 
-options=(--express --chilled --date --collect --cod --json --csv --table --map --weight --version
-    --help)
+options=(--express --chilled --date --collect --cod --json --csv --encoding --output-encoding --bom
+    --table --map --weight --version --help)
+mkdir "$work/files"
+: >"$work/files/shipments.csv"
 romaji_to=(tochigi tokushima tokyo tottori toyama)
 
 shells=(bash)
@@ -108,6 +110,14 @@ for shell in "${shells[@]}"; do
     expect "$shell" table-origin "portena-quote --table 大" 大阪 大分
     expect "$shell" table-no-positional "portena-quote --table 東京 東"
     expect "$shell" csv-no-positional "portena-quote --csv 東"
+    expect "$shell" encodings "portena-quote --csv --encoding " cp932 utf-16 utf-8
+    # Files are offered from the working folder.
+    (
+        cd "$work/files" || exit 1
+        before=$failures
+        expect "$shell" csv-file "portena-quote --csv ship" shipments.csv
+        [ "$failures" -eq "$before" ]
+    ) || failures=$((failures + 1))
     [ "$shell" = zsh ] || expect "$shell" options "portena-quote --" "${options[@]}"
     expect "$shell" options-prefix "portena-quote --c" --chilled --collect --cod --csv
 done

@@ -50,7 +50,7 @@ std::string AsciiDigits(std::string_view text) {
 }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
 int SmallNumber(std::string_view digits) {

@@ -2,9 +2,10 @@
 
 #include "cli/values/PrefectureNames.h"
 
-#include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace portena {
 
@@ -27,17 +28,24 @@ constexpr std::array<std::string_view, 47> JisNames{
     "鳥取",   "島根", "岡山", "広島",   "山口", "徳島",   "香川", "愛媛", "高知", "福岡",
     "佐賀",   "長崎", "熊本", "大分",   "宮崎", "鹿児島", "沖縄"};
 
-// std::less<> compares a std::string_view with the keys, so a name is looked up without a copy.
-using TPrefectureNames = std::map<std::string, TSelectionCode, std::less<>>;
+// The names (short, and with their suffix) held once; the map's keys view them. A hash map with the
+// standard hash, because the batch looks up two names a row: the ordered map's comparisons
+// were the largest part of its time.
+using TPrefectureNames = std::unordered_map<std::string_view, TSelectionCode>;
 
 const TPrefectureNames& PrefectureNames() {
+    static const std::vector<std::string> spellings = [] {
+        std::vector<std::string> all;
+        for (const std::string_view name : PrefectureItems) {
+            all.emplace_back(name);
+            all.push_back(std::string(name) + std::string(KanjiSuffixOf(name)));
+        }
+        return all;
+    }();
     static const TPrefectureNames names = [] {
         TPrefectureNames byName;
-        for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
-            const auto code = static_cast<TSelectionCode>(i + 1);
-            const std::string_view name = PrefectureItems[i];
-            byName.emplace(name, code);
-            byName.emplace(std::string(name) + std::string(KanjiSuffixOf(name)), code);
+        for (std::size_t i = 0; i < spellings.size(); ++i) {
+            byName.emplace(spellings[i], static_cast<TSelectionCode>(i / 2 + 1));
         }
         return byName;
     }();

@@ -39,17 +39,26 @@ TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind 
     return Refused("unknown prefecture", given, DidYouMean(given, kind));
 }
 
+// Full-width digits start with 0xEF; a text without that byte is read as it is, without the copy
+// that AsciiDigits makes (a batch reads two names a row).
+TParsedCode WithAsciiDigits(std::string_view text, TNameKind kind) {
+    if (text.find('\xEF') == std::string_view::npos) {
+        return Prefecture(text, text, kind);
+    }
+    return Prefecture(text, AsciiDigits(text), kind);
+}
+
 } // namespace
 
 TParsedCode ParseOrigin(std::string_view text) {
-    return Prefecture(text, AsciiDigits(text), TNameKind::Origin);
+    return WithAsciiDigits(text, TNameKind::Origin);
 }
 
 TParsedCode ParseDestination(std::string_view text) {
     if (text == DestinationItems[0]) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return Prefecture(text, AsciiDigits(text), TNameKind::Destination);
+    return WithAsciiDigits(text, TNameKind::Destination);
 }
 
 } // namespace portena

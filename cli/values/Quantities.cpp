@@ -2,8 +2,10 @@
 
 #include "cli/values/Quantities.h"
 
+#include <optional>
 #include <string>
 
+#include "cli/values/CellText.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {
@@ -29,10 +31,11 @@ TSelectionCode CatalogueCode(TCatalogue catalogue, std::string_view text) {
 } // namespace
 
 TParsedCode ParseWeight(std::string_view given) {
-    if (given.empty()) {
+    // Units in any case and width, and grams, come as kilograms ("2000g" as "2kg").
+    const std::string ascii = WeightText(given);
+    if (ascii.empty()) {
         return TParsedCode{0, "missing"};
     }
-    const std::string ascii = AsciiDigits(given);
     std::string_view text = ascii;
     if (text.ends_with(Upto)) {
         if (const TSelectionCode code = CatalogueCode(WeightClassList, text); code != 0) {
@@ -40,7 +43,8 @@ TParsedCode ParseWeight(std::string_view given) {
         }
         return Refused("unknown weight", given);
     }
-    if (text.size() > 2 && text.ends_with("kg")) {
+    const bool unit = text.size() > 2 && text.ends_with("kg");
+    if (unit) {
         text.remove_suffix(2);
     }
     const bool negative = !text.empty() && text.front() == '-';
@@ -66,15 +70,18 @@ TParsedCode ParseWeight(std::string_view given) {
             return TParsedCode{static_cast<TSelectionCode>(i + 1), {}};
         }
     }
-    return Refused("weight", given, " is over 30 kg");
+    // A bare number as large as this is most likely grams.
+    return Refused("weight", given,
+                   unit ? " is over 30 kg" : " is over 30 kg (grams need a g, as in 2000g)");
 }
 
 TParsedCode ParseGoodsValue(std::string_view given) {
-    if (given.empty()) {
+    // Thousands separators, yen signs and 円 as a formatted cell shows them.
+    const std::string ascii = MoneyText(given);
+    const std::string_view text = TrimCell(ascii);
+    if (text.empty()) {
         return TParsedCode{0, "missing"};
     }
-    const std::string ascii = AsciiDigits(given);
-    const std::string_view text = ascii;
     if (text.ends_with(Upto)) {
         if (const TSelectionCode code = CatalogueCode(GoodsValueList, text); code != 0) {
             return TParsedCode{code, {}};
@@ -100,12 +107,8 @@ TParsedCode ParseGoodsValue(std::string_view given) {
 }
 
 TParsedCode ParseFlag(std::string_view given) {
-    const std::string text = AsciiDigits(given);
-    if (text.empty() || text == "0") {
-        return TParsedCode{0, {}};
-    }
-    if (text == "1") {
-        return TParsedCode{1, {}};
+    if (const std::optional<bool> value = FlagValue(given)) {
+        return TParsedCode{static_cast<TSelectionCode>(*value ? 1 : 0), {}};
     }
     return Refused("unknown flag", given);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The quantities of the command line and of CSV cells: weights, goods values and flags.
-// Full-width digits (０..９) and the full-width full stop (．) count as their ASCII forms.
+// The quantities of the command line and of CSV cells: weights, goods values and flags, also as
+// spreadsheets hold them (see cli/values/CellText.h). Full-width letters and digits (２ｋｇ,
+// ３５，０００) count as their ASCII forms, and spaces around a value are left out.
 
 #include <string_view>
 
@@ -14,15 +15,18 @@ inline constexpr std::string_view WeightExpected =
     "a weight class such as 2kg迄, or kilograms above 0 up to 30 such as 1.5 or 1.5kg";
 inline constexpr std::string_view GoodsValueExpected =
     "the goods value in yen from 1 to 500000, or a band such as 5万円迄";
-inline constexpr std::string_view FlagExpected = "1, 0 or empty";
+inline constexpr std::string_view FlagExpected =
+    "1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no";
 
 // An item of WeightClassList with or without its leading space, or kilograms ("1.5", "1.5kg",
-// "30"), which pick the first class whose bound they do not exceed.
+// "30", "2KG", "２ｋｇ", "2㎏", "2キロ") or grams ("1500g", "1500グラム"), which pick the first
+// class whose bound they do not exceed. A bare number over 30 is refused with a hint at grams.
 TParsedCode ParseWeight(std::string_view text);
-// The goods value in whole yen (35000), which picks the first band whose bound it does not
-// exceed, or an item of GoodsValueList with or without its leading space.
+// The goods value in whole yen (35000, 35,000, ¥35,000, 35000円), which picks the first band
+// whose bound it does not exceed, or an item of GoodsValueList with or without its leading space.
 TParsedCode ParseGoodsValue(std::string_view text);
-// "1" is set (Code 1); "0" and the empty text are not set (Code 0).
+// Set (Code 1): 1, TRUE, yes, ○, 有, はい; not set (Code 0): 0, FALSE, no, ×, 無, いいえ and
+// the empty text; in any case and width, with spaces around.
 TParsedCode ParseFlag(std::string_view text);
 
 } // namespace portena

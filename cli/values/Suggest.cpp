@@ -42,7 +42,7 @@ bool SameKanjiReading(char32_t given, char32_t name) {
     if (given == name) {
         return true;
     }
-    return std::any_of(SameReadingKanji.begin(), SameReadingKanji.end(), [&](const auto& pair) {
+    return std::ranges::any_of(SameReadingKanji, [&](const auto& pair) {
         return pair.first == given && pair.second == name;
     });
 }

@@ -1,6 +1,8 @@
 // The keyboard layer on a small form: default and cancel buttons, the focused button, an open
 // drop-down, the arrow keys among boxes and buttons, and the boxes' key-down handlers.
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <stdexcept>
@@ -113,6 +115,9 @@ private slots:
                                << QStringList{"down:box1", "saw:box1:5"} << "box1";
         QTest::newRow("function key") << "box1" << int(Qt::Key_F5) << none
                                       << QStringList{"down:box1", "saw:box1:F5"} << "box1";
+        QTest::newRow("F10 without a menu bar")
+            << "box1" << int(Qt::Key_F10) << none << QStringList{"down:box1", "saw:box1:F10"}
+            << "box1";
         QTest::newRow("space switches on release")
             << "box1" << int(Qt::Key_Space) << none
             << QStringList{"down:box1", "saw:box1:Space", "toggled:box1"} << "box1";
@@ -155,16 +160,50 @@ private slots:
         QCOMPARE(form.Log.Entries, down + down + down + QStringList{"toggled:box1"});
     }
 
-    void closedListArrowsChangeTheSelection() {
+    void closedListArrows_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("opened");
+        const int none = Qt::NoModifier;
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Down") << 0 << int(Qt::Key_Down) << none << 1 << false;
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << none << 1 << false;
+        QTest::newRow("Right as Down") << 0 << int(Qt::Key_Right) << none << 1 << false;
+        QTest::newRow("Left as Up") << 2 << int(Qt::Key_Left) << none << 1 << false;
+        QTest::newRow("Right with nothing picked")
+            << -1 << int(Qt::Key_Right) << none << 0 << false;
+        QTest::newRow("Left on the first item") << 0 << int(Qt::Key_Left) << none << 0 << false;
+        QTest::newRow("Right on the last item") << 2 << int(Qt::Key_Right) << none << 2 << false;
+        QTest::newRow("Shift+Right")
+            << 0 << int(Qt::Key_Right) << int(Qt::ShiftModifier) << 1 << false;
+        QTest::newRow("Alt+Down opens") << 1 << int(Qt::Key_Down) << alt << 1 << true;
+        QTest::newRow("Alt+Up opens") << 1 << int(Qt::Key_Up) << alt << 1 << true;
+        QTest::newRow("Alt+Right neither moves nor opens")
+            << 1 << int(Qt::Key_Right) << alt << 1 << false;
+    }
+    void closedListArrows() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, after);
+        QFETCH(bool, opened);
         TUiFixture fixture(this);
         TTestForm form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Choice->setFocus();
-        Press(Qt::Key_Down);
-        QCOMPARE(form.Choice->currentIndex(), 1);
-        QCOMPARE(QApplication::focusWidget(), form.Choice);
+        form.List->setCurrentIndex(start);
+        form.List->setFocus();
+        Press(key, Qt::KeyboardModifiers::fromInt(modifiers));
+        QCOMPARE(form.List->currentIndex(), after);
+        QCOMPARE(QApplication::activePopupWidget() != nullptr, opened);
+        if (opened) {
+            form.List->hidePopup();
+        }
+        QCOMPARE(form.List->hasFocus() || opened, true);
+        QCOMPARE(form.Log.Entries, QStringList{});
     }
 
     void openDropDownTakesEnterAndEscape_data() {
@@ -185,6 +224,121 @@ private slots:
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key)); // to the drop-down
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
         QCOMPARE(form.Log.Entries, QStringList{});
+    }
+
+    void altArrowsCloseAnOpenList_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Alt+Up") << int(Qt::Key_Up);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down);
+    }
+    void altArrowsCloseAnOpenList() {
+        QFETCH(int, key);
+        TUiFixture fixture(this);
+        TTestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.List->setCurrentIndex(1);
+        form.List->setFocus();
+        form.List->showPopup();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key), Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        QCOMPARE(form.List->currentIndex(), 1);
+        QCOMPARE(form.Log.Entries, QStringList{});
+    }
+
+    // On Wayland the compositor sends keys to the window that the drop-down belongs to. The
+    // drop-down closes on Enter or Escape as Qt asks who takes the key, and the key press itself
+    // then comes to the form's window, where the list has the focus again.
+    void dropDownClosingOnTheKeyKeepsIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("nextPress");
+        QTest::newRow("Enter picks") << int(Qt::Key_Return) << 0 << "click:okButton";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << -1 << "click:quitButton";
+    }
+    void dropDownClosingOnTheKeyKeepsIt() {
+        QFETCH(int, key);
+        QFETCH(int, picked);
+        QFETCH(QString, nextPress);
+        TUiFixture fixture(this);
+        TTestForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.List->setFocus();
+        form.List->showPopup();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* dropDown = QApplication::activePopupWidget()->focusWidget();
+        QVERIFY(dropDown != nullptr);
+
+        const auto send = [](QWidget* to, QEvent::Type type, int code, quint64 timestamp) {
+            QKeyEvent event(type, code, Qt::NoModifier);
+            event.setTimestamp(timestamp);
+            QApplication::sendEvent(to, &event);
+        };
+        send(dropDown, QEvent::ShortcutOverride, key, 1000);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        send(form.List, QEvent::KeyPress, key, 1000);
+        QCOMPARE(form.Log.Entries, QStringList{});
+        QCOMPARE(form.List->currentIndex(), picked);
+
+        // The next press of the same key, with the list closed, is the form's again.
+        send(form.List, QEvent::KeyPress, key, 1200);
+        QCOMPARE(form.Log.Entries, QStringList{nextPress});
+    }
+
+    void f10TakesTheKeyboardToTheMenuBar_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("from a box") << "box1" << QStringList{"down:box1"};
+        QTest::newRow("from a list") << "list" << QStringList{};
+        QTest::newRow("from a button") << "plainButton" << QStringList{};
+    }
+    void f10TakesTheKeyboardToTheMenuBar() {
+        QFETCH(QString, focus);
+        QFETCH(QStringList, log);
+        TUiFixture fixture(this);
+        TTestForm form;
+        auto* menuBar = new QMenuBar(&form);
+        menuBar->setGeometry(0, 250, 400, 24);
+        QMenu* first = menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+        first->addAction(QStringLiteral("発送元登録"));
+        menuBar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"))->addAction(QStringLiteral("readme.txtを読む"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* start = form.findChild<QWidget*>(focus);
+        start->setFocus();
+
+        Press(Qt::Key_F10);
+        Release(Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), menuBar);
+        QCOMPARE(menuBar->activeAction(), first->menuAction());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr); // marked, not opened
+        // The menu bar's keys are its own: Right marks the next menu, Escape gives the keyboard
+        // back without pressing the cancel button.
+        Press(Qt::Key_Right);
+        QVERIFY(menuBar->activeAction() != first->menuAction());
+        Press(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QCOMPARE(form.Log.Entries, log);
+    }
+
+    void f10WithShiftIsTheControls() {
+        TUiFixture fixture(this);
+        TTestForm form;
+        auto* menuBar = new QMenuBar(&form);
+        menuBar->setGeometry(0, 250, 400, 24);
+        menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"))->addAction(QStringLiteral("発送元登録"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Box1->setFocus();
+        Press(Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form.Box1);
+        QCOMPARE(form.Log.Entries, (QStringList{"down:box1", "saw:box1:F10"}));
     }
 
     void failingHandlerIsReportedAndTheKeyGoesOn() {

@@ -26,8 +26,8 @@
 #include "frame/testing/UiTest.h"
 
 using namespace portena;
-using portena::testing::TCueMode;
 using portena::testing::HandleNextModal;
+using portena::testing::TCueMode;
 using portena::testing::TUiFixture;
 
 namespace {
@@ -69,6 +69,53 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, asked);
         QCOMPARE(PlatformToAsk(userPlatform, display), asked);
+    }
+
+    // The whole command line that Qt gets: the program's name, its style, and the window
+    // system unless the user chose one; nothing of the user's own command line.
+    void qtArguments_data() {
+        QTest::addColumn<QByteArray>("programName");
+        QTest::addColumn<QByteArray>("userPlatform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("X11 or XWayland")
+            << QByteArray("/usr/bin/portena") << QByteArray() << QByteArray(":0")
+            << QStringList{"/usr/bin/portena", "-style", "fusion", "-platform", "xcb;wayland"};
+        QTest::newRow("Wayland without X")
+            << QByteArray("portena") << QByteArray() << QByteArray()
+            << QStringList{"portena", "-style", "fusion", "-platform", "wayland;xcb"};
+        QTest::newRow("the user's window system")
+            << QByteArray("portena") << QByteArray("wayland") << QByteArray(":0")
+            << QStringList{"portena", "-style", "fusion"};
+        QTest::newRow("no program name") << QByteArray() << QByteArray("xcb") << QByteArray(":1")
+                                         << QStringList{"portena", "-style", "fusion"};
+    }
+    void qtArguments() {
+        QFETCH(QByteArray, programName);
+        QFETCH(QByteArray, userPlatform);
+        QFETCH(QByteArray, display);
+        QFETCH(QStringList, arguments);
+        const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+        const QByteArray savedDisplay = qgetenv("DISPLAY");
+        const auto setOrUnset = [](const char* name, const QByteArray& value) {
+            if (value.isEmpty()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        };
+        setOrUnset("QT_QPA_PLATFORM", userPlatform);
+        setOrUnset("DISPLAY", display);
+        TQtArguments qtArguments(programName.isNull() ? nullptr : programName.constData());
+        setOrUnset("QT_QPA_PLATFORM", savedPlatform);
+        setOrUnset("DISPLAY", savedDisplay);
+
+        QStringList given;
+        for (int i = 0; i < qtArguments.Count(); ++i) {
+            given << QString::fromLocal8Bit(qtArguments.Values()[i]);
+        }
+        QCOMPARE(given, arguments);
+        QCOMPARE(qtArguments.Values()[qtArguments.Count()], nullptr); // as argv ends
     }
 
     void ownStyleWhateverTheDesktopAsks() {

@@ -236,23 +236,40 @@ void TestUnit1Keys::altArrowMovesNoFocus() {
 
 void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard_data() {
     QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("give"); // the key that gives the menu bar the keyboard
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("menu"); // the menu open afterwards, if any
 
     QTest::newRow("Enter opens ﾌｧｲﾙ") << "CheckBox2"
+                                      << "alt"
                                       << "Return"
                                       << "File1";
     QTest::newRow("Escape leaves the menu bar") << "ComboBox3"
+                                                << "alt"
                                                 << "Escape"
                                                 << "";
     QTest::newRow("Enter from a button") << "Button3"
+                                         << "alt"
                                          << "Return"
                                          << "File1";
+    QTest::newRow("F10, then Enter") << "ComboBox1"
+                                     << "F10"
+                                     << "Return"
+                                     << "File1";
+    QTest::newRow("F10 from a box, then Escape") << "CheckBox4"
+                                                 << "F10"
+                                                 << "Escape"
+                                                 << "";
+    QTest::newRow("F10, Right, Enter opens ショートカット") << "Button1"
+                                                            << "F10"
+                                                            << "Right Return"
+                                                            << "S1";
 }
 
 // Typed through the X server, as the menu bar watches the Alt key's own press and release.
 void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard() {
     QFETCH(QString, from);
+    QFETCH(QString, give);
     QFETCH(QString, key);
     QFETCH(QString, menu);
 
@@ -263,9 +280,10 @@ void TestUnit1Keys::altAloneGivesTheMenuBarTheKeyboard() {
     form.findChild<QWidget*>(from)->setFocus();
     QCOMPARE(FocusName(), from);
     const auto type = [](const QString& keys) {
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 QStringList{QStringLiteral("key")} + keys.split(u' ')) == 0;
     };
-    QVERIFY(type(QStringLiteral("alt")));
+    QVERIFY(type(give));
     QTRY_COMPARE(FocusName(), QStringLiteral("MainMenu1"));
     QVERIFY(type(key));
     if (menu.isEmpty()) {

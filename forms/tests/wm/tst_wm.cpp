@@ -1,6 +1,7 @@
-// The windows under a real window manager: the tracking window's frame and its return from the
-// taskbar, close requests that reach the main window while the exit question is up, and the
-// message boxes as framed and painted: long texts, their place on the screen and their titles.
+// The windows under a real window manager: the tracking window's frame, its return from being
+// minimised and its place outside the taskbar, close requests that reach the main window while
+// the exit question is up, and the message boxes as framed and painted: long texts, their place
+// on the screen and their titles.
 
 #include <QClipboard>
 #include <QFile>
@@ -102,6 +103,15 @@ void LookOnceDrawn(QWidget* box, TBoxPixels& seen) {
     QTRY_VERIFY((seen = LookAtBox(box)).ButtonsAsPainted);
 }
 
+// The window's _NET_WM_STATE as the window manager keeps it, from xprop.
+QString NetWmState(const QWidget* window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_WM_STATE")});
+    return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput())
+                                   : QStringLiteral("(xprop failed)");
+}
+
 } // namespace
 
 class TestWindowManager : public QObject {
@@ -111,6 +121,7 @@ private slots:
     void cleanupTestCase();
     void trackingWindowOuterSize();
     void menuItemRestoresMinimisedTrackingWindow();
+    void oneTaskbarEntry();
     void closeRequestWhileTheQuestionIsUp_data();
     void closeRequestWhileTheQuestionIsUp();
     void trackingWarningForALongNumber();
@@ -169,6 +180,33 @@ void TestWindowManager::menuItemRestoresMinimisedTrackingWindow() {
     portena::Form2 = nullptr;
 }
 
+// The tracking window stays out of the taskbar each time it is shown, also after it was hidden,
+// when the window manager forgets its state; the main window has the program's entry.
+void TestWindowManager::oneTaskbarEntry() {
+    TUiFixture fixture(this);
+    TForm1 main;
+    TForm2 tracking;
+    portena::Form2 = &tracking;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QString skip = QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR");
+    for (int shown = 1; shown <= 2; ++shown) {
+        main.N3->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(&tracking));
+        QTRY_VERIFY2(NetWmState(&tracking).contains(skip), qPrintable(NetWmState(&tracking)));
+        QVERIFY2(!NetWmState(&main).contains(skip), qPrintable(NetWmState(&main)));
+        tracking.Button3->click(); // 閉じる hides it
+        QTRY_VERIFY(!tracking.isVisible());
+    }
+    main.N3->trigger();
+    tracking.showMinimized();
+    QTRY_VERIFY(tracking.isMinimized());
+    main.N3->trigger();
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QVERIFY2(NetWmState(&tracking).contains(skip), qPrintable(NetWmState(&tracking)));
+    portena::Form2 = nullptr;
+}
+
 void TestWindowManager::closeRequestWhileTheQuestionIsUp_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("then No") << false;
@@ -209,6 +247,7 @@ void TestWindowManager::trackingWarningForALongNumber() {
     TForm2 form;
     portena::Form2 = &form;
     form.show();
+    form.activateWindow(); // as the menu item does: out of the taskbar, it is not focused on map
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QGuiApplication::clipboard()->setText(QString(200, QLatin1Char('8')));
     form.Edit1->setFocus();

@@ -1,0 +1,496 @@
+// Decoding input to UTF-8 and encoding output from it, through iconv.
+
+#include "cli/Encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <iconv.h>
+
+#include "text/Utf8.h"
+
+namespace portena {
+
+namespace {
+
+constexpr std::size_t RawBytes = 64 * 1024;
+constexpr std::string_view Utf16LeMark = "\xFF\xFE";
+constexpr std::string_view Utf16BeMark = "\xFE\xFF";
+const iconv_t NoIconv = reinterpret_cast<iconv_t>(-1);
+
+// The name's letters and digits in capitals, without "-" and "_": "utf-8" and "UTF8" agree.
+std::string Folded(std::string_view name) {
+    std::string folded;
+    for (const char c : name) {
+        if (c == '-' || c == '_') {
+            continue;
+        }
+        folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return folded;
+}
+
+bool CanConvert(const std::string& from, const std::string& to) {
+    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == NoIconv) {
+        return false;
+    }
+    iconv_close(cd);
+    return true;
+}
+
+// Up to four bytes at `at` as \xNN escapes, for a message.
+std::string Escaped(const char* at, std::size_t available) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string escaped = "\"";
+    for (std::size_t i = 0; i < std::min<std::size_t>(available, 4); ++i) {
+        const auto c = static_cast<unsigned char>(at[i]);
+        escaped += "\\x";
+        escaped.push_back(Hex[c >> 4]);
+        escaped.push_back(Hex[c & 0xF]);
+    }
+    escaped += '"';
+    return escaped;
+}
+
+} // namespace
+
+std::string TEncoding::Name() const {
+    switch (Family) {
+    case Utf8:
+        return "UTF-8";
+    case Utf16:
+        return "UTF-16";
+    case Utf16Le:
+        return "UTF-16LE";
+    case Utf16Be:
+        return "UTF-16BE";
+    case Other:
+        break;
+    }
+    std::string name = IconvName;
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return name;
+}
+
+std::string_view TEncoding::ByteOrderMark() const {
+    switch (Family) {
+    case Utf8:
+        return Utf8ByteOrderMark;
+    case Utf16:
+    case Utf16Le:
+        return Utf16LeMark;
+    case Utf16Be:
+        return Utf16BeMark;
+    case Other:
+        break;
+    }
+    return {};
+}
+
+std::optional<TEncoding> EncodingNamed(std::string_view name) {
+    // iconv's suffixes //TRANSLIT and //IGNORE change or drop text without a word.
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string folded = Folded(name);
+    TEncoding encoding;
+    if (folded == "UTF8") {
+        return encoding;
+    }
+    if (folded == "UTF16") {
+        encoding.Family = TEncoding::Utf16;
+        encoding.IconvName = "UTF-16LE"; // the mark decides on input; Windows' order without
+    } else if (folded == "UTF16LE") {
+        encoding.Family = TEncoding::Utf16Le;
+        encoding.IconvName = "UTF-16LE";
+    } else if (folded == "UTF16BE") {
+        encoding.Family = TEncoding::Utf16Be;
+        encoding.IconvName = "UTF-16BE";
+    } else {
+        encoding.Family = TEncoding::Other;
+        encoding.IconvName = std::string(name);
+    }
+    if (!CanConvert(encoding.IconvName, "UTF-8") || !CanConvert("UTF-8", encoding.IconvName)) {
+        return std::nullopt;
+    }
+    return encoding;
+}
+
+TInputDecoder::TInputDecoder(TByteSource& bytes, std::optional<TEncoding> named)
+    : bytes_(bytes), named_(std::move(named)), raw_(RawBytes) {}
+
+TInputDecoder::~TInputDecoder() {
+    if (iconv_ != nullptr) {
+        iconv_close(static_cast<iconv_t>(iconv_));
+    }
+}
+
+bool TInputDecoder::Fill(std::size_t atLeast) {
+    if (rawPos_ > 0) {
+        std::memmove(raw_.data(), raw_.data() + rawPos_, rawEnd_ - rawPos_);
+        rawEnd_ -= rawPos_;
+        rawPos_ = 0;
+    }
+    atLeast = std::min(atLeast, raw_.size());
+    while (rawEnd_ < atLeast && !ended_) {
+        const std::size_t got = bytes_.Read(raw_.data() + rawEnd_, raw_.size() - rawEnd_);
+        if (got == 0) {
+            ended_ = true;
+        }
+        rawEnd_ += got;
+    }
+    return rawEnd_ >= atLeast;
+}
+
+void TInputDecoder::Use(const TEncoding& encoding) {
+    encoding_ = encoding;
+    if (encoding.Family == TEncoding::Utf8) {
+        state_ = TState::Utf8;
+        return;
+    }
+    iconv_ = iconv_open("UTF-8", encoding.IconvName.c_str());
+    if (static_cast<iconv_t>(iconv_) == NoIconv) {
+        iconv_ = nullptr;
+        problem_ = "cannot decode " + encoding.Name();
+        state_ = TState::Ended;
+        return;
+    }
+    state_ = TState::Iconv;
+}
+
+void TInputDecoder::Begin() {
+    Fill(Utf8ByteOrderMark.size());
+    const std::string_view start(raw_.data(), rawEnd_);
+    const auto take = [&](std::string_view mark) {
+        if (!start.starts_with(mark)) {
+            return false;
+        }
+        rawPos_ += mark.size();
+        byteOrderMark_ = true;
+        return true;
+    };
+    if (named_) {
+        TEncoding encoding = *named_;
+        switch (encoding.Family) {
+        case TEncoding::Utf8:
+            take(Utf8ByteOrderMark);
+            break;
+        case TEncoding::Utf16:
+            if (take(Utf16BeMark)) {
+                encoding.Family = TEncoding::Utf16Be;
+                encoding.IconvName = "UTF-16BE";
+            } else {
+                take(Utf16LeMark);
+                encoding.Family = TEncoding::Utf16Le;
+            }
+            break;
+        case TEncoding::Utf16Le:
+            take(Utf16LeMark);
+            break;
+        case TEncoding::Utf16Be:
+            take(Utf16BeMark);
+            break;
+        case TEncoding::Other:
+            break;
+        }
+        Use(encoding);
+        return;
+    }
+    if (take(Utf8ByteOrderMark)) {
+        Use(TEncoding{});
+    } else if (take(Utf16LeMark)) {
+        Use(TEncoding{TEncoding::Utf16Le, "UTF-16LE"});
+    } else if (take(Utf16BeMark)) {
+        Use(TEncoding{TEncoding::Utf16Be, "UTF-16BE"});
+    } else {
+        state_ = TState::Ascii;
+    }
+}
+
+void TInputDecoder::Decide() {
+    // The first byte of raw_ from rawPos_ is not ASCII. The rest of its line comes in before
+    // the choice: that line's answer could not go out before its end anyway, and a whole line
+    // of CP932 is seldom well-formed UTF-8, as a character or two can be.
+    while (!ended_ && rawEnd_ - rawPos_ < raw_.size() &&
+           std::memchr(raw_.data() + rawPos_, '\n', rawEnd_ - rawPos_) == nullptr) {
+        Fill(rawEnd_ - rawPos_ + 1);
+    }
+    // A run of well-formed characters before the first byte that is not says UTF-8 with a
+    // stray part, which gets its message there; CP932 seldom makes more than a few of them by
+    // chance (half-width kana pair up as two-byte ones).
+    constexpr int ClearlyUtf8 = 8;
+    int characters = 0;
+    const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
+    for (std::size_t i = 0; i < text.size();) {
+        const TUtf8Step step = ReadUtf8(text, i);
+        if (!step.WellFormed) {
+            const bool cutByTheEnd = i + step.Length == text.size() && i > 0 && !ended_;
+            if (!cutByTheEnd && characters < ClearlyUtf8) {
+                std::uint64_t line = lines_;
+                line +=
+                    static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + i, '\n'));
+                utf8Problem_ = "line " + std::to_string(line);
+                Use(TEncoding{TEncoding::Other, "CP932"});
+                return;
+            }
+            break;
+        }
+        characters += step.Length > 1 ? 1 : 0;
+        i += step.Length;
+    }
+    Use(TEncoding{});
+}
+
+void TInputDecoder::Fail(std::string_view what, std::string_view expected, std::size_t at) {
+    // The message shows the first few bytes that could not be read, whatever the reads gave.
+    const std::size_t offset = at - rawPos_;
+    Fill(offset + 4);
+    at = rawPos_ + offset;
+    std::string problem = "line " + std::to_string(lines_) + ": ";
+    problem += what;
+    problem += ' ';
+    problem += Escaped(raw_.data() + at, rawEnd_ - at);
+    problem += " (expected ";
+    problem += expected;
+    problem += ')';
+    problem_ = std::move(problem);
+    state_ = TState::Ended;
+}
+
+void TInputDecoder::CountLines(const char* text, std::size_t size) {
+    lines_ += static_cast<std::uint64_t>(std::count(text, text + size, '\n'));
+}
+
+std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && rawPos_ < rawEnd_ && static_cast<unsigned char>(raw_[rawPos_]) < 0x80) {
+        buffer[n++] = raw_[rawPos_++];
+    }
+    if (rawPos_ < rawEnd_ && n < size) {
+        if (n > 0) {
+            return n; // what came before the first other byte goes out first
+        }
+        Decide();
+    }
+    return n;
+}
+
+std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
+    if (valid_ == 0) {
+        // Checks all that has come in; what is well-formed goes out, up to the first byte that
+        // is not or a character whose other bytes are still to come. Its lines are counted on
+        // the way, for the line number of a message.
+        const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
+        std::size_t i = 0;
+        std::uint64_t lines = 0;
+        const auto continuation = [&text](std::size_t at) {
+            return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+        };
+        while (i < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead < 0x80) {
+                lines += lead == '\n' ? 1 : 0;
+                ++i;
+                continue;
+            }
+            // Kana and kanji, the most of a Japanese file: a lead byte that takes any two
+            // continuation bytes (E1..EC, EE, EF). The rest goes through the full table.
+            if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
+                continuation(i + 2)) {
+                i += 3;
+                continue;
+            }
+            const TUtf8Step step = ReadUtf8(text, i);
+            if (!step.WellFormed) {
+                break;
+            }
+            i += step.Length;
+        }
+        if (i == 0) {
+            const TUtf8Step step = ReadUtf8(text, 0);
+            const bool cut = step.Length == text.size() && !ended_ && text.size() < raw_.size();
+            if (cut) {
+                Fill(text.size() + 1);
+                return 0;
+            }
+            if (named_) {
+                Fail("not UTF-8", "UTF-8 text, as --encoding says, or another --encoding", rawPos_);
+            } else {
+                Fail("not UTF-8",
+                     "UTF-8 throughout, as the lines before are; --encoding names another, such "
+                     "as cp932",
+                     rawPos_);
+            }
+            return 0;
+        }
+        valid_ = i;
+        validLines_ = lines;
+    }
+    const std::size_t n = std::min(valid_, size);
+    std::memcpy(buffer, raw_.data() + rawPos_, n);
+    rawPos_ += n;
+    if (n == valid_) {
+        lines_ += validLines_;
+        validLines_ = 0;
+    } else {
+        const auto counted = static_cast<std::uint64_t>(std::count(buffer, buffer + n, '\n'));
+        lines_ += counted;
+        validLines_ -= counted;
+    }
+    valid_ -= n;
+    return n;
+}
+
+std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
+    char* in = raw_.data() + rawPos_;
+    std::size_t inLeft = rawEnd_ - rawPos_;
+    char* out = buffer;
+    std::size_t outLeft = size;
+    const std::size_t result = iconv(static_cast<iconv_t>(iconv_), &in, &inLeft, &out, &outLeft);
+    const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+    const auto produced = static_cast<std::size_t>(out - buffer);
+    rawPos_ = static_cast<std::size_t>(in - raw_.data());
+    if (error == EILSEQ) {
+        CountLines(buffer, produced);
+        if (utf8Problem_.empty()) {
+            Fail("not " + encoding_.Name(),
+                 encoding_.Name() + " text, as --encoding says, or another --encoding", rawPos_);
+        } else {
+            Fail("neither UTF-8 (" + utf8Problem_ + ") nor CP932",
+                 "UTF-8, UTF-16 with a byte-order mark or CP932; --encoding names another",
+                 rawPos_);
+        }
+        return produced;
+    }
+    if (produced == 0 && (error == EINVAL || inLeft == 0)) {
+        // A character cut by the end of what has come in, or nothing left: read on.
+        if (ended_) {
+            if (inLeft > 0) {
+                Fail("the input ends inside a character of " + encoding_.Name(), "whole characters",
+                     rawPos_);
+            } else {
+                state_ = TState::Ended;
+            }
+            return 0;
+        }
+        Fill(inLeft + 1);
+    }
+    return produced;
+}
+
+std::size_t TInputDecoder::ReadSome(char* buffer, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    for (;;) {
+        if (state_ == TState::Start) {
+            Begin();
+            continue;
+        }
+        if (state_ == TState::Ended) {
+            return 0;
+        }
+        if (rawPos_ == rawEnd_ && state_ != TState::Iconv) {
+            if (ended_ || !Fill(1)) {
+                state_ = TState::Ended;
+                return 0;
+            }
+        }
+        std::size_t n = 0;
+        switch (state_) {
+        case TState::Ascii:
+            n = PassAscii(buffer, size);
+            break;
+        case TState::Utf8:
+            n = PassUtf8(buffer, size);
+            break;
+        case TState::Iconv:
+            if (rawPos_ == rawEnd_ && !Fill(1)) {
+                state_ = TState::Ended;
+                return 0;
+            }
+            n = Convert(buffer, size);
+            break;
+        default:
+            break;
+        }
+        if (n > 0) {
+            if (problem_.empty() && state_ != TState::Utf8) {
+                CountLines(buffer, n); // PassUtf8 counts its own
+            }
+            return n;
+        }
+    }
+}
+
+TOutputEncoder::TOutputEncoder(const TEncoding& encoding, bool byteOrderMark)
+    : encoding_(encoding) {
+    if (byteOrderMark || encoding.Family == TEncoding::Utf16) {
+        prefix_ = encoding.ByteOrderMark();
+    }
+    if (encoding.Family != TEncoding::Utf8) {
+        const std::string to =
+            encoding.Family == TEncoding::Utf16 ? std::string("UTF-16LE") : encoding.IconvName;
+        const iconv_t cd = iconv_open(to.c_str(), "UTF-8");
+        iconv_ = cd == NoIconv ? nullptr : cd;
+    }
+}
+
+TOutputEncoder::~TOutputEncoder() {
+    if (iconv_ != nullptr) {
+        iconv_close(static_cast<iconv_t>(iconv_));
+    }
+}
+
+std::size_t TOutputEncoder::Encode(std::string_view text, std::string& out) {
+    if (encoding_.Family == TEncoding::Utf8) {
+        out.append(text);
+        return std::string_view::npos;
+    }
+    if (iconv_ == nullptr) {
+        return 0;
+    }
+    const std::size_t start = out.size();
+    char* in = const_cast<char*>(text.data()); // iconv's signature; it does not write there
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        const std::size_t used = out.size();
+        // Two bytes of UTF-16 for each byte of UTF-8 at most, CP932 fewer.
+        out.resize(used + inLeft * 2 + 16);
+        char* to = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const std::size_t result = iconv(static_cast<iconv_t>(iconv_), &in, &inLeft, &to, &outLeft);
+        const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        if (error == EILSEQ || error == EINVAL ||
+            (result != static_cast<std::size_t>(-1) && result > 0)) {
+            // A character the encoding has no place for (iconv counts those it made up).
+            out.resize(start);
+            iconv(static_cast<iconv_t>(iconv_), nullptr, nullptr, nullptr, nullptr);
+            return static_cast<std::size_t>(in - text.data());
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string DescribeCharacter(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) {
+        return {};
+    }
+    const TUtf8Step step = ReadUtf8(text, offset);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string code;
+    for (char32_t value = step.CodePoint; value != 0 || code.size() < 4; value >>= 4) {
+        code.insert(code.begin(), Hex[value & 0xF]);
+    }
+    return "\"" + std::string(text.substr(offset, step.Length)) + "\" (U+" + code + ")";
+}
+
+} // namespace portena

@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/Encoding.h"
+
+namespace portena {
+namespace {
+
+// The bytes of a string handed out a few at a time, as a pipe gives them.
+class TPieces final : public TByteSource {
+public:
+    TPieces(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+
+protected:
+    std::size_t ReadSome(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min({size, piece_, bytes_.size() - pos_});
+        std::copy_n(bytes_.data() + pos_, n, buffer);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::size_t pos_ = 0;
+};
+
+struct TDecodeResult {
+    std::string Text;
+    std::string Encoding;
+    bool ByteOrderMark = false;
+    std::string Problem;
+};
+
+TDecodeResult Decode(const std::string& bytes, std::size_t piece,
+                     const std::optional<std::string>& named) {
+    TPieces source(bytes, piece);
+    std::optional<TEncoding> encoding;
+    if (named) {
+        encoding = EncodingNamed(*named);
+    }
+    TInputDecoder decoder(source, encoding);
+    TDecodeResult result;
+    char buffer[5]; // small, so that characters fall on the edges of what is asked for
+    for (std::size_t n; (n = decoder.Read(buffer, sizeof buffer)) > 0;) {
+        result.Text.append(buffer, n);
+    }
+    result.Encoding = decoder.Encoding().Name();
+    result.ByteOrderMark = decoder.HadByteOrderMark();
+    result.Problem = decoder.Problem();
+    return result;
+}
+
+struct TDecodeRow {
+    const char* Name;
+    std::string Bytes;
+    std::optional<std::string> Named;
+    std::vector<std::size_t> Pieces; // bytes a read gives; each gives the same result
+    TDecodeResult Expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const TDecodeRow& row) {
+    return os << row.Name;
+}
+
+class InputDecoding : public testing::TestWithParam<TDecodeRow> {};
+
+TEST_P(InputDecoding, GivesUtf8AndNamesTheEncoding) {
+    const TDecodeRow& row = GetParam();
+    for (const std::size_t piece : row.Pieces) {
+        const TDecodeResult result = Decode(row.Bytes, piece, row.Named);
+        EXPECT_EQ(result.Text, row.Expected.Text) << piece << " bytes a read";
+        EXPECT_EQ(result.Encoding, row.Expected.Encoding) << piece << " bytes a read";
+        EXPECT_EQ(result.ByteOrderMark, row.Expected.ByteOrderMark) << piece << " bytes a read";
+        EXPECT_EQ(result.Problem, row.Expected.Problem) << piece << " bytes a read";
+    }
+}
+
+const std::vector<std::size_t> AnyPieces{1, 2, 3, 7, 1 << 20};
+// 東京 in CP932, and ﾄｳｷｮｳ, whose first two bytes happen to be well-formed UTF-8.
+const std::string TokyoCp932 = "\x93\x8C\x8B\x9E";
+const std::string TokyoKanaCp932 = "\xC4\xB3\xB7\xAE\xB3";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputDecoding,
+    testing::Values(
+        TDecodeRow{"Empty", "", std::nullopt, AnyPieces, {"", "UTF-8", false, ""}},
+        TDecodeRow{"Ascii",
+                   "a,b\r\n1,2\r\n",
+                   std::nullopt,
+                   AnyPieces,
+                   {"a,b\r\n1,2\r\n", "UTF-8", false, ""}},
+        TDecodeRow{"Utf8",
+                   "a\n東京,大阪\n",
+                   std::nullopt,
+                   AnyPieces,
+                   {"a\n東京,大阪\n", "UTF-8", false, ""}},
+        TDecodeRow{"Utf8WithMark",
+                   "\xEF\xBB\xBF東京\n",
+                   std::nullopt,
+                   AnyPieces,
+                   {"東京\n", "UTF-8", true, ""}},
+        TDecodeRow{"OnlyAMark", "\xEF\xBB\xBF", std::nullopt, AnyPieces, {"", "UTF-8", true, ""}},
+        TDecodeRow{"Cp932",
+                   "origin\r\n" + TokyoCp932 + ",1\r\n",
+                   std::nullopt,
+                   AnyPieces,
+                   {"origin\r\n東京,1\r\n", "CP932", false, ""}},
+        TDecodeRow{"Cp932HalfWidthKana",
+                   TokyoKanaCp932 + "\n",
+                   std::nullopt,
+                   AnyPieces,
+                   {"ﾄｳｷｮｳ\n", "CP932", false, ""}},
+        TDecodeRow{"Utf16LeWithMark",
+                   std::string("\xFF\xFE"
+                               "a\0\t\0\x71\x67\r\0\n\0",
+                               12),
+                   std::nullopt,
+                   AnyPieces,
+                   {"a\t東\r\n", "UTF-16LE", true, ""}},
+        TDecodeRow{"Utf16BeWithMark",
+                   std::string("\xFE\xFF\0a\x67\x71", 6),
+                   std::nullopt,
+                   AnyPieces,
+                   {"a東", "UTF-16BE", true, ""}},
+        TDecodeRow{
+            "NamedCp932", "a," + TokyoCp932, "cp932", AnyPieces, {"a,東京", "CP932", false, ""}},
+        TDecodeRow{"NamedUtf16WithoutMarkIsLittleEndian",
+                   std::string("a\0b\0", 4),
+                   "utf-16",
+                   AnyPieces,
+                   {"ab", "UTF-16LE", false, ""}},
+        TDecodeRow{"NamedUtf8GivenCp932",
+                   "ok\n" + TokyoCp932,
+                   "UTF8",
+                   AnyPieces,
+                   {"ok\n", "UTF-8", false,
+                    "line 2: not UTF-8 \"\\x93\\x8C\\x8B\\x9E\" (expected UTF-8 text, as "
+                    "--encoding says, or another --encoding)"}},
+        // A pipe that brings UTF-8 first has chosen UTF-8 by the time other bytes come.
+        TDecodeRow{"Utf8ThenCp932",
+                   "東京\n\n" + TokyoCp932,
+                   std::nullopt,
+                   {1, 2},
+                   {"東京\n\n", "UTF-8", false,
+                    "line 3: not UTF-8 \"\\x93\\x8C\\x8B\\x9E\" (expected UTF-8 throughout, as "
+                    "the lines before are; --encoding names another, such as cp932)"}},
+        // A Japanese header in UTF-8 and a CP932 row after it, in one read: UTF-8 with a
+        // stray line, not CP932 that would read the header as other characters.
+        TDecodeRow{"Utf8HeaderThenACp932Row",
+                   "発送元,お届先,重さ\n" + TokyoCp932 + "\n",
+                   std::nullopt,
+                   {1 << 20},
+                   {"発送元,お届先,重さ\n", "UTF-8", false,
+                    "line 2: not UTF-8 \"\\x93\\x8C\\x8B\\x9E\" (expected UTF-8 throughout, as "
+                    "the lines before are; --encoding names another, such as cp932)"}},
+        TDecodeRow{"NeitherUtf8NorCp932",
+                   "a\n" + TokyoCp932 + "\n\x82\xFF",
+                   std::nullopt,
+                   AnyPieces,
+                   {"a\n東京\n", "CP932", false,
+                    "line 3: neither UTF-8 (line 2) nor CP932 \"\\x82\\xFF\" (expected UTF-8, "
+                    "UTF-16 with a byte-order mark or CP932; --encoding names another)"}},
+        TDecodeRow{"Utf16CutShort",
+                   std::string("\xFF\xFE"
+                               "a\0b",
+                               5),
+                   std::nullopt,
+                   AnyPieces,
+                   {"a", "UTF-16LE", true,
+                    "line 1: the input ends inside a character of UTF-16LE \"\\x62\" (expected "
+                    "whole characters)"}}));
+
+struct TEncodingNameRow {
+    const char* Name;
+    std::optional<TEncoding::TFamily> Family; // none: refused
+    const char* Shown;
+};
+
+TEST(EncodingNames, AreTakenInAnySpellingIconvKnows) {
+    const TEncodingNameRow rows[] = {
+        {"utf-8", TEncoding::Utf8, "UTF-8"},
+        {"UTF8", TEncoding::Utf8, "UTF-8"},
+        {"Utf_8", TEncoding::Utf8, "UTF-8"},
+        {"utf-16", TEncoding::Utf16, "UTF-16"},
+        {"utf-16le", TEncoding::Utf16Le, "UTF-16LE"},
+        {"UTF-16BE", TEncoding::Utf16Be, "UTF-16BE"},
+        {"cp932", TEncoding::Other, "CP932"},
+        {"shift_jis", TEncoding::Other, "SHIFT_JIS"},
+        {"no-such-encoding", std::nullopt, ""},
+        {"", std::nullopt, ""},
+        // iconv's suffixes would change or drop text without a word.
+        {"cp932//TRANSLIT", std::nullopt, ""},
+        {"cp932//IGNORE", std::nullopt, ""},
+    };
+    for (const TEncodingNameRow& row : rows) {
+        const std::optional<TEncoding> encoding = EncodingNamed(row.Name);
+        ASSERT_EQ(encoding.has_value(), row.Family.has_value()) << row.Name;
+        if (encoding) {
+            EXPECT_EQ(encoding->Family, *row.Family) << row.Name;
+            EXPECT_EQ(encoding->Name(), row.Shown) << row.Name;
+        }
+    }
+}
+
+struct TEncodeRow {
+    const char* Encoding;
+    bool ByteOrderMark;
+    std::string Text;
+    std::string Prefix;
+    std::string Bytes;
+    std::size_t Refused; // npos when the text is held
+};
+
+TEST(OutputEncoding, WritesTheEncodingOrNamesWhatItCannotHold) {
+    constexpr std::size_t Held = std::string::npos;
+    const TEncodeRow rows[] = {
+        {"utf-8", false, "東京,710\n", "", "東京,710\n", Held},
+        {"utf-8", true, "a\n", "\xEF\xBB\xBF", "a\n", Held},
+        {"cp932", false, "東京,①\n", "", TokyoCp932 + ",\x87\x40\n", Held},
+        // Windows' UTF-16 always has its mark; the explicit byte orders only on request.
+        {"utf-16", false, "a", "\xFF\xFE", std::string("a\0", 2), Held},
+        {"utf-16le", false, "a", "", std::string("a\0", 2), Held},
+        {"utf-16be", true, "a", "\xFE\xFF", std::string("\0a", 2), Held},
+        {"cp932", false, "ok,Tōkyō", "", "", 4},
+        {"cp932", false, "😀", "", "", 0},
+    };
+    for (const TEncodeRow& row : rows) {
+        const std::optional<TEncoding> encoding = EncodingNamed(row.Encoding);
+        ASSERT_TRUE(encoding) << row.Encoding;
+        TOutputEncoder encoder(*encoding, row.ByteOrderMark);
+        std::string out = "before";
+        EXPECT_EQ(encoder.Encode(row.Text, out), row.Refused) << row.Encoding << " " << row.Text;
+        EXPECT_EQ(encoder.Prefix(), row.Prefix) << row.Encoding << " " << row.Text;
+        EXPECT_EQ(out, "before" + row.Bytes) << row.Encoding << " " << row.Text;
+    }
+}
+
+TEST(OutputEncoding, DescribesTheCharacterItCannotHold) {
+    EXPECT_EQ(DescribeCharacter("ok,Tōkyō", 4), "\"ō\" (U+014D)");
+    EXPECT_EQ(DescribeCharacter("😀", 0), "\"😀\" (U+1F600)");
+}
+
+} // namespace
+} // namespace portena

@@ -1,0 +1,34 @@
+#pragma once
+
+// Cells as spreadsheets hold them, brought to the plain forms that the value parsers take:
+// spaces around them, full-width letters and digits, units of weight, yes-and-no words and
+// money as a formatted cell shows it. Each takes arbitrary bytes and leaves what it does not
+// know as it is, for the parser to refuse in the user's own words.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace portena {
+
+// Without ASCII spaces and tabs, no-break spaces and ideographic spaces (U+3000) at either end.
+std::string_view TrimCell(std::string_view cell);
+
+// Full-width ASCII (U+FF01..U+FF5E, ０ to ｚ) as ASCII and the ideographic space as a space;
+// everything else as it is.
+std::string FoldWidth(std::string_view text);
+
+// A weight with its unit in any case and width (2KG, ２ｋｇ, 2㎏, 2キロ, 2ｷﾛ) as kilograms
+// ("2kg"), and grams (2000g, 2000ｇ, 2000グラム) turned into kilograms ("2kg"); a weight class
+// (2kg迄) and any other text folded only in width.
+std::string WeightText(std::string_view cell);
+
+// A cell that says yes or no: 1/0, TRUE/FALSE and yes/no in any case, ○/×, 有/無, はい/いいえ;
+// empty is no. Nothing for any other text.
+std::optional<bool> FlagValue(std::string_view cell);
+
+// Money as a formatted cell shows it (35,000, ３５，０００, ¥35000, ￥35,000, 35000円) as plain
+// digits ("35000"); other text, a band such as 5万円迄 included, folded only in width.
+std::string MoneyText(std::string_view cell);
+
+} // namespace portena
