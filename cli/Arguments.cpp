@@ -19,7 +19,8 @@ const std::string_view UsageText =
     R"(Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]
                      ORIGIN DESTINATION WEIGHT
        portena-quote --csv [--encoding ENC] [--output-encoding ENC] [--bom] [FILE]
-       portena-quote --table ORIGIN [options] [--json]
+       portena-quote --table ORIGIN [--weight WEIGHT] [--output-encoding ENC] [--bom] [options]
+                     [--json]
        portena-quote --map ORIGIN [--weight WEIGHT] [options] > map.svg
        portena-quote --help | --version
 
@@ -47,13 +48,16 @@ Options:
                 with --csv: read the file in ENC (utf-8, cp932, utf-16, any name iconv
                 knows) instead of telling it from the file
   --output-encoding ENC
-                with --csv: write in ENC instead of the input's encoding
-  --bom         with --csv: begin the output with a byte-order mark (UTF-8 or UTF-16)
+                with --csv: write in ENC instead of the input's encoding;
+                with --table: write the CSV in ENC (cp932 for Shift_JIS) instead of UTF-8
+  --bom         with --csv or --table: begin the output with a byte-order mark (UTF-8 or
+                UTF-16), which Japanese Excel needs to open UTF-8 without mojibake
   --table ORIGIN
                 print the rate table of ORIGIN: every destination and weight class, as CSV
                 (or JSON with --json), with the options given
   --map ORIGIN  print a map of the zones from ORIGIN as SVG
   --weight WEIGHT
+                with --table: keep the one fee column of WEIGHT, one fee per prefecture;
                 with --map: show the total of WEIGHT on every prefecture
   --help        print this text
   --version     print the version
@@ -73,8 +77,11 @@ cannot be priced gets its reason in error, and empty rows stay empty. Text that 
 encoding cannot hold stops the run at its row, with a message. On a terminal, a run of over a
 second shows its progress on standard error.
 
-Rate table: the header destination,zone,2kg迄,...,30kg迄, then 市内 and the 47 prefectures,
-each with its zone (5 for 市内) and the twelve totals in yen.
+Rate table: the header code,iso,destination,zone,2kg迄,...,30kg迄, then the 47 prefectures
+in the order of their JIS X 0401 codes, as shop systems list them: the code (1 to 47), the
+ISO 3166-2 code (JP-01 to JP-47), the full name (北海道, 青森県, 東京都), the zone and the
+totals in yen; 市内 comes last, with empty codes and zone 5. With --weight, one fee column.
+The CSV is UTF-8 unless --output-encoding names another; the JSON is UTF-8.
 
 Exit status: 0 when everything was priced, 2 when an argument or a row was refused,
 1 when the input could not be read or decoded or the output could not be written.
@@ -85,6 +92,7 @@ Examples:
   portena-quote --cod 35000 --json 北海道 沖縄 30
   portena-quote --csv shipments.csv > priced.csv
   portena-quote --table tokyo --express > tokyo-express.csv
+  portena-quote --table 東京 --weight 2kg迄 > tokyo-2kg.csv
   portena-quote --map 東京 --weight 2kg迄 > tokyo.svg
 )";
 
@@ -277,6 +285,27 @@ void ReadAll(TReading& reading) {
     }
 }
 
+// The encoding that an option's value names, or a refusal that quotes the value.
+void ReadEncoding(TReading& reading, std::string_view option, std::optional<std::string_view> text,
+                  std::optional<TEncoding>& target) {
+    if (!text) {
+        return;
+    }
+    target = EncodingNamed(*text);
+    if (!target) {
+        reading.Refuse(
+            FieldMessage(option, "unknown encoding " + QuotedValue(*text), EncodingExpected));
+    }
+}
+
+// --bom needs an output encoding that has a byte-order mark.
+void CheckByteOrderMark(TReading& reading, const TEncoding& output) {
+    if (output.ByteOrderMark().empty()) {
+        reading.Refuse(FieldMessage("--bom", output.Name() + " has no byte-order mark",
+                                    "--bom with UTF-8 or UTF-16 output"));
+    }
+}
+
 // --csv takes its shipments from one FILE or standard input, and only the options of its
 // encodings.
 void ReadCsv(TReading& reading) {
@@ -292,36 +321,51 @@ void ReadCsv(TReading& reading) {
         reading.Refuse(FieldMessage(
             "--csv", "unexpected argument " + QuotedValue(reading.Positional[k]), CsvExpected));
     }
-    const auto encoding = [&reading](std::string_view option, std::optional<std::string_view> text,
-                                     std::optional<TEncoding>& target) {
-        if (!text) {
-            return;
-        }
-        target = EncodingNamed(*text);
-        if (!target) {
-            reading.Refuse(
-                FieldMessage(option, "unknown encoding " + QuotedValue(*text), EncodingExpected));
-        }
-    };
-    encoding("--encoding", reading.Encoding, arguments.Encoding);
-    encoding("--output-encoding", reading.OutputEncoding, arguments.OutputEncoding);
+    ReadEncoding(reading, "--encoding", reading.Encoding, arguments.Encoding);
+    ReadEncoding(reading, "--output-encoding", reading.OutputEncoding, arguments.OutputEncoding);
     if (arguments.ByteOrderMark) {
         // Without a named encoding the input's is only known as it is read; CP932 then gets
         // no mark.
-        const TEncoding output = arguments.OutputEncoding
-                                     ? *arguments.OutputEncoding
-                                     : arguments.Encoding.value_or(TEncoding{});
-        if (output.ByteOrderMark().empty()) {
-            reading.Refuse(FieldMessage("--bom", output.Name() + " has no byte-order mark",
-                                        "--bom with UTF-8 or UTF-16 output"));
-        }
+        CheckByteOrderMark(reading, arguments.OutputEncoding
+                                        ? *arguments.OutputEncoding
+                                        : arguments.Encoding.value_or(TEncoding{}));
     }
 }
 
-// The options of --csv's encodings, given without it.
+// The rate table's CSV is UTF-8 unless --output-encoding names another, with a byte-order mark
+// for --bom; it reads no file, and its JSON is UTF-8 without a mark, as JSON is exchanged.
+void ReadTableEncoding(TReading& reading) {
+    TCliArguments& arguments = reading.Parsed.Arguments;
+    for (const std::string_view option : reading.CsvOptions) {
+        if (option == "--encoding") {
+            reading.Refuse(FieldMessage(option, "only for --csv, which reads a file",
+                                        "--csv --encoding ENC; the table takes --output-encoding"));
+        } else if (arguments.Json) {
+            reading.Refuse(FieldMessage(option, "not allowed together with --json",
+                                        "--json alone: JSON is UTF-8 without a byte-order mark"));
+        }
+    }
+    if (arguments.Json) {
+        return;
+    }
+    ReadEncoding(reading, "--output-encoding", reading.OutputEncoding, arguments.OutputEncoding);
+    if (arguments.ByteOrderMark) {
+        CheckByteOrderMark(reading, arguments.OutputEncoding.value_or(TEncoding{}));
+    }
+}
+
+// The options of the encodings, given to a mode that writes no CSV: --encoding is --csv's
+// alone, --output-encoding and --bom are also the rate table's.
 void RefuseCsvOptions(TReading& reading) {
     for (const std::string_view option : reading.CsvOptions) {
-        reading.Refuse(FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
+        if (option == "--encoding") {
+            reading.Refuse(FieldMessage(option, "only for --csv", "--csv " + std::string(option)));
+        } else {
+            const std::string given =
+                std::string(option) + (option == "--output-encoding" ? " ENC" : "");
+            reading.Refuse(FieldMessage(option, "only for --csv or --table",
+                                        "--csv " + given + " or --table ORIGIN " + given));
+        }
     }
 }
 
@@ -355,14 +399,15 @@ void ReadOriginMode(TReading& reading, TRunMode mode) {
     }
 }
 
-// --weight WEIGHT, which only the map reads.
-void ReadMapWeight(TReading& reading, TRunMode mode) {
+// --weight WEIGHT: the one fee column of the table, or the totals on the map.
+void ReadOriginModeWeight(TReading& reading, TRunMode mode) {
     if (!reading.Weight) {
         return;
     }
-    if (mode != TRunMode::Map) {
-        reading.Refuse(
-            FieldMessage("--weight", "only for the map", "--map ORIGIN --weight WEIGHT"));
+    if (mode != TRunMode::Table && mode != TRunMode::Map) {
+        reading.Refuse(FieldMessage("--weight", "only for the rate table or the map",
+                                    "--table ORIGIN --weight WEIGHT or --map ORIGIN --weight "
+                                    "WEIGHT"));
         return;
     }
     ReadValueInto(reading, "--weight", *reading.Weight, ParseWeight, WeightExpected,
@@ -424,13 +469,17 @@ TParsedArguments ParseArguments(std::span<const std::string> args) {
         ReadCsv(reading);
         return std::move(reading.Parsed);
     }
-    RefuseCsvOptions(reading);
     const bool originMode = !reading.OriginOption.empty();
     const TRunMode given = reading.OriginOption == "--map" ? TRunMode::Map : TRunMode::Table;
+    if (originMode && given == TRunMode::Table) {
+        ReadTableEncoding(reading);
+    } else {
+        RefuseCsvOptions(reading);
+    }
     if (originMode) {
         ReadOriginMode(reading, given);
     }
-    ReadMapWeight(reading, originMode ? given : TRunMode::Quote);
+    ReadOriginModeWeight(reading, originMode ? given : TRunMode::Quote);
     if (!originMode) {
         ReadRoute(reading);
     }

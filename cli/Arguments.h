@@ -17,7 +17,7 @@ namespace portena {
 enum class TRunMode {
     Quote,   // ORIGIN DESTINATION WEIGHT: Request is complete when there are no errors
     Csv,     // --csv [FILE]: the shipments of FILE or standard input
-    Table,   // --table ORIGIN: Request holds the origin and the options
+    Table,   // --table ORIGIN: Request holds the origin, the options and any --weight
     Map,     // --map ORIGIN: Request holds the origin, the options and any --weight
     Help,    // --help or -h, whatever else the arguments hold
     Version, // --version, whatever else the arguments hold but --help
@@ -29,8 +29,8 @@ struct TCliArguments {
     // --csv [FILE]: empty or "-" for standard input.
     std::string CsvFile;
     std::optional<TEncoding> Encoding;       // --encoding ENC, with --csv
-    std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv
-    bool ByteOrderMark = false;              // --bom, with --csv
+    std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv or --table
+    bool ByteOrderMark = false;              // --bom, with --csv or --table
     TQuoteRequest Request;
 };
 

@@ -15,7 +15,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Messages.h"
 #include "cli/modes/CsvBatch.h"
-#include "cli/modes/RateTable.h"
+#include "cli/modes/RateTableOutput.h"
 #include "cli/modes/SingleQuote.h"
 #include "cli/modes/ZoneMap.h"
 
@@ -83,8 +83,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         // The batch writes, flushes and names its own failures as it goes.
         return RunCsv(arguments, in, out, err, streams);
     case TRunMode::Table:
-        out << (arguments.Json ? RateTableJson(arguments.Request)
-                               : RateTableCsv(arguments.Request));
+        status = RunRateTable(arguments, out, err);
         break;
     case TRunMode::Map:
         out << ZoneMapSvg(arguments.Request);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/Encoding.h"
 #include "cli/Program.h"
 #include "cli/modes/RateTable.h"
 #include "cli/modes/SingleQuote.h"
@@ -81,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PORTENA_FUZZ_CHECK(status == 2 && out.str().empty() && !err.str().empty(), err.str());
         return 0;
     case TRunMode::Table:
+        if (!arguments.Json && (arguments.OutputEncoding || arguments.ByteOrderMark)) {
+            // The builder's CSV through the encoder asked for, or one refusal and no byte out.
+            TOutputEncoder encoder(arguments.OutputEncoding.value_or(TEncoding{}),
+                                   arguments.ByteOrderMark);
+            std::string expected(encoder.Prefix());
+            const bool held =
+                encoder.Encode(RateTableCsv(arguments.Request), expected) == std::string::npos;
+            PORTENA_FUZZ_CHECK(held ? status == 0 && out.str() == expected && err.str().empty()
+                                    : status == 2 && out.str().empty() && !err.str().empty(),
+                               err.str());
+            return 0;
+        }
+        [[fallthrough]];
     case TRunMode::Map: {
         // The rate card or the map of the origin, with the options given.
         const std::string expected = arguments.Mode == TRunMode::Map ? ZoneMapSvg(arguments.Request)

@@ -1,12 +1,17 @@
 # bash completion for portena-quote                                      -*- shell-script -*-
 
 # The prefectures (and 市内 with an argument) that complete the word `cur` of _portena_quote,
-# in the script it is typed in: romaji once it starts with a Latin letter.
+# in the script it is typed in: romaji once it starts with a Latin letter, in any case, and with
+# macrons once it has one (Tō completes to tōkyō).
 _portena_quote_places() { # [local]
-    if [[ $cur == [A-Za-z]* ]]; then
+    local lower=${cur,,}
+    lower=${lower//Ō/ō}
+    if [[ $lower == *ō* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$macrons" -- "$lower")
+    elif [[ $cur == [A-Za-z]* ]]; then
         local words=$romaji
         [[ -n ${1-} ]] && words="shinai local $words"
-        mapfile -t COMPREPLY < <(compgen -W "$words" -- "${cur,,}")
+        mapfile -t COMPREPLY < <(compgen -W "$words" -- "$lower")
     else
         local words=$prefectures
         [[ -n ${1-} ]] && words="市内 $words"
@@ -15,9 +20,12 @@ _portena_quote_places() { # [local]
 }
 
 _portena_quote() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    local prev=
-    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # bash gives the word being completed and the one before it; "=" parts a word, so that
+    # --table=to comes as --table, =, to and --cod= as --cod, = with an empty word to complete.
+    local cur=${2-} prev=${3-}
+    if [[ $prev == = ]] && ((COMP_CWORD >= 2)); then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
 
     local prefectures='北海道 青森 岩手 秋田 山形 宮城 福島 茨城 栃木 群馬 埼玉 千葉 東京 神奈川
         山梨 新潟 長野 富山 石川 福井 静岡 愛知 岐阜 三重 滋賀 京都 大阪 兵庫 奈良 和歌山 鳥取
@@ -26,6 +34,7 @@ _portena_quote() {
         saitama chiba tokyo kanagawa yamanashi niigata nagano toyama ishikawa fukui shizuoka aichi
         gifu mie shiga kyoto osaka hyogo nara wakayama tottori okayama shimane hiroshima yamaguchi
         kagawa tokushima ehime kochi fukuoka saga oita kumamoto nagasaki miyazaki kagoshima okinawa'
+    local macrons='hokkaidō tōkyō kyōto ōsaka hyōgo kōchi ōita'
     local weights='2kg迄 4kg迄 6kg迄 8kg迄 10kg迄 12kg迄 14kg迄 16kg迄 18kg迄 20kg迄 25kg迄 30kg迄'
     local bands='1万円迄 5万円迄 10万円迄 15万円迄 20万円迄 25万円迄 30万円迄 35万円迄 40万円迄
         45万円迄 50万円迄'
@@ -62,8 +71,12 @@ _portena_quote() {
         if [[ -z $optionsEnded ]]; then
             case $word in
             --) optionsEnded=yes; continue ;;
-            --cod | --weight | --encoding | --output-encoding) ((i++)); continue ;;
-            --table | --map) single=; ((i++)); continue ;;
+            --cod | --weight | --encoding | --output-encoding | --table | --map)
+                [[ $word == --table || $word == --map ]] && single=
+                ((i++))
+                [[ ${COMP_WORDS[i]-} == = ]] && ((i++))
+                continue
+                ;;
             --csv) single= csv=yes; continue ;;
             --help | --version | --table=* | --map=*) single=; continue ;;
             -?*) continue ;;
@@ -86,4 +99,4 @@ _portena_quote() {
     1) _portena_quote_places local ;;
     2) mapfile -t COMPREPLY < <(compgen -W "$weights" -- "$cur") ;;
     esac
-} && complete -F _portena_quote portena-quote
+} && complete -o nosort -F _portena_quote portena-quote # the lists come in their own order

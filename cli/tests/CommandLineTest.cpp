@@ -126,15 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: --json: not allowed together with --map (expected --map "
                     "alone: the map is SVG)\n",
                     2},
-        TCommandRow{{"--table", "東京", "--weight", "2"},
-                    "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
-                    2},
         TCommandRow{{"東京", "大阪", "2", "--weight=2"},
                     "",
-                    "portena-quote: --weight: only for the map (expected --map ORIGIN --weight "
-                    "WEIGHT)\n",
+                    "portena-quote: --weight: only for the rate table or the map (expected "
+                    "--table ORIGIN --weight WEIGHT or --map ORIGIN --weight WEIGHT)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--weight", "0"},
+                    "",
+                    "portena-quote: --weight: weight \"0\" is not above 0 kg" + WeightHelp,
                     2},
         TCommandRow{
             {"--map", "東京", "--weight", "31"},
@@ -145,6 +144,43 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandRow{{"--csv", "--table", "東京"},
                     "",
                     "portena-quote: --csv: not allowed together with --table" + CsvAlone,
+                    2},
+        TCommandRow{{"--table", "東京", "--output-encoding", "latin1"},
+                    "",
+                    "portena-quote: --output-encoding: \"迄\" (U+8FC4) cannot be written in "
+                    "LATIN1 (expected an encoding that holds Japanese, such as utf-8 or cp932)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--output-encoding", "klingon"},
+                    "",
+                    "portena-quote: --output-encoding: unknown encoding \"klingon\" (expected an "
+                    "encoding that iconv knows, such as utf-8, cp932 or utf-16)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--output-encoding=cp932", "--bom"},
+                    "",
+                    "portena-quote: --bom: CP932 has no byte-order mark (expected --bom with "
+                    "UTF-8 or UTF-16 output)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--encoding", "cp932"},
+                    "",
+                    "portena-quote: --encoding: only for --csv, which reads a file (expected "
+                    "--csv --encoding ENC; the table takes --output-encoding)\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--json", "--bom", "--output-encoding", "utf-8"},
+                    "",
+                    "portena-quote: --bom: not allowed together with --json (expected --json "
+                    "alone: JSON is UTF-8 without a byte-order mark)\n"
+                    "portena-quote: --output-encoding: not allowed together with --json (expected "
+                    "--json alone: JSON is UTF-8 without a byte-order mark)\n",
+                    2},
+        TCommandRow{{"--map", "東京", "--output-encoding", "cp932"},
+                    "",
+                    "portena-quote: --output-encoding: only for --csv or --table (expected --csv "
+                    "--output-encoding ENC or --table ORIGIN --output-encoding ENC)\n",
+                    2},
+        TCommandRow{{"東京", "大阪", "2", "--bom"},
+                    "",
+                    "portena-quote: --bom: only for --csv or --table (expected --csv --bom or "
+                    "--table ORIGIN --bom)\n",
                     2},
         TCommandRow{{"--version=1", "東京", "大阪", "2"},
                     "",
@@ -169,6 +205,77 @@ TEST(CommandLineTable, PrintsTheRateTableOfTheOriginWithTheOptions) {
     const TRun json = RunCli({"--json", "--table", "13", "--express", "--cod", "35000"});
     EXPECT_EQ(json.Out, RateTableJson(request));
     EXPECT_EQ(json.Status, 0);
+}
+
+TEST(CommandLineTable, OneWeightGivesOneFeeColumn) {
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.WeightClass = 2; // 4kg迄, as 3.5 kg falls in it
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--table", "東京", "--weight", "4kg迄"},
+          {"--weight=3.5", "--table=tokyo"}}) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Out, RateTableCsv(request));
+        EXPECT_TRUE(run.Out.starts_with("code,iso,destination,zone,4kg迄\n1,JP-01,北海道,4,1180\n"))
+            << run.Out;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
+    const TRun json = RunCli({"--json", "--table", "13", "--weight", "4"});
+    EXPECT_EQ(json.Out, RateTableJson(request));
+    EXPECT_EQ(json.Status, 0);
+}
+
+// What Japanese Excel and shop systems open: a UTF-8 byte-order mark, Shift_JIS as Windows writes
+// it, or UTF-16; the same rows in each.
+TEST(CommandLineTable, WritesTheEncodingAskedFor) {
+    struct TEncodingRow {
+        std::vector<std::string> Options;
+        std::string Start; // the first bytes: the mark, the header and the first row
+        std::string End;   // the last row
+    };
+    const TEncodingRow rows[] = {
+        {{}, "code,iso,destination,zone,2kg迄\n1,JP-01,北海道,4,1020\n", ",,市内,5,510\n"},
+        {{"--bom"},
+         "\xEF\xBB\xBF"
+         "code,iso,destination,zone,2kg迄\n1,JP-01,北海道,4,1020\n",
+         ",,市内,5,510\n"},
+        {{"--output-encoding", "utf-8", "--bom"},
+         "\xEF\xBB\xBF"
+         "code,",
+         ",,市内,5,510\n"},
+        {{"--output-encoding=cp932"},
+         "code,iso,destination,zone,2kg\x96\x98\n1,JP-01,\x96\x6B\x8A\x43\x93\xB9,4,1020\n",
+         "47,JP-47,\x89\xAB\x93\xEA\x8C\xA7,4,1020\n,,\x8E\x73\x93\xE0,5,510\n"},
+        {{"--output-encoding", "CP932"}, "code,", ",,\x8E\x73\x93\xE0,5,510\n"},
+        {{"--output-encoding", "utf-16"},
+         // the mark and "code," in UTF-16LE
+         std::string("\xFF\xFE"
+                     "c\0"
+                     "o\0"
+                     "d\0"
+                     "e\0"
+                     ",\0",
+                     12),
+         // ",5,510\n" in UTF-16LE
+         std::string(",\0"
+                     "5\0"
+                     ",\0"
+                     "5\0"
+                     "1\0"
+                     "0\0"
+                     "\n\0",
+                     14)},
+    };
+    for (const TEncodingRow& row : rows) {
+        std::vector<std::string> args{"--table", "東京", "--weight", "2kg迄"};
+        args.insert(args.end(), row.Options.begin(), row.Options.end());
+        const TRun run = RunCli(args);
+        EXPECT_TRUE(run.Out.starts_with(row.Start)) << QuotedValue(run.Out.substr(0, 60));
+        EXPECT_TRUE(run.Out.ends_with(row.End)) << QuotedValue(run.Out.substr(run.Out.size() - 40));
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Status, 0);
+    }
 }
 
 TEST(CommandLineMap, PrintsTheZoneMapOfTheOrigin) {

@@ -319,12 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBatchRow{"QuotedSeparatorStaysQuoted", Header + "東京,大阪,\"1,5\"\n\"東,京\",大阪,2\n",
                   PricedHeader + "東京,大阪,\"1,5\",,,\"weight: unknown weight \"\"1,5\"\"" +
                       WeightHelp +
-                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\" (did you "
-                      "mean 東京?)" +
+                      "\"\n\"東,京\",大阪,2,,,\"origin: unknown prefecture \"\"東,京\"\"" +
                       OriginHelp + "\"\n",
                   "portena-quote: row 2: weight: unknown weight \"1,5\"" + WeightHelp +
-                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\" (did you mean "
-                      "東京?)" +
+                      "\nportena-quote: row 3: origin: unknown prefecture \"東,京\"" +
                       OriginHelp + "\n",
                   2},
         TBatchRow{"TabsAndSemicolonsAsTheHeaderShows",

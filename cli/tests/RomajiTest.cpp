@@ -29,8 +29,8 @@ TEST(RomajiNames, EveryPrefectureHasOneNameThatLeadsBackToIt) {
     std::set<std::string_view> plain;
     for (std::size_t i = 0; i < PrefectureItems.size(); ++i) {
         const auto code = static_cast<TSelectionCode>(i + 1);
-        EXPECT_EQ(OriginCodeOfRomaji(HepburnNames[i]), code) << HepburnNames[i];
-        EXPECT_EQ(OriginCodeOfRomaji(PlainRomajiNames[i]), code) << PlainRomajiNames[i];
+        EXPECT_EQ(OriginCodeOfReading(HepburnNames[i]), code) << HepburnNames[i];
+        EXPECT_EQ(OriginCodeOfReading(PlainRomajiNames[i]), code) << PlainRomajiNames[i];
         EXPECT_EQ(FoldRomaji(HepburnNames[i]), std::string(PlainRomajiNames[i]));
         plain.insert(PlainRomajiNames[i]);
     }
@@ -54,7 +54,7 @@ TEST_P(RomajiName, NamesThePrefectureOrNone) {
                                         ? TSelectionCode{0}
                                         : SelectionCodeOf(PrefectureList, row.Prefecture);
     ASSERT_TRUE(row.Prefecture.empty() || expected != 0) << row.Prefecture;
-    EXPECT_EQ(OriginCodeOfRomaji(row.Text), expected);
+    EXPECT_EQ(OriginCodeOfReading(row.Text), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"tokyoto", "東京"}, TRomajiRow{"Hyōgo-ken", "兵庫"},
         TRomajiRow{"hyogo ken", "兵庫"}, TRomajiRow{"hyogoken", "兵庫"},
         TRomajiRow{"Mie-ken", "三重"}, TRomajiRow{"sagaken", "佐賀"},
-        TRomajiRow{"gifu-ken", "岐阜"},
+        TRomajiRow{"gifu-ken", "岐阜"}, TRomajiRow{"toukyou", "東京"},
         // not a name: a suffix of another prefecture, half a suffix, other spellings, other text
         TRomajiRow{"tokyo-ken", ""}, TRomajiRow{"osaka-to", ""}, TRomajiRow{"hokkaido-ken", ""},
         TRomajiRow{"tokyo-", ""}, TRomajiRow{"tokyo-k", ""}, TRomajiRow{"-tokyo", ""},
-        TRomajiRow{"gi", ""}, TRomajiRow{"toukyou", ""}, TRomajiRow{"tokio", ""},
-        TRomajiRow{"東京", ""}, TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""},
-        TRomajiRow{"shinai", ""}, TRomajiRow{"tok\xFFyo", ""}));
+        TRomajiRow{"gi", ""}, TRomajiRow{"tokio", ""}, TRomajiRow{"東京", ""},
+        TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""}, TRomajiRow{"shinai", ""},
+        TRomajiRow{"tok\xFFyo", ""}));
 
 struct TReadingRow {
     std::string_view Text;
@@ -102,6 +102,32 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"トットリ", {"tottori"}},
              TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
              TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
+             TReadingRow{"Osaka Prefecture", {"osakaprefectsure", "osaka"}},
+             // Kunrei sy-, ty-, zy- and Nihon-shiki dy- as Hepburn writes them and as kana give
+             // them; other consonants keep their y
+             TReadingRow{"syasin", {"shashin"}},
+             TReadingRow{"しゃしん", {"shashin"}},
+             TReadingRow{"tyuugoku", {"chugoku"}},
+             TReadingRow{"ちゅうごく", {"chugoku"}},
+             TReadingRow{"zyuusyo", {"jusho"}},
+             TReadingRow{"dyo", {"jo"}},
+             TReadingRow{"kyuusyuu", {"kyushu"}},
+             TReadingRow{"ryokan", {"ryokan"}},
+             // m before b, m and p is n, and only there
+             TReadingRow{"simbun", {"shinbun"}},
+             TReadingRow{"sampo", {"sanpo"}},
+             TReadingRow{"shimane", {"shimane"}},
+             TReadingRow{"kamakura", {"kamakura"}},
+             // oh is a long o only before a consonant or at the end
+             TReadingRow{"ohno", {"ono"}},
+             TReadingRow{"ohoka", {"ohoka"}},
+             TReadingRow{"toh", {"to"}},
+             // a long vowel is one vowel written twice, not three
+             TReadingRow{"ooo", {"oo"}},
+             // half-width katakana with their voicing marks, small tsu before chi
+             TReadingRow{"ﾊﾟﾝ", {"pan"}},
+             TReadingRow{"ﾊﾞｽ", {"basu"}},
+             TReadingRow{"まっちゃ", {"matcha"}},
              TReadingRow{"東京", {}},
          }) {
         EXPECT_EQ(ReadingsOf(row.Text), row.Readings) << row.Text;
@@ -110,10 +136,10 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
 
 TEST(RomajiLocal, ShinaiAndLocalInAnyCase) {
     for (const std::string_view text : {"shinai", "Shinai", "SHINAI", "local", "Local", "LOCAL"}) {
-        EXPECT_TRUE(IsLocalRomaji(text)) << text;
+        EXPECT_TRUE(IsLocalReading(text)) << text;
     }
     for (const std::string_view text : {"", "shina", "locale", "市内", "shinai-ken"}) {
-        EXPECT_FALSE(IsLocalRomaji(text)) << text;
+        EXPECT_FALSE(IsLocalReading(text)) << text;
     }
 }
 
@@ -145,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"大坂府", Origin, " (did you mean 大阪?)"},
         TSuggestRow{"廣島", Origin, " (did you mean 広島?)"},
         TSuggestRow{"鹿兒嶋", Origin, " (did you mean 鹿児島?)"},
-        TSuggestRow{"茨木", Origin, " (did you mean 茨城?)"},
         TSuggestRow{"東京県", Origin, " (did you mean 東京?)"},
         TSuggestRow{"とうきょう", Origin, " (did you mean 東京?)"},
         TSuggestRow{"トウキョウ", Origin, " (did you mean 東京?)"},
@@ -167,16 +192,34 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"Hiroshmia", Origin, " (did you mean 広島 (hiroshima)?)"},
         TSuggestRow{"shinia", Destination, " (did you mean 市内 (shinai)?)"},
         TSuggestRow{"locl", Destination, " (did you mean 市内 (shinai)?)"},
+        TSuggestRow{"Hokaido", Origin, " (did you mean 北海道 (hokkaido)?)"},
+        TSuggestRow{"tokyp", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"Iwatw", Origin, " (did you mean 岩手 (iwate)?)"},
+        TSuggestRow{"Kanagwaa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
+        TSuggestRow{"kioto-fu", Origin, " (did you mean 京都 (kyoto)?)"},
         TSuggestRow{"神奈河", Origin, " (did you mean 神奈川?)"},
+        TSuggestRow{"崎玉", Origin, " (did you mean 埼玉?)"},
+        TSuggestRow{"宮埼", Origin, " (did you mean 宮崎?)"},
+        TSuggestRow{"神那川県", Origin, " (did you mean 神奈川?)"},
+        TSuggestRow{"福丘", Origin, " (did you mean 福岡?)"},
+        TSuggestRow{"高智", Origin, " (did you mean 高知?)"},
         TSuggestRow{"和歌", Origin, " (did you mean 和歌山?)"},
-        TSuggestRow{"市外", Destination, " (did you mean 市内?)"},
         // 市内 is no origin
         TSuggestRow{"shinia", Origin, ""}, TSuggestRow{"市外", Origin, ""},
+        // not a slip but another word: the opposite of 市内, a city of 大阪府 (茨木, whose
+        // parcels are not 茨城's)
+        TSuggestRow{"市外", Destination, ""}, TSuggestRow{"茨木", Origin, ""},
         // nothing close, or several names equally close (大分 and 大阪, 山形 and 山梨 ...)
         TSuggestRow{"大", Origin, ""}, TSuggestRow{"山", Origin, ""},
-        TSuggestRow{"saka", Origin, ""}, TSuggestRow{"x", Destination, ""},
-        TSuggestRow{"London", Destination, ""}, TSuggestRow{"", Destination, ""},
-        TSuggestRow{"\xFF\xFE", Destination, ""}));
+        // a letter that is no neighbour on the keyboard, a short name, the first letter, a
+        // letter after the last, a kanji of another reading
+        TSuggestRow{"tokyz", Origin, ""}, TSuggestRow{"Iwata", Origin, ""},
+        TSuggestRow{"Gfiu", Origin, ""}, TSuggestRow{"Naea", Origin, ""},
+        TSuggestRow{"Ayama", Origin, ""}, TSuggestRow{"okinawan", Origin, ""},
+        TSuggestRow{"大板", Origin, ""}, TSuggestRow{"東京京", Origin, ""},
+        TSuggestRow{"海道", Origin, ""}, TSuggestRow{"saka", Origin, ""},
+        TSuggestRow{"x", Destination, ""}, TSuggestRow{"London", Destination, ""},
+        TSuggestRow{"", Destination, ""}, TSuggestRow{"\xFF\xFE", Destination, ""}));
 
 TEST(Suggestion, AHugeTextGetsNone) {
     EXPECT_EQ(DidYouMean(std::string(1 << 20, 'o'), Destination), "");

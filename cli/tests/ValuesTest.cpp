@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueRow{"origin", O, "北海道道", 0,
                   R"(unknown prefecture "北海道道" (did you mean 北海道?))"},
         TValueRow{"origin", O, "市内", 0, R"(unknown prefecture "市内")"},
-        TValueRow{"origin", O, "東京 ", 0, R"(unknown prefecture "東京 " (did you mean 東京?))"},
+        TValueRow{"origin", O, "東京 ", 13, ""},
         TValueRow{"origin", O, "0", 0, R"(unknown JIS prefecture code "0")"},
         TValueRow{"origin", O, "48", 0, R"(unknown JIS prefecture code "48")"},
         TValueRow{"origin", O, "013", 0, R"(unknown prefecture "013")"},

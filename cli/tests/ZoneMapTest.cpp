@@ -131,6 +131,40 @@ TEST(ZoneMap, LegendNamesTheFourZonesAndTheOrigin) {
     EXPECT_NE(svg.find("'Yu Gothic'"), std::string::npos);
 }
 
+// The title and the legend name the shipment whose totals the tiles show: the weight class and
+// the goods-value band without their padding, two-digit ones whole.
+TEST(ZoneMap, TitleNamesTheWeightAndTheServices) {
+    struct TTitleRow {
+        TSelectionCode WeightClass;
+        TQuoteOptions Options;
+        TSelectionCode GoodsValueBand;
+        const char* Shipment;
+    };
+    const TTitleRow rows[] = {
+        {1, {}, 0, "2kg迄"},
+        {10, {}, 0, "20kg迄"},
+        {12, {.Express = true}, 0, "30kg迄 速達"},
+        {6, {.DateDesignated = true, .CollectOnDelivery = true}, 0, "12kg迄 配達日指定 着払い"},
+        {5, {.CashOnDelivery = true}, 1, "10kg迄 代金引換(1万円迄)"},
+        {10, {.CashOnDelivery = true}, 3, "20kg迄 代金引換(10万円迄)"},
+        {11, {.Chilled = true, .CashOnDelivery = true}, 11, "25kg迄 保冷郵便 代金引換(50万円迄)"},
+    };
+    for (const TTitleRow& row : rows) {
+        TQuoteRequest request;
+        request.OriginCode = 13; // 東京
+        request.WeightClass = row.WeightClass;
+        request.Options = row.Options;
+        request.GoodsValueBand = row.GoodsValueBand;
+        const std::string svg = ZoneMapSvg(request);
+        const std::string shipment = row.Shipment;
+        EXPECT_NE(svg.find("<title id=\"title\">東京から送る小包の地帯と料金（" + shipment +
+                           "）</title>"),
+                  std::string::npos)
+            << shipment;
+        EXPECT_NE(svg.find(">料金: " + shipment + "（円）</text>"), std::string::npos) << shipment;
+    }
+}
+
 // The four fills stay apart in grey print: their lightness differs clearly and falls zone by zone.
 TEST(ZoneMap, ZoneColoursFallInLightness) {
     const auto luminance = [](std::string_view hex) {

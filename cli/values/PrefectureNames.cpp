@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/Utf8.h"
+
 namespace portena {
 
 const std::array<std::string_view, 47> PlainRomajiNames{
@@ -52,12 +54,44 @@ const TPrefectureNames& PrefectureNames() {
     return names;
 }
 
-} // namespace
-
-TSelectionCode OriginCodeOfKanji(std::string_view name) {
+TSelectionCode StandardNameCode(std::string_view name) {
     const TPrefectureNames& names = PrefectureNames();
     const auto found = names.find(name);
     return found == names.end() ? TSelectionCode{0} : found->second;
+}
+
+} // namespace
+
+std::string StandardKanji(std::string_view text) {
+    std::string standard;
+    standard.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const TUtf8Step step = ReadUtf8(text, pos);
+        const std::string_view character = text.substr(pos, step.Length);
+        pos += step.Length;
+        std::string_view replacement = character;
+        for (const TKanjiVariant& variant : KanjiVariants) {
+            if (variant.Variant == character) {
+                replacement = variant.Standard;
+                break;
+            }
+        }
+        standard += replacement;
+    }
+    return standard;
+}
+
+TSelectionCode OriginCodeOfKanji(std::string_view name) {
+    if (const TSelectionCode code = StandardNameCode(name); code != 0) {
+        return code;
+    }
+    // Every variant is a character beyond ASCII, so only such a text can hold one.
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return StandardNameCode(StandardKanji(name));
+        }
+    }
+    return 0;
 }
 
 std::string_view KanjiSuffixOf(std::string_view name) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The names of the prefectures beyond the kanji of PrefectureList: their suffixes, their JIS
-// X 0401 codes and their Hepburn names, each written here once.
+// The names of the prefectures beyond the kanji of PrefectureList: their suffixes, the older
+// and variant kanji they are also written with, their JIS X 0401 codes and their Hepburn names,
+// each written here once.
 
 #include <array>
 #include <string_view>
@@ -30,8 +31,26 @@ std::string_view KanjiSuffixOf(std::string_view name);
 // The same suffix in romaji: Tōkyō-to, Ōsaka-fu, Aomori-ken, Hokkaidō.
 std::string_view RomajiSuffixOf(std::string_view name);
 
-// The origin code of a prefecture's name in kanji, with or without its suffix (東京, 東京都);
-// 0 for any other text.
+// A kanji that the names are also written with, and the form that PrefectureList writes:
+// older forms (廣島, 沖繩, 鹿兒島縣), variants used in names (宮﨑, 嶋, 髙), and the
+// compatibility ideographs that some input methods give for 神, 福, 都 and 海.
+struct TKanjiVariant {
+    std::string_view Variant;
+    std::string_view Standard;
+};
+inline constexpr std::array<TKanjiVariant, 21> KanjiVariants{{
+    {"廣", "広"},     {"德", "徳"}, {"靜", "静"},     {"兒", "児"},     {"嶋", "島"},
+    {"嶌", "島"},     {"﨑", "崎"}, {"嵜", "崎"},     {"碕", "崎"},     {"縣", "県"},
+    {"繩", "縄"},     {"冲", "沖"}, {"杤", "栃"},     {"羣", "群"},     {"髙", "高"},
+    {"冨", "富"},     {"靑", "青"}, {"\uFA19", "神"}, {"\uFA1B", "福"}, {"\uFA26", "都"},
+    {"\uFA45", "海"},
+}};
+
+// `text` with every variant of KanjiVariants as its standard form; other bytes as they are.
+std::string StandardKanji(std::string_view text);
+
+// The origin code of a prefecture's name in kanji, with or without its suffix (東京, 東京都),
+// in standard or variant kanji (廣島縣); 0 for any other text.
 TSelectionCode OriginCodeOfKanji(std::string_view name);
 
 // The origin code (position in PrefectureList + 1) of JIS X 0401 code 1..47; 0 for any other.

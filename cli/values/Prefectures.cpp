@@ -1,4 +1,5 @@
-// Which prefecture a text names: JIS codes, kanji, romaji and 市内 in turn, then a suggestion.
+// Which prefecture a text names: kanji as PrefectureList writes them, JIS codes, kanji in other
+// forms, romaji and kana, and 市内 in turn, then a suggestion.
 
 #include "cli/values/Prefectures.h"
 
@@ -10,55 +11,75 @@ namespace portena {
 
 namespace {
 
-// `text` is `given` with ASCII digits; no prefecture's name starts with a digit. Gives the
-// origin code, or for a destination the destination code (市内 in romaji included). An unknown
-// name is answered with the one close name of `kind`, if there is one.
-TParsedCode Prefecture(std::string_view given, std::string_view text, TNameKind kind) {
+// The spaces that may surround a name, as a cell or an argument comes: ASCII and the
+// ideographic space (全角).
+std::string_view WithoutSurroundingSpaces(std::string_view text) {
+    constexpr std::string_view ideographicSpace = "\u3000";
+    for (;;) {
+        if (text.starts_with(' ') || text.starts_with('\t')) {
+            text.remove_prefix(1);
+        } else if (text.starts_with(ideographicSpace)) {
+            text.remove_prefix(ideographicSpace.size());
+        } else if (text.ends_with(' ') || text.ends_with('\t')) {
+            text.remove_suffix(1);
+        } else if (text.ends_with(ideographicSpace)) {
+            text.remove_suffix(ideographicSpace.size());
+        } else {
+            return text;
+        }
+    }
+}
+
+// Gives the origin code, or for a destination the destination code (市内 in romaji and kana
+// included). An unknown name is answered with the one close name of `kind`, if there is one.
+TParsedCode Prefecture(std::string_view given, TNameKind kind) {
     const auto found = [kind](TSelectionCode origin) {
         return TParsedCode{
             static_cast<TSelectionCode>(kind == TNameKind::Destination ? origin + 1 : origin), {}};
     };
-    if (given.empty()) {
+    // Most cells of a CSV file name a prefecture as PrefectureList writes it, with or without
+    // its suffix: one look-up before anything else.
+    if (const TSelectionCode code = OriginCodeOfKanji(given); code != 0) {
+        return found(code);
+    }
+    const std::string_view name = WithoutSurroundingSpaces(given);
+    if (name.empty()) {
         return TParsedCode{0, "missing"};
     }
-    if (AllDigits(text) && text.size() <= 2) {
-        if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(text)); code != 0) {
+    // No prefecture's name starts with a digit. Full-width digits start with the byte 0xEF; a
+    // name without it is read as it is, without the copy that AsciiDigits makes.
+    const std::string fullWidth = name.find('\xEF') == std::string_view::npos ? std::string()
+                                                                              : AsciiDigits(name);
+    if (const std::string_view digits = fullWidth.empty() ? name : std::string_view(fullWidth);
+        AllDigits(digits) && digits.size() <= 2) {
+        if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(digits)); code != 0) {
             return found(code);
         }
         return Refused("unknown JIS prefecture code", given);
     }
-    if (const TSelectionCode code = OriginCodeOfKanji(text); code != 0) {
+    if (const TSelectionCode code = OriginCodeOfKanji(name); code != 0) {
         return found(code);
     }
-    if (const TSelectionCode code = OriginCodeOfRomaji(given); code != 0) {
+    if (const TSelectionCode code = OriginCodeOfReading(name); code != 0) {
         return found(code);
     }
-    if (kind == TNameKind::Destination && IsLocalRomaji(given)) {
+    if (kind == TNameKind::Destination && (name == DestinationItems[0] || IsLocalReading(name))) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return Refused("unknown prefecture", given, DidYouMean(given, kind));
-}
-
-// Full-width digits start with 0xEF; a text without that byte is read as it is, without the copy
-// that AsciiDigits makes (a batch reads two names a row).
-TParsedCode WithAsciiDigits(std::string_view text, TNameKind kind) {
-    if (text.find('\xEF') == std::string_view::npos) {
-        return Prefecture(text, text, kind);
-    }
-    return Prefecture(text, AsciiDigits(text), kind);
+    return Refused("unknown prefecture", given, DidYouMean(name, kind));
 }
 
 } // namespace
 
 TParsedCode ParseOrigin(std::string_view text) {
-    return WithAsciiDigits(text, TNameKind::Origin);
+    return Prefecture(text, TNameKind::Origin);
 }
 
 TParsedCode ParseDestination(std::string_view text) {
     if (text == DestinationItems[0]) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return WithAsciiDigits(text, TNameKind::Destination);
+    return Prefecture(text, TNameKind::Destination);
 }
 
 } // namespace portena

@@ -2,7 +2,10 @@
 
 #include "cli/values/Romaji.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <unordered_map>
 
 #include "cli/values/PrefectureNames.h"
 #include "text/Utf8.h"
@@ -64,22 +67,72 @@ constexpr std::array<std::string_view, 0x56> KanaRomaji{
     "po", "ma", "mi",  "mu", "me", "mo",  "",   "ya",  "",   "yu", "",   "yo", "ra", "ri", "ru",
     "re", "ro", "wa",  "wa", "i",  "e",   "o",  "n",   "vu", "ka", "ke"};
 constexpr char32_t FirstKana = U'ぁ';
+constexpr char32_t LastKana = U'ゖ';
 constexpr char32_t SmallTsu = U'っ';
 constexpr char32_t ProlongedSound = U'ー';
 
-// Kana in romaji, or std::nullopt when the text holds anything but kana.
-std::optional<std::string> KanaToRomaji(const std::u32string& text) {
-    std::string romaji;
-    bool doubleNext = false;
+// Half-width katakana from ｦ (U+FF66) to ﾝ (U+FF9D), in full width.
+constexpr std::u32string_view HalfWidthKatakana =
+    U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモ"
+    U"ヤユヨ"
+    U"ラリルレロワン";
+constexpr char32_t FirstHalfWidthKatakana = U'ｦ';
+
+// The kana that a voicing mark (゛) or a half-voicing mark (゜) turns into, or 0. The voiced
+// kana follow their plain ones in the code chart (か が, は ば ぱ); う becomes ゔ.
+char32_t Voiced(char32_t kana, bool half) {
+    constexpr std::u32string_view voiceable = U"かきくけこさしすせそたちつてとはひふへほ";
+    constexpr std::u32string_view halfVoiceable = U"はひふへほ";
+    if (half) {
+        return halfVoiceable.find(kana) != std::u32string_view::npos ? kana + 2 : 0;
+    }
+    if (kana == U'う') {
+        return U'ゔ';
+    }
+    return voiceable.find(kana) != std::u32string_view::npos ? kana + 1 : 0;
+}
+
+// Kana in hiragana: katakana and half-width katakana as hiragana, a voicing mark (half-width,
+// combining or spacing) joined with the kana before it; std::nullopt when the text holds
+// anything but kana and the prolonged sound mark.
+std::optional<std::u32string> Hiragana(const std::u32string& text) {
+    std::u32string hiragana;
     for (char32_t c : text) {
+        if (c >= FirstHalfWidthKatakana && c < FirstHalfWidthKatakana + HalfWidthKatakana.size()) {
+            c = HalfWidthKatakana[c - FirstHalfWidthKatakana];
+        }
         if (c >= U'ァ' && c <= U'ヶ') {
             c -= U'ァ' - U'ぁ';
         }
+        const bool voicing = c == U'ﾞ' || c == U'\u3099' || c == U'゛';
+        const bool halfVoicing = c == U'ﾟ' || c == U'\u309A' || c == U'゜';
+        if (voicing || halfVoicing) {
+            const char32_t voiced = hiragana.empty() ? 0 : Voiced(hiragana.back(), halfVoicing);
+            if (voiced == 0) {
+                return std::nullopt;
+            }
+            hiragana.back() = voiced;
+            continue;
+        }
+        if (c != ProlongedSound && (c < FirstKana || c > LastKana)) {
+            return std::nullopt;
+        }
+        hiragana.push_back(c);
+    }
+    return hiragana;
+}
+
+// Kana in romaji, or std::nullopt when the text holds anything but kana.
+std::optional<std::string> KanaToRomaji(const std::u32string& text) {
+    const std::optional<std::u32string> hiragana = Hiragana(text);
+    if (!hiragana) {
+        return std::nullopt;
+    }
+    std::string romaji;
+    bool doubleNext = false;
+    for (const char32_t c : *hiragana) {
         if (c == ProlongedSound) {
             continue; // long vowels are not told apart
-        }
-        if (c < FirstKana || c > U'ゖ') {
-            return std::nullopt;
         }
         if (c == SmallTsu) {
             doubleNext = true;
@@ -113,6 +166,59 @@ std::optional<std::string> KanaToRomaji(const std::u32string& text) {
 
 bool IsVowel(char c) {
     return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o';
+}
+
+// The hyphens that input methods and word processors type for "-": full-width (－), the
+// Unicode hyphens and dashes, the minus sign, and the prolonged sound mark (ー ｰ), which a
+// Japanese keyboard gives for its "-" key.
+bool IsHyphen(char32_t c) {
+    return c == U'-' || c == U'－' || (c >= U'\u2010' && c <= U'\u2015') || c == U'−' ||
+           c == U'ー' || c == U'ｰ';
+}
+
+bool IsSeparator(char c) {
+    return c == '-' || c == ' ';
+}
+
+// The English words of the prefectures' names: every one is a prefecture (Osaka Prefecture, and
+// Hokkaido Prefecture as it is often called), Tokyo is also the Tokyo Metropolis.
+constexpr std::string_view EnglishPrefecture = "prefecture";
+constexpr std::string_view EnglishMetropolis = "metropolis";
+
+// The readings of the words that may follow a name: -to, -fu, -ken and the English ones.
+const std::vector<std::string>& SuffixReadings() {
+    static const std::vector<std::string> readings = [] {
+        std::vector<std::string> all;
+        for (const TPrefectureSuffix& suffix : PrefectureSuffixes) {
+            all.push_back(CanonicalReading(suffix.Romaji));
+        }
+        all.push_back(CanonicalReading(EnglishPrefecture));
+        all.push_back(CanonicalReading(EnglishMetropolis));
+        return all;
+    }();
+    return readings;
+}
+
+// Every reading that names one prefecture, with the origin code it names.
+using TReadings = std::unordered_map<std::string, TSelectionCode>;
+
+const TReadings& PrefectureReadings() {
+    static const TReadings readings = [] {
+        TReadings all;
+        for (std::size_t i = 0; i < PlainRomajiNames.size(); ++i) {
+            const auto code = static_cast<TSelectionCode>(i + 1);
+            const std::string name(PlainRomajiNames[i]);
+            const std::string_view suffix = RomajiSuffixOf(PrefectureItems[i]);
+            all.emplace(CanonicalReading(name), code);
+            all.emplace(CanonicalReading(name + std::string(suffix)), code);
+            all.emplace(CanonicalReading(name + std::string(EnglishPrefecture)), code);
+            if (PrefectureItems[i] == "東京") {
+                all.emplace(CanonicalReading(name + std::string(EnglishMetropolis)), code);
+            }
+        }
+        return all;
+    }();
+    return readings;
 }
 
 } // namespace
@@ -174,6 +280,7 @@ std::string CanonicalReading(std::string_view folded) {
 
 std::optional<std::string> FoldRomaji(std::string_view text) {
     std::string folded;
+    bool letter = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const TUtf8Step step = ReadUtf8(text, pos);
@@ -189,10 +296,17 @@ std::optional<std::string> FoldRomaji(std::string_view text) {
         }
         if (c >= U'A' && c <= U'Z') {
             folded.push_back(static_cast<char>(c - U'A' + U'a'));
-        } else if ((c >= U'a' && c <= U'z') || c == U'-' || c == U' ') {
+            letter = true;
+        } else if (c >= U'a' && c <= U'z') {
             folded.push_back(static_cast<char>(c));
+            letter = true;
+        } else if (IsHyphen(c)) {
+            folded.push_back('-');
+        } else if (c == U' ' || c == U'\u3000') {
+            folded.push_back(' ');
         } else if (const char vowel = MarkedVowel(c); vowel != 0) {
             folded.push_back(vowel);
+            letter = true;
         } else if (c == U'\u0304' || c == U'\u0302') {
             // A combining macron or circumflex, as decomposed input carries it: the vowel
             // before it is already there.
@@ -203,68 +317,56 @@ std::optional<std::string> FoldRomaji(std::string_view text) {
             return std::nullopt;
         }
     }
-    if (folded.empty()) {
+    if (!letter) {
         return std::nullopt;
     }
     return folded;
 }
 
-TSelectionCode OriginCodeOfRomaji(std::string_view text) {
-    const std::optional<std::string> folded = FoldRomaji(text);
-    if (!folded) {
-        return 0;
-    }
-    const std::string_view word = *folded;
-    for (std::size_t i = 0; i < PlainRomajiNames.size(); ++i) {
-        const std::string_view name = PlainRomajiNames[i];
-        if (!word.starts_with(name)) {
-            continue;
-        }
-        std::string_view rest = word.substr(name.size());
-        if (!rest.empty() && (rest.front() == '-' || rest.front() == ' ')) {
-            rest.remove_prefix(1);
-            if (rest.empty()) {
-                continue; // "tokyo-" names no full form
-            }
-        }
-        const std::string_view suffix = RomajiSuffixOf(PrefectureItems[i]);
-        if (rest.empty() || (!suffix.empty() && rest == suffix)) {
-            return static_cast<TSelectionCode>(i + 1);
-        }
-    }
-    return 0;
-}
-
-bool IsLocalRomaji(std::string_view text) {
-    const std::optional<std::string> folded = FoldRomaji(text);
-    if (!folded) {
-        return false;
-    }
-    for (const std::string_view name : LocalRomajiNames) {
-        if (*folded == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> ReadingsOf(std::string_view text) {
+std::optional<std::string> ReadingOf(std::string_view text) {
     std::optional<std::string> romaji = FoldRomaji(text);
     if (!romaji) {
         romaji = KanaToRomaji(CodePointsOf(text));
     }
     if (!romaji) {
+        return std::nullopt;
+    }
+    return CanonicalReading(*romaji);
+}
+
+std::vector<std::string> ReadingsOf(std::string_view text) {
+    std::optional<std::string> reading = ReadingOf(text);
+    if (!reading) {
         return {};
     }
-    std::vector<std::string> readings{CanonicalReading(*romaji)};
-    const std::string letters = LettersOf(*romaji);
-    for (const TPrefectureSuffix& suffix : PrefectureSuffixes) {
-        if (letters.size() > suffix.Romaji.size() && letters.ends_with(suffix.Romaji)) {
-            readings.push_back(CanonicalReading(
-                std::string_view(letters).substr(0, letters.size() - suffix.Romaji.size())));
+    std::vector<std::string> readings{*reading};
+    for (const std::string& suffix : SuffixReadings()) {
+        if (reading->size() > suffix.size() && reading->ends_with(suffix)) {
+            readings.push_back(reading->substr(0, reading->size() - suffix.size()));
         }
     }
     return readings;
+}
+
+TSelectionCode OriginCodeOfReading(std::string_view text) {
+    const std::optional<std::string> folded = FoldRomaji(text);
+    if (folded && (IsSeparator(folded->front()) || IsSeparator(folded->back()))) {
+        return 0; // "tokyo-" names no full form
+    }
+    const std::optional<std::string> reading = ReadingOf(text);
+    if (!reading) {
+        return 0;
+    }
+    const TReadings& readings = PrefectureReadings();
+    const auto found = readings.find(*reading);
+    return found == readings.end() ? TSelectionCode{0} : found->second;
+}
+
+bool IsLocalReading(std::string_view text) {
+    const std::optional<std::string> reading = ReadingOf(text);
+    return reading && std::ranges::any_of(LocalRomajiNames, [&](std::string_view name) {
+               return *reading == CanonicalReading(name);
+           });
 }
 
 } // namespace portena

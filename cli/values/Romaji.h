@@ -1,8 +1,9 @@
 #pragma once
 
 // Prefectures written in Latin letters or kana: the Hepburn names that maps and addresses use,
-// as people type them (any case, with or without macrons, with or without -to, -fu or -ken),
-// and the one spelling that every way of writing a reading comes down to.
+// as people type them (any case, with or without macrons, with or without -to, -fu or -ken, in
+// Kunrei or wāpuro spelling), and the one spelling that every way of writing a reading comes
+// down to.
 
 #include <optional>
 #include <string>
@@ -14,16 +15,10 @@
 namespace portena {
 
 // `text` in lowercase ASCII: macrons and circumflexes dropped (precomposed or combining),
-// full-width letters as ASCII; "-" and " " kept. std::nullopt when the text holds anything else
-// or is empty, so that Japanese text is never taken for romaji.
+// full-width letters as ASCII, full-width and typographic hyphens as "-", the ideographic space
+// as " ". std::nullopt when the text holds anything else or no letter, so that Japanese text
+// is never taken for romaji.
 std::optional<std::string> FoldRomaji(std::string_view text);
-
-// The origin code of a prefecture's Hepburn name, with the suffix that belongs to it attached
-// directly, after "-" or after " " (Tokyo-to, Osaka-fu, Hyōgo-ken, hyogoken); 0 for any other text.
-TSelectionCode OriginCodeOfRomaji(std::string_view text);
-
-// "shinai" or "local", in any case.
-bool IsLocalRomaji(std::string_view text);
 
 // One spelling for every way of writing a reading in Latin letters (`folded` as FoldRomaji
 // gives it): Kunrei and Nihon-shiki syllables in Hepburn (si shi, tu tsu, hu fu, zi ji, sya sha,
@@ -31,8 +26,22 @@ bool IsLocalRomaji(std::string_view text);
 // Letters only; "-" and " " dropped.
 std::string CanonicalReading(std::string_view folded);
 
+// The reading of `text` in romaji (as FoldRomaji takes it) or in kana (hiragana, katakana,
+// half-width katakana), as CanonicalReading spells it; std::nullopt for any other text.
+std::optional<std::string> ReadingOf(std::string_view text);
+
 // The readings that `text` in romaji or kana may stand for, as CanonicalReading spells them: as
-// given, and without a suffix (Tokyo-to, ひょうごけん). None for any other text.
+// given, and without a suffix (Tokyo-to, ひょうごけん, Osaka Prefecture). None for any other
+// text.
 std::vector<std::string> ReadingsOf(std::string_view text);
+
+// The origin code of the one prefecture whose name `text` reads as, in any spelling that
+// CanonicalReading takes, in kana, with the suffix that belongs to it (Tokyo-to, Hyōgo-ken,
+// ひょうごけん, Sizuoka-ken) or an English word of its name (Tokyo Metropolis, Osaka Prefecture);
+// 0 for any other text. A "-" or " " may part the words but not begin or end the text.
+TSelectionCode OriginCodeOfReading(std::string_view text);
+
+// 市内 in romaji or kana: "shinai", "local" in any case, しない.
+bool IsLocalReading(std::string_view text);
 
 } // namespace portena

@@ -1,4 +1,5 @@
-// Suggestions for unknown prefectures: the one name with the same reading, or one edit away.
+// Suggestions for unknown prefectures: the one name that the text is the same name as, or a slip
+// of.
 
 #include "cli/values/Suggest.h"
 
@@ -17,80 +18,131 @@ namespace {
 
 using TCodePoints = std::u32string;
 
-// Kanji that the names are also written with: older forms (廣島, 沖繩) and others of the same
-// reading (大坂, 茨木, 宮崎 as 宮﨑).
-constexpr std::array<std::pair<char32_t, char32_t>, 16> SameReadingKanji{{
-    {U'廣', U'広'},
-    {U'德', U'徳'},
-    {U'靜', U'静'},
-    {U'兒', U'児'},
-    {U'嶋', U'島'},
-    {U'嶌', U'島'},
-    {U'﨑', U'崎'},
-    {U'嵜', U'崎'},
-    {U'碕', U'崎'},
+// Kanji that an input method offers for another of the same reading, so that picking the wrong
+// one of its candidates writes 大坂 for 大阪, 神奈河 for 神奈川 or 崎玉 for 埼玉. Not 木 for 城:
+// 茨木 is a city of its own, in 大阪府, and a parcel for it is not one for 茨城.
+constexpr std::array<std::pair<char32_t, char32_t>, 7> Homophones{{
     {U'坂', U'阪'},
-    {U'縣', U'県'},
-    {U'冲', U'沖'},
-    {U'杤', U'栃'},
-    {U'木', U'城'},
-    {U'繩', U'縄'},
-    {U'羣', U'群'},
+    {U'河', U'川'},
+    {U'崎', U'埼'},
+    {U'埼', U'崎'},
+    {U'丘', U'岡'},
+    {U'智', U'知'},
+    {U'那', U'奈'},
 }};
 
-bool SameKanjiReading(char32_t given, char32_t name) {
-    if (given == name) {
-        return true;
-    }
-    return std::ranges::any_of(SameReadingKanji, [&](const auto& pair) {
-        return pair.first == given && pair.second == name;
-    });
+bool AreHomophones(char32_t given, char32_t name) {
+    return std::ranges::any_of(
+        Homophones, [&](const auto& pair) { return pair.first == given && pair.second == name; });
 }
 
-bool SameKanjiReading(const TCodePoints& given, const TCodePoints& name) {
-    if (given.size() != name.size()) {
+// The position of the first code point where `a` and `b` differ; the shorter one's size when
+// one starts with the other.
+std::size_t FirstDifference(const TCodePoints& a, const TCodePoints& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+
+bool SameFrom(const TCodePoints& a, std::size_t fromA, const TCodePoints& b, std::size_t fromB) {
+    return a.size() - fromA == b.size() - fromB &&
+           std::equal(a.begin() + static_cast<std::ptrdiff_t>(fromA), a.end(),
+                      b.begin() + static_cast<std::ptrdiff_t>(fromB));
+}
+
+// `given` is `name` with one code point left out or added, but not at the front: the first
+// letter is the one people look at, and without it a name is often another word (Oyama for
+// Toyama).
+bool OneLeftOutOrAdded(const TCodePoints& given, const TCodePoints& name) {
+    const TCodePoints& longer = given.size() > name.size() ? given : name;
+    const TCodePoints& shorter = given.size() > name.size() ? name : given;
+    if (longer.size() != shorter.size() + 1) {
         return false;
     }
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        if (!SameKanjiReading(given[i], name[i])) {
-            return false;
+    const std::size_t at = FirstDifference(shorter, longer);
+    return at > 0 && SameFrom(shorter, at, longer, at + 1);
+}
+
+// A slip in a name in kanji: a kanji of the same reading picked by mistake (大坂), or one kanji
+// left out or added in a name of three or more (和歌, 北海道道). Any other kanji in its place
+// makes another word, often the opposite one (市外 for 市内, 北京 for 東京).
+bool IsKanjiSlip(const TCodePoints& given, const TCodePoints& name) {
+    if (given.size() == name.size()) {
+        const std::size_t at = FirstDifference(given, name);
+        return at < given.size() && AreHomophones(given[at], name[at]) &&
+               SameFrom(given, at + 1, name, at + 1);
+    }
+    return name.size() >= 3 && OneLeftOutOrAdded(given, name);
+}
+
+// Whether the keys of two letters are neighbours on a QWERTY keyboard, as a finger slips.
+bool NeighbouringKeys(char32_t a, char32_t b) {
+    constexpr std::array<std::u32string_view, 3> rows{U"qwertyuiop", U"asdfghjkl", U"zxcvbnm"};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::size_t at = rows[row].find(a);
+        if (at == std::u32string_view::npos) {
+            continue;
         }
+        const auto holds = [&](std::size_t r, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i <= to; ++i) {
+                if (i < rows[r].size() && rows[r][i] == b) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Each row lies half a key to the right of the one above it.
+        return holds(row, at == 0 ? 0 : at - 1, at + 1) ||
+               (row > 0 && holds(row - 1, at, at + 1)) ||
+               (row + 1 < rows.size() && holds(row + 1, at == 0 ? 0 : at - 1, at));
     }
-    return true;
+    return false;
 }
 
-// At most one edit apart: a code point inserted, removed or replaced, or two neighbours swapped.
-bool OneEditApart(const TCodePoints& a, const TCodePoints& b) {
-    const TCodePoints& longer = a.size() >= b.size() ? a : b;
-    const TCodePoints& shorter = a.size() >= b.size() ? b : a;
-    if (longer.size() - shorter.size() > 1) {
+bool IsConsonant(char32_t c) {
+    return c >= U'a' && c <= U'z' &&
+           std::u32string_view(U"aiueo").find(c) == std::u32string_view::npos;
+}
+
+// Romaji names shorter than this get no suggestion: one slip in four letters is a quarter of the
+// word, and most four-letter words one slip from Nara, Saga, Oita or Gifu are other places.
+constexpr std::size_t ShortestSlippedReading = 5;
+
+// A slip in a reading: a letter typed with the key beside it, or i for y as other languages
+// write kyo (Tokio); two neighbouring letters swapped; one letter left out or added, but not the
+// first nor after the last. Another letter in a letter's place is as often another word as a slip
+// (Kanazawa, Iwata, Chita, Osaki), so it takes the keyboard's word for it.
+bool IsReadingSlip(const TCodePoints& given, const TCodePoints& name) {
+    if (name.size() < ShortestSlippedReading) {
         return false;
     }
-    std::size_t front = 0;
-    while (front < shorter.size() && shorter[front] == longer[front]) {
-        ++front;
+    if (given.size() != name.size()) {
+        // A letter after the end makes another word more often than a slip (Shigai, 市外).
+        const bool addedAtTheEnd = given.size() > name.size() && given.starts_with(name);
+        return !addedAtTheEnd && OneLeftOutOrAdded(given, name);
     }
-    if (front == longer.size()) {
-        return true; // equal
+    const std::size_t at = FirstDifference(given, name);
+    if (at == given.size()) {
+        return false;
     }
-    if (longer.size() != shorter.size()) {
-        return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(front), shorter.end(),
-                          longer.begin() + static_cast<std::ptrdiff_t>(front) + 1);
+    if (SameFrom(given, at + 1, name, at + 1)) {
+        const bool iForY =
+            given[at] == U'i' && name[at] == U'y' && at > 0 && IsConsonant(name[at - 1]);
+        return iForY || NeighbouringKeys(given[at], name[at]);
     }
-    const auto rest = [&](std::size_t from) {
-        return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(from), shorter.end(),
-                          longer.begin() + static_cast<std::ptrdiff_t>(from));
-    };
-    const bool swapped = front + 1 < shorter.size() && shorter[front] == longer[front + 1] &&
-                         shorter[front + 1] == longer[front] && rest(front + 2);
-    return rest(front + 1) || swapped;
+    return at + 1 < given.size() && given[at] == name[at + 1] && given[at + 1] == name[at] &&
+           SameFrom(given, at + 2, name, at + 2);
 }
 
-// How close a name is to the text: the same reading, one edit away, or neither.
-enum class TCloseness { SameReading, OneEdit, Far };
+// How close a name is to the text: the same name (in other kanji, another spelling of its
+// reading, or with a wrong suffix), a slip of it, or neither.
+enum class TCloseness { SameName, Slip, Far };
 
 struct TGiven {
-    TCodePoints Points;                // the text
+    TCodePoints Points;                // the text, in standard kanji
     TCodePoints Stem;                  // without a final suffix (都, 府, 県)
     std::vector<TCodePoints> Readings; // in romaji, when the text is romaji or kana
 };
@@ -133,26 +185,24 @@ const std::vector<TCandidate>& Candidates() {
 
 TCloseness Closeness(const TGiven& given, const TCandidate& candidate) {
     for (const TCodePoints& name : candidate.Names) {
-        if (SameKanjiReading(given.Points, name) || SameKanjiReading(given.Stem, name)) {
-            return TCloseness::SameReading;
+        if (given.Points == name || given.Stem == name) {
+            return TCloseness::SameName;
         }
     }
     for (const TCodePoints& reading : given.Readings) {
-        for (const TCodePoints& name : candidate.Readings) {
-            if (reading == name) {
-                return TCloseness::SameReading;
-            }
+        if (std::ranges::find(candidate.Readings, reading) != candidate.Readings.end()) {
+            return TCloseness::SameName;
         }
     }
     for (const TCodePoints& name : candidate.Names) {
-        if (OneEditApart(given.Points, name)) {
-            return TCloseness::OneEdit;
+        if (IsKanjiSlip(given.Points, name) || IsKanjiSlip(given.Stem, name)) {
+            return TCloseness::Slip;
         }
     }
     for (const TCodePoints& reading : given.Readings) {
         for (const TCodePoints& name : candidate.Readings) {
-            if (OneEditApart(reading, name)) {
-                return TCloseness::OneEdit;
+            if (IsReadingSlip(reading, name)) {
+                return TCloseness::Slip;
             }
         }
     }
@@ -163,7 +213,7 @@ TCloseness Closeness(const TGiven& given, const TCandidate& candidate) {
 
 TSelectionCode ClosestDestination(std::string_view text, TNameKind kind) {
     TGiven given;
-    given.Points = CodePointsOf(text);
+    given.Points = CodePointsOf(StandardKanji(text));
     given.Stem = given.Points;
     for (const TPrefectureSuffix& suffix : PrefectureSuffixes) {
         const TCodePoints kanji = CodePointsOf(suffix.Kanji);
