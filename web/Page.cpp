@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Encoding.h"
 #include "cli/modes/RateTable.h"
 #include "cli/modes/ZoneMap.h"
 #include "cli/values/Prefectures.h"
@@ -131,6 +132,13 @@ std::optional<TOption> OptionOfBit(int bit) {
     }
 }
 
+// CP932 as the command line names it; the C library of the browser build knows the same
+// characters only as Shift_JIS, which writes every character of a rate table (kanji, kana,
+// ASCII) in the same bytes.
+TEncoding ShiftJis() {
+    return EncodingNamed("cp932").value_or(EncodingNamed("shift_jis").value_or(TEncoding{}));
+}
+
 std::string Joined(TCatalogue items) {
     std::string text;
     for (const std::string_view item : items) {
@@ -182,12 +190,18 @@ EMSCRIPTEN_KEEPALIVE int PortenaOptionsAfterClick(int options, int changed) {
 }
 
 // The bytes of the rate table of the origin with the options, as `portena-quote --table`
-// writes them: 0 UTF-8, 1 UTF-8 with a byte order mark, 2 Shift_JIS. Their count is
-// PortenaTableLength's; the bytes hold no NUL.
+// writes them: 0 UTF-8 (--output-encoding utf-8), 1 the same after a byte-order mark (--bom),
+// 2 Shift_JIS (--output-encoding cp932). Their count is PortenaTableLength's; they hold no NUL.
 EMSCRIPTEN_KEEPALIVE const char* PortenaTableBytes(const char* origin, const char* goodsValue,
                                                    int options, int encoding) {
-    (void)encoding;
-    return Answer(RateTableCsv(RequestOf(origin, "", "", goodsValue, options)));
+    const std::string csv =
+        RateTableCsv(BuildRateTable(RequestOf(origin, "", "", goodsValue, options)));
+    TOutputEncoder encoder(encoding == 2 ? ShiftJis() : TEncoding{}, encoding == 1);
+    std::string bytes(encoder.Prefix());
+    if (encoder.Encode(csv, bytes) != std::string::npos) {
+        bytes.clear(); // a character the encoding lacks: nothing rather than half a table
+    }
+    return Answer(std::move(bytes));
 }
 
 EMSCRIPTEN_KEEPALIVE int PortenaTableLength() {

@@ -344,8 +344,9 @@ class TPage(unittest.TestCase):
                     expected = Quote("--table", origin, *args).decode()
                     rows = [line.split(",") for line in expected.splitlines()]
                     got = self.TableRows()
-                    self.assertEqual([r[:2] for r in got], [r[:2] for r in rows])
-                    self.assertTrue(all(cell == "" for r in got[1:] for cell in r[2:]))
+                    totals = rows[0].index("zone") + 1
+                    self.assertEqual([r[:totals] for r in got], [r[:totals] for r in rows])
+                    self.assertTrue(all(cell == "" for r in got[1:] for cell in r[totals:]))
                     continue
                 expected = Quote("--table", origin, *args).decode()
                 self.assertEqual(self.TableRows(),
@@ -361,7 +362,7 @@ class TPage(unittest.TestCase):
                          [l.split(",") for l in Quote("--table", "東京", "--express").decode().splitlines()])
 
     def test_downloads_are_the_bytes_of_portena_quote_table(self):
-        cases = [("CSV (UTF-8)", []), ("CSV (Shift_JIS)", [])]
+        cases = [("CSV (UTF-8)", ["--bom"]), ("CSV (Shift_JIS)", ["--output-encoding", "cp932"])]
         self.Pick("発送元", "大阪")
         self.SetBoxes(("保冷郵便", "代金引換"))
         self.Pick("品代", " 5万円迄")
@@ -456,8 +457,9 @@ class TPage(unittest.TestCase):
         # whose suggestion, if any, is read from its message.
         taken = {"大阪": "大阪", "大阪府": "大阪", "osaka": "大阪", "Ōsaka-fu": "大阪", "27": "大阪",
                  "２７": "大阪", "tokyo": "東京", "東京都": "東京", "hokkaido": "北海道",
-                 "04": "宮城", "市内": "市内", "shinai": "市内"}
-        refused = ["大坂", "廣島", "とうきょう", "おおさか", "kyouto", "tokio", "xyzzy", "東京県"]
+                 "04": "宮城", "市内": "市内", "shinai": "市内", "廣島": "広島", "とうきょう": "東京",
+                 "おおさか": "大阪", "kyouto": "京都"}
+        refused = ["大坂", "tokio", "xyzzy", "東京県", "とうきよ"]
         cases = list(taken) + refused
         search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
         for text in cases:
