@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/Encoding.h"
 #include "cli/modes/RateTable.h"
