@@ -336,21 +336,21 @@ class TPage(unittest.TestCase):
                 self.SetBoxes(boxes)
                 if goods:
                     self.Pick("品代", goods)
-                args = QuoteOptions(boxes, goods) if goods or "代金引換" not in boxes else \
-                    [BOXES[b] for b in boxes if b != "代金引換"]
-                if "代金引換" in boxes and not goods:
-                    # Without a goods value the totals are missing, as in the window; the tool
-                    # needs a value, so only the zones are compared.
-                    expected = Quote("--table", origin, *args).decode()
-                    rows = [line.split(",") for line in expected.splitlines()]
-                    got = self.TableRows()
+                no_value = "代金引換" in boxes and not goods
+                # portena-quote needs a goods value with --cod; without one the page's table
+                # keeps the destinations and zones and leaves the totals empty, as the window
+                # gives no price.
+                args = [BOXES[b] for b in boxes if b != "代金引換"] if no_value else \
+                    QuoteOptions(boxes, goods)
+                rows = [line.split(",") for line in
+                        Quote("--table", origin, *args).decode().splitlines()]
+                got = self.TableRows()
+                if no_value:
                     totals = rows[0].index("zone") + 1
                     self.assertEqual([r[:totals] for r in got], [r[:totals] for r in rows])
                     self.assertTrue(all(cell == "" for r in got[1:] for cell in r[totals:]))
-                    continue
-                expected = Quote("--table", origin, *args).decode()
-                self.assertEqual(self.TableRows(),
-                                 [line.split(",") for line in expected.splitlines()])
+                else:
+                    self.assertEqual(got, rows)
 
     def test_table_follows_the_origin_and_the_boxes(self):
         self.assertEqual(self.TableRows(), [])
