@@ -65,8 +65,13 @@ const char* Tr(const char* message) {
     return ::dgettext(MessageDomain, message);
 }
 
-const char* TrPlural(const char* singular, const char* plural, unsigned long count) {
-    return ::dngettext(MessageDomain, singular, plural, count);
+const char* TrPlural(const char* singular, const char* plural, std::uint64_t count) {
+    // gettext takes an unsigned long, 32 bits in WebAssembly. The plural rules of languages look
+    // at the last digits and at whether the count is large, which a million and the last six
+    // digits keep.
+    constexpr std::uint64_t Million = 1000000;
+    const std::uint64_t kept = count < Million ? count : Million + count % Million;
+    return ::dngettext(MessageDomain, singular, plural, static_cast<unsigned long>(kept));
 }
 
 std::string FormatMessage(std::string_view pattern,

@@ -8,6 +8,7 @@
 // Values go into a message as {0}, {1}, ... through FormatMessage, so that a translation can put
 // them in the order its language needs. xgettext finds both marks; see po/catalogue.py.
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -38,7 +39,7 @@ const char* Tr(const char* message);
 
 // The translation of a message about `count` things: singular or plural in English, the one form
 // in Japanese.
-const char* TrPlural(const char* singular, const char* plural, unsigned long count);
+const char* TrPlural(const char* singular, const char* plural, std::uint64_t count);
 
 // Marks a message for the catalogue without translating it yet.
 constexpr const char* TrLater(const char* message) {

@@ -55,6 +55,7 @@ usr/share/doc/portena/readme.txt                      utf8
 usr/share/bash-completion/completions/portena-quote   file
 usr/share/zsh/vendor-completions/_portena-quote       file
 usr/share/fish/vendor_completions.d/portena-quote.fish file
+usr/share/portena/web/portena.html                    utf8
 usr/share/doc/portena/copyright                       utf8
 usr/share/doc/portena/changelog.gz                    gzip
 EOF

@@ -1,0 +1,240 @@
+// What the web page asks of the engine: the lists, a quote, which services go together, the rate
+// table, the zone map and the names a prefecture may be typed as. The page holds no tariff or
+// name of its own; everything it shows comes through these calls.
+//
+// Texts cross as NUL-terminated UTF-8. Each call that answers with text keeps its answer in one
+// buffer until the next call, which the page copies out at once (the page runs on one thread).
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/Encoding.h"
+#include "cli/modes/RateTable.h"
+#include "cli/modes/ZoneMap.h"
+#include "cli/values/Prefectures.h"
+#include "cli/values/Suggest.h"
+#include "tariff/Catalogues.h"
+#include "tariff/Options.h"
+#include "tariff/Quote.h"
+
+namespace portena {
+
+namespace {
+
+// Between the fields of an answer: a byte that no item, price or message holds.
+constexpr char FieldSeparator = '\x1f';
+
+std::string& Reply() {
+    static std::string reply;
+    return reply;
+}
+
+const char* Answer(std::string text) {
+    Reply() = std::move(text);
+    return Reply().c_str();
+}
+
+// The page's check boxes as bits, in the window's order of its five options.
+enum TOptionBit : int {
+    BitExpress = 1,
+    BitChilled = 2,
+    BitDate = 4,
+    BitCollect = 8,
+    BitCod = 16,
+};
+
+TQuoteOptions OptionsOf(int bits) {
+    TQuoteOptions options;
+    options.Express = (bits & BitExpress) != 0;
+    options.Chilled = (bits & BitChilled) != 0;
+    options.DateDesignated = (bits & BitDate) != 0;
+    options.CollectOnDelivery = (bits & BitCollect) != 0;
+    options.CashOnDelivery = (bits & BitCod) != 0;
+    return options;
+}
+
+int BitsOf(const TQuoteOptions& options) {
+    return (options.Express ? BitExpress : 0) | (options.Chilled ? BitChilled : 0) |
+           (options.DateDesignated ? BitDate : 0) | (options.CollectOnDelivery ? BitCollect : 0) |
+           (options.CashOnDelivery ? BitCod : 0);
+}
+
+// A request from the shown texts of the lists, as the window's calculate command builds it.
+TQuoteRequest RequestOf(const char* origin, const char* destination, const char* weight,
+                        const char* goodsValue, int bits) {
+    TQuoteRequest request;
+    request.OriginCode = SelectionCodeOf(PrefectureList, origin);
+    request.DestinationCode = SelectionCodeOf(DestinationList, destination);
+    request.WeightClass = SelectionCodeOf(WeightClassList, weight);
+    request.GoodsValueBand = SelectionCodeOf(GoodsValueList, goodsValue);
+    request.Options = OptionsOf(bits);
+    return request;
+}
+
+bool& Flag(TQuoteOptions& options, TOption option) {
+    switch (option) {
+    case TOption::Express:
+        return options.Express;
+    case TOption::Chilled:
+        return options.Chilled;
+    case TOption::DateDesignated:
+        return options.DateDesignated;
+    case TOption::CollectOnDelivery:
+        return options.CollectOnDelivery;
+    case TOption::CashOnDelivery:
+        break;
+    }
+    return options.CashOnDelivery;
+}
+
+void RunRule(TQuoteOptions& options, TOption option);
+
+// A box set to `checked`: when that changes it, its rule runs at once, as the window's boxes
+// run theirs on every change of state, also one that another box's rule makes.
+void SetOption(TQuoteOptions& options, TOption option, bool checked) {
+    bool& flag = Flag(options, option);
+    if (flag != checked) {
+        flag = checked;
+        RunRule(options, option);
+    }
+}
+
+// The rule of the tariff for a box that has just changed, carried out on the boxes.
+void RunRule(TQuoteOptions& options, TOption option) {
+    const TOptionChange change = ChangeOf(option, IsSet(options, option));
+    for (const TOption other : change.Unchecked) {
+        SetOption(options, other, false);
+    }
+    if (change.CheckedAgain) {
+        SetOption(options, option, true);
+    }
+}
+
+std::optional<TOption> OptionOfBit(int bit) {
+    switch (bit) {
+    case BitExpress:
+        return TOption::Express;
+    case BitChilled:
+        return TOption::Chilled;
+    case BitDate:
+        return TOption::DateDesignated;
+    case BitCollect:
+        return TOption::CollectOnDelivery;
+    case BitCod:
+        return TOption::CashOnDelivery;
+    default:
+        return std::nullopt;
+    }
+}
+
+// CP932 as the command line names it; the C library of the browser build knows the same
+// characters only as Shift_JIS, which writes every character of a rate table (kanji, kana,
+// ASCII) in the same bytes.
+TEncoding ShiftJis() {
+    return EncodingNamed("cp932").value_or(EncodingNamed("shift_jis").value_or(TEncoding{}));
+}
+
+std::string Joined(TCatalogue items) {
+    std::string text;
+    for (const std::string_view item : items) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += item;
+    }
+    return text;
+}
+
+} // namespace
+
+} // namespace portena
+
+using namespace portena;
+
+extern "C" {
+
+// The items of list 0 (発送元), 1 (お届先), 2 (重さ) or 3 (品代), one a line, in their order.
+EMSCRIPTEN_KEEPALIVE const char* PortenaItems(int list) {
+    static constexpr std::array<TCatalogue, 4> Lists{PrefectureList, DestinationList,
+                                                     WeightClassList, GoodsValueList};
+    if (list < 0 || list >= static_cast<int>(Lists.size())) {
+        return Answer({});
+    }
+    return Answer(Joined(Lists[static_cast<std::size_t>(list)]));
+}
+
+// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, separated
+// by U+001F.
+EMSCRIPTEN_KEEPALIVE const char* PortenaQuote(const char* origin, const char* destination,
+                                              const char* weight, const char* goodsValue,
+                                              int options) {
+    const TQuoteResult result =
+        CalculateQuote(RequestOf(origin, destination, weight, goodsValue, options));
+    return Answer(result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
+                  std::to_string(result.Zone) + FieldSeparator + result.WarningText);
+}
+
+// The check boxes' bits once the rules have run after the user switched the box `changed`,
+// whose new state `options` holds.
+EMSCRIPTEN_KEEPALIVE int PortenaOptionsAfterClick(int options, int changed) {
+    TQuoteOptions boxes = OptionsOf(options);
+    if (const std::optional<TOption> option = OptionOfBit(changed)) {
+        RunRule(boxes, *option);
+    }
+    return BitsOf(boxes);
+}
+
+// The bytes of the rate table of the origin with the options, as `portena-quote --table`
+// writes them: 0 UTF-8 (--output-encoding utf-8), 1 the same after a byte-order mark (--bom),
+// 2 Shift_JIS (--output-encoding cp932). Their count is PortenaTableLength's; they hold no NUL.
+EMSCRIPTEN_KEEPALIVE const char* PortenaTableBytes(const char* origin, const char* goodsValue,
+                                                   int options, int encoding) {
+    const std::string csv =
+        RateTableCsv(BuildRateTable(RequestOf(origin, "", "", goodsValue, options)));
+    TOutputEncoder encoder(encoding == 2 ? ShiftJis() : TEncoding{}, encoding == 1);
+    std::string bytes(encoder.Prefix());
+    if (encoder.Encode(csv, bytes) != std::string::npos) {
+        bytes.clear(); // a character the encoding lacks: nothing rather than half a table
+    }
+    return Answer(std::move(bytes));
+}
+
+EMSCRIPTEN_KEEPALIVE int PortenaTableLength() {
+    return static_cast<int>(Reply().size());
+}
+
+// The zone map of the origin, with the totals of the weight if one is given, as
+// `portena-quote --map` draws it.
+EMSCRIPTEN_KEEPALIVE const char* PortenaMap(const char* origin, const char* weight,
+                                            const char* goodsValue, int options) {
+    return Answer(ZoneMapSvg(RequestOf(origin, "", weight, goodsValue, options)));
+}
+
+// The fills of zones 1 to 4 on the map, one a line.
+EMSCRIPTEN_KEEPALIVE const char* PortenaZoneColours() {
+    std::string text;
+    for (const std::string_view colour : ZoneColours) {
+        text += colour;
+        text += '\n';
+    }
+    return Answer(text);
+}
+
+// A destination typed as portena-quote takes it: the item it names, or empty; then the item of
+// the one close name that portena-quote would suggest, or empty.
+EMSCRIPTEN_KEEPALIVE const char* PortenaFindDestination(const char* text) {
+    const TParsedCode parsed = ParseDestination(text);
+    const std::string_view found = parsed.Ok() ? ItemOf(DestinationList, parsed.Code) : "";
+    const std::string_view close =
+        parsed.Ok() ? ""
+                    : ItemOf(DestinationList, ClosestDestination(text, TNameKind::Destination));
+    return Answer(std::string(found) + FieldSeparator + std::string(close));
+}
+
+} // extern "C"

@@ -1,0 +1,546 @@
+#!/usr/bin/python3
+"""The web page in a real browser: headless Chromium driven through WebDriver, the page opened
+from file:// with the network refused. Its answers are held against portena-quote run on the same
+inputs, so that the page and the tool can never drift apart.
+
+    page_test.py --page build-web/portena.html --quote build/cli/portena-quote [TPage.test_...]
+"""
+
+import argparse
+import itertools
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE = None
+QUOTE = None
+DRIVER = None
+DOWNLOADS = None
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+PREFECTURES = [
+    "北海道", "青森", "岩手", "秋田", "山形", "宮城", "福島", "茨城", "栃木", "群馬",
+    "埼玉", "千葉", "東京", "神奈川", "山梨", "新潟", "長野", "富山", "石川", "福井",
+    "静岡", "愛知", "岐阜", "三重", "滋賀", "京都", "大阪", "兵庫", "奈良", "和歌山",
+    "鳥取", "岡山", "島根", "広島", "山口", "香川", "徳島", "愛媛", "高知", "福岡",
+    "佐賀", "大分", "熊本", "長崎", "宮崎", "鹿児島", "沖縄"]
+WEIGHTS = [" 2kg迄", " 4kg迄", " 6kg迄", " 8kg迄", "10kg迄", "12kg迄", "14kg迄", "16kg迄",
+           "18kg迄", "20kg迄", "25kg迄", "30kg迄"]
+GOODS = [" 1万円迄", " 5万円迄", "10万円迄", "15万円迄", "20万円迄", "25万円迄", "30万円迄",
+         "35万円迄", "40万円迄", "45万円迄", "50万円迄"]
+
+# The check boxes by caption, with portena-quote's option for each.
+BOXES = {"速達": "--express", "保冷郵便": "--chilled", "配達日指定": "--date",
+         "着払い": "--collect", "代金引換": "--cod"}
+# The combinations that the boxes' rules allow, which are those that portena-quote takes.
+ALLOWED_OPTIONS = [(), ("速達",), ("保冷郵便",), ("速達", "保冷郵便"), ("配達日指定",),
+                   ("着払い",), ("代金引換",), ("速達", "着払い"), ("保冷郵便", "代金引換"),
+                   ("配達日指定", "代金引換"), ("速達", "保冷郵便", "着払い")]
+
+
+def StartBrowser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    profile = tempfile.mkdtemp(prefix="portena-web-profile-")
+    for flag in ["--headless", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=1200,1000",
+                 # Every host name fails to resolve: the page must need none.
+                 "--host-resolver-rules=MAP * ~NOTFOUND"]:
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": DOWNLOADS})
+    return driver, profile
+
+
+def Quote(*args):
+    """portena-quote's standard output for these arguments, as bytes; fails on a refusal."""
+    done = subprocess.run([QUOTE, *args], capture_output=True, check=False)
+    if done.returncode != 0:
+        raise AssertionError(f"portena-quote {' '.join(args)}: {done.stderr.decode()}")
+    return done.stdout
+
+
+def QuoteOptions(boxes, goods):
+    args = []
+    for caption in boxes:
+        args.append(BOXES[caption])
+        if caption == "代金引換":
+            args.append(goods.strip())
+    return args
+
+
+class TPage(unittest.TestCase):
+    """Each test opens the page afresh, as a user who has just opened the file."""
+
+    def setUp(self):
+        self.controls = {}
+        DRIVER.set_window_size(1200, 1000)
+        DRIVER.get("file://" + PAGE)
+        WebDriverWait(DRIVER, 10).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    # --- reaching the controls as a screen reader does: by their accessible names
+
+    def Control(self, name):
+        # Asking the browser for every control's name is slow, and the calculator's controls live
+        # as long as the page: the names are read once per page.
+        if name not in self.controls:
+            for element in DRIVER.find_elements(By.CSS_SELECTOR, "select, input, button, output"):
+                self.controls.setdefault(element.accessible_name, element)
+        if name not in self.controls:
+            self.fail(f"no control named {name!r}")
+        return self.controls[name]
+
+    def Pick(self, name, value):
+        Select(self.Control(name)).select_by_value(value)
+
+    def Picked(self, name):
+        return self.Control(name).get_attribute("value")
+
+    def Box(self, caption):
+        return self.Control(caption)
+
+    def Checked(self):
+        return {caption for caption in BOXES if self.Box(caption).is_selected()}
+
+    def Click(self, caption):
+        # The user clicks the caption beside the box, as in the window.
+        self.Box(caption).find_element(By.XPATH, "..").click()
+
+    def SetBoxes(self, captions):
+        for caption in captions:
+            if not self.Box(caption).is_selected():
+                self.Click(caption)
+
+    def Result(self):
+        return (self.Control("料金").text, self.Control("地帯").text)
+
+    def Warning(self):
+        return DRIVER.find_element(By.CSS_SELECTOR, "[role=alert]").get_attribute("textContent")
+
+    def FillRequest(self, origin, destination, weight, boxes=(), goods=""):
+        self.Pick("発送元", origin)
+        self.Pick("お届先", destination)
+        self.Pick("重さ", weight)
+        self.SetBoxes(boxes)
+        if goods:
+            self.Pick("品代", goods)
+
+    def TableRows(self):
+        return DRIVER.execute_script(
+            "return [...document.querySelector('table[aria-label=\"料金表\"]').rows]"
+            ".map(r => [...r.cells].map(c => c.textContent))")
+
+    # --- the calculator
+
+    def test_lists_hold_the_window_items_in_order_after_an_empty_choice(self):
+        expected = {"発送元": PREFECTURES, "お届先": ["市内"] + PREFECTURES, "重さ": WEIGHTS}
+        self.Click("代金引換")
+        expected["品代"] = GOODS
+        for name, items in expected.items():
+            with self.subTest(list=name):
+                values = [o.get_attribute("value")
+                          for o in Select(self.Control(name)).options]
+                self.assertEqual(values, [""] + items)
+                self.assertEqual(self.Picked(name), "")
+
+    def test_quotes_match_portena_quote(self):
+        cases = [
+            ("東京", "大阪", " 2kg迄", (), ""),
+            ("東京", "東京", " 2kg迄", ("速達",), ""),
+            ("大阪", "東京", " 8kg迄", ("保冷郵便",), ""),
+            ("北海道", "市内", "30kg迄", (), ""),
+            ("北海道", "沖縄", "30kg迄", ("速達", "保冷郵便", "着払い"), ""),
+            ("沖縄", "北海道", "30kg迄", ("代金引換",), "50万円迄"),
+            ("福島", "静岡", " 6kg迄", ("配達日指定", "代金引換"), " 1万円迄"),
+        ]
+        # And a fixed sample over every list and every allowed combination of the boxes.
+        rng = random.Random(2003)
+        for _ in range(30):
+            boxes = rng.choice(ALLOWED_OPTIONS)
+            cases.append((rng.choice(PREFECTURES), rng.choice(["市内"] + PREFECTURES),
+                          rng.choice(WEIGHTS), boxes,
+                          rng.choice(GOODS) if "代金引換" in boxes else ""))
+        for origin, destination, weight, boxes, goods in cases:
+            with self.subTest(origin=origin, destination=destination, weight=weight,
+                              boxes=boxes, goods=goods):
+                self.Control("クリア").click()
+                self.FillRequest(origin, destination, weight, boxes, goods)
+                self.Control("計算").click()
+                price, zone = Quote(*QuoteOptions(boxes, goods), origin, destination,
+                                    weight).decode().rstrip("\n").split("\t")
+                self.assertEqual(self.Result(), (price, zone))
+                self.assertEqual(self.Warning(), "")
+
+    def test_enter_calculates_from_the_lists_and_the_boxes(self):
+        self.FillRequest("東京", "大阪", " 2kg迄")
+        for name in ["重さ", "お届先", "速達"]:
+            with self.subTest(focus=name):
+                self.Control("クリア").click()
+                self.FillRequest("東京", "大阪", " 2kg迄")
+                self.Control(name).send_keys(Keys.ENTER)
+                self.assertEqual(self.Result(), ("710", "第2地帯"))
+
+    def test_missing_selections_are_named_in_an_alert(self):
+        cases = [
+            ({}, (), "｢発送元｣｢お届先｣｢重さ｣"),
+            ({"発送元": "東京", "お届先": "大阪"}, (), "｢重さ｣"),
+            ({"お届先": "市内", "重さ": "30kg迄"}, (), "｢発送元｣"),
+            ({"発送元": "東京", "お届先": "大阪", "重さ": " 2kg迄"}, ("代金引換",), "｢品代｣"),
+            ({"重さ": " 2kg迄"}, ("代金引換",), "｢発送元｣｢お届先｣｢品代｣"),
+        ]
+        for picks, boxes, missing in cases:
+            with self.subTest(picks=picks, boxes=boxes):
+                self.setUp()
+                for name, value in picks.items():
+                    self.Pick(name, value)
+                self.SetBoxes(boxes)
+                self.Control("計算").click()
+                self.assertEqual(self.Warning(), missing + "\nが選択されていません")
+                self.assertEqual(self.Result(), ("", ""))
+        # Completing the request and calculating again takes the warning away.
+        self.Pick("品代", " 5万円迄")
+        self.Pick("発送元", "東京")
+        self.Pick("お届先", "市内")
+        self.Control("計算").click()
+        self.assertEqual(self.Warning(), "")
+        self.assertEqual(self.Result(), ("960", ""))
+
+    def test_boxes_follow_the_window_rules(self):
+        cases = [
+            (["速達", "保冷郵便"], {"速達", "保冷郵便"}),
+            (["速達", "保冷郵便", "配達日指定"], {"配達日指定"}),
+            (["配達日指定", "速達"], {"速達"}),
+            (["配達日指定", "保冷郵便"], {"保冷郵便"}),
+            (["代金引換", "着払い"], {"着払い"}),
+            (["着払い", "代金引換"], {"代金引換"}),
+            (["着払い", "速達", "配達日指定"], {"着払い", "配達日指定"}),
+            (["配達日指定", "配達日指定"], set()),
+        ]
+        for clicks, checked in cases:
+            with self.subTest(clicks=clicks):
+                self.setUp()
+                for caption in clicks:
+                    self.Click(caption)
+                self.assertEqual(self.Checked(), checked)
+                self.assertEqual(self.Control_shown("品代"), "代金引換" in checked)
+
+    def test_a_key_on_express_or_chilled_unchecks_the_date(self):
+        cases = [
+            ("速達", "a", {"速達": False}),
+            ("保冷郵便", Keys.SHIFT, {"保冷郵便": False}),
+            ("速達", Keys.SPACE, {"速達": True}),  # the space bar also switches the box
+            ("着払い", "a", {"配達日指定": True, "着払い": False}),
+            ("速達", Keys.TAB, {"配達日指定": True}),
+        ]
+        for caption, key, expected in cases:
+            with self.subTest(box=caption, key=repr(key)):
+                self.setUp()
+                self.Click("配達日指定")
+                self.Box(caption).send_keys(key)
+                expected = {"配達日指定": False, **expected}
+                self.assertEqual({c: self.Box(c).is_selected() for c in expected}, expected)
+
+    def Control_shown(self, name):
+        return DRIVER.execute_script(
+            "const l = [...document.querySelectorAll('label')].find(l => l.textContent === arguments[0]);"
+            "const c = l && document.getElementById(l.htmlFor);"
+            "return !!c && c.getClientRects().length > 0;", name)
+
+    def test_goods_value_shown_only_while_cash_on_delivery_and_never_kept(self):
+        self.assertFalse(self.Control_shown("品代"))
+        self.Click("代金引換")
+        self.assertTrue(self.Control_shown("品代"))
+        self.Pick("品代", "10万円迄")
+        self.Click("着払い")  # takes 代金引換 away, and the goods value with it
+        self.assertFalse(self.Control_shown("品代"))
+        self.Click("代金引換")
+        self.assertEqual(self.Picked("品代"), "")
+        self.Pick("品代", "10万円迄")
+        self.Click("代金引換")
+        self.Click("代金引換")
+        self.assertEqual(self.Picked("品代"), "")
+
+    def test_hidden_goods_value_is_out_of_the_tab_order(self):
+        self.Box("代金引換").send_keys("")  # focus
+        DRIVER.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "速達")
+        self.Click("代金引換")
+        self.Box("代金引換").send_keys(Keys.TAB)
+        self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "品代")
+
+    def test_clear_keeps_the_origin_and_clears_the_rest(self):
+        self.FillRequest("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("1470", "第2地帯"))
+        self.Control("クリア").click()
+        self.assertEqual(self.Picked("発送元"), "東京")
+        for name in ["お届先", "重さ"]:
+            self.assertEqual(self.Picked(name), "")
+        self.assertEqual(self.Checked(), set())
+        self.assertFalse(self.Control_shown("品代"))
+        self.assertEqual(self.Result(), ("", ""))
+        self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "お届先")
+        # The warning of an earlier calculation goes as well.
+        self.Control("計算").click()
+        self.Control("クリア").click()
+        self.assertEqual(self.Warning(), "")
+
+    def test_keyboard_alone_reaches_an_answer(self):
+        self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "発送元")
+        active = lambda: DRIVER.switch_to.active_element
+        active().send_keys(*[Keys.ARROW_DOWN] * 13)  # 東京, the 13th item
+        active().send_keys(Keys.TAB)
+        active().send_keys(*[Keys.ARROW_DOWN] * 28)  # 大阪: 市内 first, then the prefectures
+        active().send_keys(Keys.TAB)
+        active().send_keys(*[Keys.ARROW_DOWN] * 4)  # 8kg迄
+        active().send_keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)  # 着払い, 代金引換, 速達, 保冷郵便
+        self.assertEqual(active().accessible_name, "保冷郵便")
+        active().send_keys(Keys.SPACE)
+        active().send_keys(Keys.ENTER)
+        self.assertEqual((self.Picked("発送元"), self.Picked("お届先"), self.Picked("重さ")),
+                         ("東京", "大阪", " 8kg迄"))
+        price, zone = Quote("--chilled", "東京", "大阪", "8kg迄").decode().rstrip().split("\t")
+        self.assertEqual(self.Result(), (price, zone))
+
+    # --- the rate table
+
+    def test_table_matches_portena_quote_table(self):
+        cases = [("東京", (), ""), ("沖縄", ("速達", "着払い"), ""),
+                 ("北海道", ("配達日指定", "代金引換"), "50万円迄"), ("京都", ("代金引換",), "")]
+        for origin, boxes, goods in cases:
+            with self.subTest(origin=origin, boxes=boxes, goods=goods):
+                self.setUp()
+                self.Pick("発送元", origin)
+                self.SetBoxes(boxes)
+                if goods:
+                    self.Pick("品代", goods)
+                no_value = "代金引換" in boxes and not goods
+                # portena-quote needs a goods value with --cod; without one the page's table
+                # keeps the destinations and zones and leaves the totals empty, as the window
+                # gives no price.
+                args = [BOXES[b] for b in boxes if b != "代金引換"] if no_value else \
+                    QuoteOptions(boxes, goods)
+                rows = [line.split(",") for line in
+                        Quote("--table", origin, *args).decode().splitlines()]
+                got = self.TableRows()
+                if no_value:
+                    totals = rows[0].index("zone") + 1
+                    self.assertEqual([r[:totals] for r in got], [r[:totals] for r in rows])
+                    self.assertTrue(all(cell == "" for r in got[1:] for cell in r[totals:]))
+                else:
+                    self.assertEqual(got, rows)
+
+    def test_table_follows_the_origin_and_the_boxes(self):
+        self.assertEqual(self.TableRows(), [])
+        self.Pick("発送元", "東京")
+        before = self.TableRows()
+        self.Click("速達")
+        self.assertNotEqual(self.TableRows(), before)
+        self.assertEqual(self.TableRows(),
+                         [l.split(",") for l in Quote("--table", "東京", "--express").decode().splitlines()])
+
+    def test_downloads_are_the_bytes_of_portena_quote_table(self):
+        cases = [("CSV (UTF-8)", ["--bom"]), ("CSV (Shift_JIS)", ["--output-encoding", "cp932"])]
+        self.Pick("発送元", "大阪")
+        self.SetBoxes(("保冷郵便", "代金引換"))
+        self.Pick("品代", " 5万円迄")
+        for button, encoding in cases:
+            with self.subTest(button=button):
+                for name in os.listdir(DOWNLOADS):
+                    os.remove(os.path.join(DOWNLOADS, name))
+                self.Control(button).click()
+                path = self.Downloaded()
+                with open(path, "rb") as file:
+                    got = file.read()
+                self.assertEqual(got, Quote("--table", "大阪", "--chilled", "--cod", "5万円迄",
+                                            *encoding))
+
+    def Downloaded(self):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            names = [n for n in os.listdir(DOWNLOADS) if not n.endswith(".crdownload")]
+            if names:
+                return os.path.join(DOWNLOADS, names[0])
+            time.sleep(0.05)
+        self.fail("nothing was downloaded")
+
+    def test_copy_puts_the_table_on_the_clipboard(self):
+        self.Pick("発送元", "青森")
+        DRIVER.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.Control("コピー").click()
+        WebDriverWait(DRIVER, 5).until(lambda d: "コピー" in d.find_element(
+            By.ID, "table-status").text)
+        pasted = DRIVER.execute_async_script(
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, e => done('!' + e));")
+        self.assertEqual(pasted, Quote("--table", "青森").decode())
+
+    # --- the zone map
+
+    def MapTiles(self, svg):
+        return re.findall(r'<g class="tile" data-prefecture="([^"]+)" data-zone="(\d)"', svg)
+
+    def test_map_is_the_map_of_portena_quote(self):
+        cases = [("東京", "", ()), ("沖縄", "30kg迄", ("速達",)), ("宮城", " 2kg迄", ("代金引換",))]
+        for origin, weight, boxes in cases:
+            with self.subTest(origin=origin, weight=weight, boxes=boxes):
+                self.setUp()
+                self.Pick("発送元", origin)
+                if weight:
+                    self.Pick("重さ", weight)
+                self.SetBoxes(boxes)
+                goods = " 1万円迄" if "代金引換" in boxes else ""
+                if goods:
+                    self.Pick("品代", goods)
+                args = ["--map", origin] + (["--weight", weight.strip()] if weight else []) + \
+                    QuoteOptions(boxes, goods)
+                expected = Quote(*args).decode()
+                shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+                self.assertEqual(self.MapTiles(shown), self.MapTiles(expected))
+                self.assertEqual(len(self.MapTiles(shown)), 47)
+                # The tiles carry the same totals.
+                totals = lambda svg: re.findall(r'data-total="(\d+)"', svg)
+                self.assertEqual(totals(shown), totals(expected))
+
+    def test_map_tile_picks_the_destination(self):
+        self.Pick("発送元", "東京")
+        tile = DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]')
+        self.assertEqual(tile.get_attribute("data-zone"), "2")
+        tile.click()
+        self.assertEqual(self.Picked("お届先"), "大阪")
+        # By keyboard: the map is one stop of the tab order, at the origin's tile while no
+        # destination is picked, and the arrow keys go to the neighbouring tiles.
+        self.Control("クリア").click()
+        tabbable = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile')].filter(t => t.tabIndex === 0)"
+            ".map(t => t.dataset.prefecture)")
+        self.assertEqual(tabbable, ["東京"])
+        DRIVER.execute_script("document.querySelector('#map .tile[tabindex=\"0\"]').focus()")
+        active = lambda: DRIVER.switch_to.active_element
+        for key, reached in [(Keys.ARROW_LEFT, "神奈川"), (Keys.ARROW_UP, "山梨"),
+                             (Keys.ARROW_RIGHT, "埼玉"), (Keys.ARROW_DOWN, "東京")]:
+            active().send_keys(key)
+            self.assertEqual(active().get_attribute("data-prefecture"), reached)
+        active().send_keys(Keys.ARROW_LEFT, Keys.ENTER)
+        self.assertEqual(self.Picked("お届先"), "神奈川")
+        DRIVER.execute_script(
+            "document.querySelector('#map [data-prefecture=\"沖縄\"]').focus()")
+        active().send_keys(Keys.SPACE)
+        self.assertEqual(self.Picked("お届先"), "沖縄")
+
+    # --- the search box
+
+    def test_search_picks_what_portena_quote_takes_and_suggests_what_it_suggests(self):
+        # The texts portena-quote takes, with the item each names; then texts it refuses,
+        # whose suggestion, if any, is read from its message.
+        taken = {"大阪": "大阪", "大阪府": "大阪", "osaka": "大阪", "Ōsaka-fu": "大阪", "27": "大阪",
+                 "２７": "大阪", "tokyo": "東京", "東京都": "東京", "hokkaido": "北海道",
+                 "04": "宮城", "市内": "市内", "shinai": "市内", "廣島": "広島", "とうきょう": "東京",
+                 "おおさか": "大阪", "kyouto": "京都"}
+        refused = ["大坂", "tokio", "xyzzy", "東京県", "とうきよ"]
+        cases = list(taken) + refused
+        search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+        for text in cases:
+            with self.subTest(text=text):
+                self.Control("クリア").click()
+                search.clear()
+                search.send_keys(text)
+                answer = DRIVER.find_element(By.ID, "search-answer")
+                offered = [b.text for b in answer.find_elements(By.TAG_NAME, "button")]
+                self.assertEqual(self.Picked("お届先"), "")  # nothing before Enter
+                done = subprocess.run([QUOTE, "東京", text, "2kg迄"], capture_output=True)
+                meant = re.search(r"did you mean ([^ ?]+)", done.stderr.decode())
+                search.send_keys(Keys.ENTER)
+                picked = self.Picked("お届先")
+                if done.returncode == 0:
+                    self.assertEqual((offered, picked), ([taken[text]], taken[text]))
+                elif meant:
+                    self.assertEqual((offered, picked), ([meant.group(1)], meant.group(1)))
+                else:
+                    self.assertEqual((offered, picked), ([], ""))
+
+    # --- the page as a whole
+
+    def test_nothing_is_loaded_from_outside_the_file(self):
+        self.Pick("発送元", "東京")
+        urls = DRIVER.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertEqual([u for u in urls if not u.startswith(("data:", "blob:"))], [])
+
+    def test_fits_a_phone_screen(self):
+        DRIVER.set_window_size(360, 800)
+        self.Pick("発送元", "東京")
+        widths = DRIVER.execute_script(
+            "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+        self.assertLessEqual(widths[0], widths[1])
+        calculate = self.Control("計算").rect
+        self.assertLessEqual(calculate["x"] + calculate["width"], widths[1])
+
+    def test_named_for_screen_readers(self):
+        for name in ["発送元", "お届先", "重さ", "着払い", "代金引換", "速達", "保冷郵便",
+                     "配達日指定", "計算", "クリア", "料金", "地帯"]:
+            with self.subTest(name=name):
+                self.Control(name)
+        table = DRIVER.find_element(By.TAG_NAME, "table")
+        self.assertEqual(table.accessible_name, "料金表")
+        # The map's tiles are buttons in the accessibility tree, named by prefecture and zone.
+        self.Pick("発送元", "東京")
+        tree = DRIVER.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        buttons = [n.get("name", {}).get("value", "") for n in tree
+                   if not n.get("ignored") and n.get("role", {}).get("value") == "button"]
+        tiles = [name for name in buttons if "地帯" in name]
+        self.assertEqual(len(tiles), 47)
+        self.assertTrue(any(name.startswith("大阪") and "第2地帯" in name for name in tiles))
+
+
+def main():
+    global PAGE, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--quote", required=True)
+    parser.add_argument("--chromium", default=CHROMIUM)
+    parser.add_argument("--chromedriver", default=CHROMEDRIVER)
+    args, rest = parser.parse_known_args()
+    # The page alone in a folder of its own, as it travels by mail or on a stick: nothing that
+    # the build left beside it can be what makes it work.
+    alone = tempfile.mkdtemp(prefix="portena-web-page-")
+    PAGE = os.path.join(alone, "portena.html")
+    shutil.copyfile(args.page, PAGE)
+    QUOTE = os.path.abspath(args.quote)
+    CHROMIUM, CHROMEDRIVER = args.chromium, args.chromedriver
+    DOWNLOADS = tempfile.mkdtemp(prefix="portena-web-downloads-")
+    DRIVER, profile = StartBrowser()
+    try:
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    finally:
+        DRIVER.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(DOWNLOADS, ignore_errors=True)
+        shutil.rmtree(alone, ignore_errors=True)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
