@@ -87,14 +87,16 @@ def start_accessibility_bus(runtime):
                                  None).unpack()
 
     dbus = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+    # On a desktop session the bus is up already, at the session's own address: that session's
+    # environment is left as it is.
     already_up = call(*dbus, "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)")[0]
-    call(*dbus, "UpdateActivationEnvironment",
-         GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": runtime},)), "()")
+    if not already_up:
+        call(*dbus, "UpdateActivationEnvironment",
+             GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": runtime},)), "()")
     # A first question to the registry starts the accessibility bus and its registry, so that
     # both are up before the program looks for them and registers.
     wait_for("the accessibility registry", accessibility_registry_up)
     address = call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")[0]
-    # On a desktop session the bus was there before, and its address is the session's own.
     paths = re.findall(r"(?:^|[,;:])path=([^,;]*)", address)
     if not already_up and any(not p.startswith(runtime + os.sep) for p in paths):
         raise Failure(f"the accessibility bus listens at {address}, outside {runtime}")
