@@ -142,20 +142,21 @@ bool TCsvReader::Read(TCsvRecord& record) {
         }
         // Unquoted fields and the separators between them, up to a quote or a line end, go
         // into the record in one piece.
+        // The separator is read into a local: the pushes into ends_ could otherwise change it,
+        // as far as the compiler knows, and it would be loaded again for every byte.
+        const char separator = separator_;
         const char* run = first;
         const std::size_t base = bytes.size();
         for (; run < last; ++run) {
             const char c = *run;
-            if (c == separator_) {
+            if (c == separator) {
                 record.ends_.push_back(base + static_cast<std::size_t>(run - first));
-                fieldStart = true;
             } else if (c == '"' || c == '\r' || c == '\n') {
                 break;
-            } else {
-                fieldStart = false;
             }
         }
         if (run != first) {
+            fieldStart = run[-1] == separator;
             bytes.append(first, static_cast<std::size_t>(run - first));
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
