@@ -294,19 +294,27 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
             return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
         };
         while (i < text.size()) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead < 0x80) {
-                lines += lead == '\n' ? 1 : 0;
-                ++i;
-                continue;
+            // ASCII, and kana and kanji, the most of a Japanese file: a lead byte that takes
+            // any two continuation bytes (E1..EC, EE, EF). The loop calls nothing, so that its
+            // count of lines stays in a register.
+            std::uint64_t runLines = 0;
+            while (i < text.size()) {
+                const auto lead = static_cast<unsigned char>(text[i]);
+                if (lead < 0x80) {
+                    runLines += lead == '\n' ? 1 : 0;
+                    ++i;
+                } else if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
+                           continuation(i + 2)) {
+                    i += 3;
+                } else {
+                    break;
+                }
             }
-            // Kana and kanji, the most of a Japanese file: a lead byte that takes any two
-            // continuation bytes (E1..EC, EE, EF). The rest goes through the full table.
-            if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
-                continuation(i + 2)) {
-                i += 3;
-                continue;
+            lines += runLines;
+            if (i == text.size()) {
+                break;
             }
+            // The rest goes through the full table.
             const TUtf8Step step = ReadUtf8(text, i);
             if (!step.WellFormed) {
                 break;
