@@ -265,7 +265,22 @@ void TInputDecoder::Fail(std::string_view what, std::string_view expected, std::
 }
 
 void TInputDecoder::CountLines(const char* text, std::size_t size) {
-    lines_ += static_cast<std::uint64_t>(std::count(text, text + size, '\n'));
+    // Blocks of a fixed length, whose loop the compiler turns into vector code at -O2 (it does
+    // not for std::count); the rest byte by byte.
+    constexpr std::size_t Block = 64;
+    std::uint64_t lines = 0;
+    std::size_t i = 0;
+    for (; i + Block <= size; i += Block) {
+        unsigned inBlock = 0;
+        for (std::size_t k = 0; k < Block; ++k) {
+            inBlock += text[i + k] == '\n' ? 1U : 0U;
+        }
+        lines += inBlock;
+    }
+    for (; i < size; ++i) {
+        lines += text[i] == '\n' ? 1U : 0U;
+    }
+    lines_ += lines;
 }
 
 std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
