@@ -5,6 +5,7 @@
 #include "cli/Csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -212,14 +213,25 @@ void TCsvWriter::Raw(std::string_view bytes) {
 }
 
 void TCsvWriter::Field(std::string_view field) {
+    const char separator = separator_;
+    const auto special = [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    };
+    const bool plain = std::ranges::none_of(field, special);
+    // A short field that needs no quotes goes in with its separator in one append: the batch
+    // adds three such fields to every row.
+    std::array<char, 16> joined;
+    if (plain && !firstField_ && field.size() < joined.size()) {
+        joined[0] = separator;
+        std::copy(field.begin(), field.end(), joined.begin() + 1);
+        buffer_.append(joined.data(), field.size() + 1);
+        return;
+    }
     if (!firstField_) {
-        buffer_.push_back(separator_);
+        buffer_.push_back(separator);
     }
     firstField_ = false;
-    const auto special = [this](char c) {
-        return c == separator_ || c == '"' || c == '\r' || c == '\n';
-    };
-    if (std::ranges::none_of(field, special)) {
+    if (plain) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');
