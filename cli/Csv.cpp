@@ -5,6 +5,7 @@
 #include "cli/Csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -142,20 +143,21 @@ bool TCsvReader::Read(TCsvRecord& record) {
         }
         // Unquoted fields and the separators between them, up to a quote or a line end, go
         // into the record in one piece.
+        // The separator is read into a local: the pushes into ends_ could otherwise change it,
+        // as far as the compiler knows, and it would be loaded again for every byte.
+        const char separator = separator_;
         const char* run = first;
         const std::size_t base = bytes.size();
         for (; run < last; ++run) {
             const char c = *run;
-            if (c == separator_) {
+            if (c == separator) {
                 record.ends_.push_back(base + static_cast<std::size_t>(run - first));
-                fieldStart = true;
             } else if (c == '"' || c == '\r' || c == '\n') {
                 break;
-            } else {
-                fieldStart = false;
             }
         }
         if (run != first) {
+            fieldStart = run[-1] == separator;
             bytes.append(first, static_cast<std::size_t>(run - first));
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
@@ -211,14 +213,25 @@ void TCsvWriter::Raw(std::string_view bytes) {
 }
 
 void TCsvWriter::Field(std::string_view field) {
+    const char separator = separator_;
+    const auto special = [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    };
+    const bool plain = std::ranges::none_of(field, special);
+    // A short field that needs no quotes goes in with its separator in one append: the batch
+    // adds three such fields to every row.
+    std::array<char, 16> joined;
+    if (plain && !firstField_ && field.size() < joined.size()) {
+        joined[0] = separator;
+        std::copy(field.begin(), field.end(), joined.begin() + 1);
+        buffer_.append(joined.data(), field.size() + 1);
+        return;
+    }
     if (!firstField_) {
-        buffer_.push_back(separator_);
+        buffer_.push_back(separator);
     }
     firstField_ = false;
-    const auto special = [this](char c) {
-        return c == separator_ || c == '"' || c == '\r' || c == '\n';
-    };
-    if (std::ranges::none_of(field, special)) {
+    if (plain) {
         buffer_.append(field);
     } else {
         buffer_.push_back('"');

@@ -262,7 +262,22 @@ void TInputDecoder::Fail(std::string_view what, std::string_view expected, std::
 }
 
 void TInputDecoder::CountLines(const char* text, std::size_t size) {
-    lines_ += static_cast<std::uint64_t>(std::count(text, text + size, '\n'));
+    // Blocks of a fixed length, whose loop the compiler turns into vector code at -O2 (it does
+    // not for std::count); the rest byte by byte.
+    constexpr std::size_t Block = 64;
+    std::uint64_t lines = 0;
+    std::size_t i = 0;
+    for (; i + Block <= size; i += Block) {
+        unsigned inBlock = 0;
+        for (std::size_t k = 0; k < Block; ++k) {
+            inBlock += text[i + k] == '\n' ? 1U : 0U;
+        }
+        lines += inBlock;
+    }
+    for (; i < size; ++i) {
+        lines += text[i] == '\n' ? 1U : 0U;
+    }
+    lines_ += lines;
 }
 
 std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
@@ -291,19 +306,27 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
             return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
         };
         while (i < text.size()) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead < 0x80) {
-                lines += lead == '\n' ? 1 : 0;
-                ++i;
-                continue;
+            // ASCII, and kana and kanji, the most of a Japanese file: a lead byte that takes
+            // any two continuation bytes (E1..EC, EE, EF). The loop calls nothing, so that its
+            // count of lines stays in a register.
+            std::uint64_t runLines = 0;
+            while (i < text.size()) {
+                const auto lead = static_cast<unsigned char>(text[i]);
+                if (lead < 0x80) {
+                    runLines += lead == '\n' ? 1 : 0;
+                    ++i;
+                } else if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
+                           continuation(i + 2)) {
+                    i += 3;
+                } else {
+                    break;
+                }
             }
-            // Kana and kanji, the most of a Japanese file: a lead byte that takes any two
-            // continuation bytes (E1..EC, EE, EF). The rest goes through the full table.
-            if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && continuation(i + 1) &&
-                continuation(i + 2)) {
-                i += 3;
-                continue;
+            lines += runLines;
+            if (i == text.size()) {
+                break;
             }
+            // The rest goes through the full table.
             const TUtf8Step step = ReadUtf8(text, i);
             if (!step.WellFormed) {
                 break;

@@ -21,7 +21,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 CAPTION = "ポルテナVer.1.82(2003/10)"
 BOX_CAPTION = "確認"  # the confirmation cue and the exit question
@@ -67,6 +67,39 @@ def accessibility_registry_up():
         return True
     except GLib.Error:
         return False
+
+
+def start_accessibility_bus(runtime):
+    """Starts the session's accessibility bus with its socket in runtime, and its registry.
+
+    The bus launcher puts its socket at $XDG_RUNTIME_DIR/at-spi/bus, or at ~/.cache/at-spi/bus
+    without XDG_RUNTIME_DIR (as under dbus-run-session). That path is the same for every session
+    of the user: a test running beside this one would take it over, and a program started later
+    here would then find no bus behind the address that this session's launcher gives, so it
+    would never show on this session's registry. The launcher is started by this session's bus
+    with the bus's environment, which therefore gets XDG_RUNTIME_DIR first.
+    """
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def call(name, path, interface, method, args, reply):
+        return session.call_sync(name, path, interface, method, args,
+                                 GLib.VariantType(reply), Gio.DBusCallFlags.NONE, -1,
+                                 None).unpack()
+
+    dbus = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+    # On a desktop session the bus is up already, at the session's own address: that session's
+    # environment is left as it is.
+    already_up = call(*dbus, "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(b)")[0]
+    if not already_up:
+        call(*dbus, "UpdateActivationEnvironment",
+             GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": runtime},)), "()")
+    # A first question to the registry starts the accessibility bus and its registry, so that
+    # both are up before the program looks for them and registers.
+    wait_for("the accessibility registry", accessibility_registry_up)
+    address = call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")[0]
+    paths = re.findall(r"(?:^|[,;:])path=([^,;]*)", address)
+    if not already_up and any(not p.startswith(runtime + os.sep) for p in paths):
+        raise Failure(f"the accessibility bus listens at {address}, outside {runtime}")
 
 
 def xdotool(*args):
@@ -344,9 +377,7 @@ def main():
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        # A first question to the registry starts the accessibility bus and its registry, so that
-        # both are up before the program looks for them and registers.
-        wait_for("the accessibility registry", accessibility_registry_up)
+        start_accessibility_bus(runtime)
         first_run(args.portena, args.quote, folder, env, args.out, args.icon)
         second_run(args.portena, args.quote, folder, env)
     except Failure as failure:

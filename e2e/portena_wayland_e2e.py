@@ -225,7 +225,7 @@ def main():
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        e2e.wait_for("the accessibility registry", e2e.accessibility_registry_up)
+        e2e.start_accessibility_bus(runtime)
         run(args.portena, args.quote, folder, env, compositor_window)
 
         if not window_system_chosen(args.portena, folder, env, compositor_window,

@@ -55,10 +55,15 @@ usr/share/doc/portena/readme.txt                      utf8
 usr/share/bash-completion/completions/portena-quote   file
 usr/share/zsh/vendor-completions/_portena-quote       file
 usr/share/fish/vendor_completions.d/portena-quote.fish file
-usr/share/portena/web/portena.html                    utf8
 usr/share/doc/portena/copyright                       utf8
 usr/share/doc/portena/changelog.gz                    gzip
 EOF
+
+# The web page, in builds that make it (the sanitizer builds do not).
+if [ "${PORTENA_DEB_WEB_PAGE:-1}" = 1 ]; then
+    iconv -f UTF-8 -t UTF-8 "$root/usr/share/portena/web/portena.html" >/dev/null 2>&1 ||
+        fail "usr/share/portena/web/portena.html: missing or not UTF-8"
+fi
 
 # lintian: no error and no warning (its informational notes are printed, not failed on).
 if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1; then

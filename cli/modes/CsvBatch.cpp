@@ -44,6 +44,10 @@ struct TLayout {
     std::array<std::string, ColumnCount> Names; // as the header writes them, for messages
     std::size_t Width = 0;                      // the header's fields
     std::size_t OutputWidth = 0;                // with the added columns that it had not
+    // Which of the added columns go after the header's fields, in their order; and whether
+    // any of them stands among the header's fields instead.
+    std::array<std::size_t, AddedColumns.size()> Appended{};
+    bool AddedInPlace = false;
     bool Japanese = false;
 };
 
@@ -161,6 +165,14 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
             At(layout, added) = layout.OutputWidth++;
             layout.Names[static_cast<std::size_t>(added)] =
                 layout.Japanese ? JapaneseName(added) : EnglishName(added);
+        }
+    }
+    for (std::size_t k = 0; k < AddedColumns.size(); ++k) {
+        const std::size_t at = At(layout, AddedColumns[k]);
+        if (at < layout.Width) {
+            layout.AddedInPlace = true;
+        } else {
+            layout.Appended[at - layout.Width] = k;
         }
     }
     for (std::size_t c = 0; c < ColumnCount; ++c) {
@@ -288,10 +300,7 @@ std::string ShapeError(const TCsvRecord& record, const TCsvRecord& header, const
 // where the header had them), and any field past the header's after them.
 void WriteRow(TCsvWriter& writer, const TCsvRecord& record, const TLayout& layout,
               const std::array<std::string_view, 3>& added) {
-    const std::size_t zone = At(layout, TColumn::Zone);
-    const bool inPlace = zone < layout.Width || At(layout, TColumn::Total) < layout.Width ||
-                         At(layout, TColumn::Error) < layout.Width;
-    if (!inPlace && record.Size() == layout.Width) {
+    if (!layout.AddedInPlace && record.Size() == layout.Width) {
         writer.Fields(record);
     } else {
         for (std::size_t i = 0; i < layout.Width; ++i) {
@@ -304,12 +313,8 @@ void WriteRow(TCsvWriter& writer, const TCsvRecord& record, const TLayout& layou
             writer.Field(field);
         }
     }
-    for (std::size_t i = layout.Width; i < layout.OutputWidth; ++i) {
-        for (std::size_t k = 0; k < added.size(); ++k) {
-            if (At(layout, AddedColumns[k]) == i) {
-                writer.Field(added[k]);
-            }
-        }
+    for (std::size_t i = 0; i < layout.OutputWidth - layout.Width; ++i) {
+        writer.Field(added[layout.Appended[i]]);
     }
     for (std::size_t i = layout.Width; i < record.Size(); ++i) {
         writer.Field(record.Field(i));

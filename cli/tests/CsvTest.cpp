@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         TReadRow{"QuoteInsideUnquoted", "5\" box,x\n", {{"5\" box", "x"}}, false, false},
         TReadRow{"TextAfterClosingQuote", "\"ab\"c,d\n", {{"abc", "d"}}, false, false},
         TReadRow{"QuoteAtEnd", "a,\"b\"", {{"a", "b"}}, false, false},
+        // In chunks of three, the separator ends the first chunk and the quote starts the next:
+        // the field after it is quoted; after a letter, the quote is one.
+        TReadRow{"QuoteAfterSeparatorInNextChunk", "ab,\"c,d\"\n", {{"ab", "c,d"}}, false, false},
+        TReadRow{"QuoteAfterLetterInNextChunk", "abc\"d\"\n", {{"abc\"d\""}}, false, false},
         TReadRow{"Unterminated", "a\n\"b,c\nd", {{"a"}, {"b,c\nd"}}, true, false},
         TReadRow{"NotUtf8", "\xFF\xFE,\x80\n", {{"\xFF\xFE", "\x80"}}, false, false}));
 
@@ -189,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(Fields, CsvWriting,
                                          TWriteRow{{"say \"hi\""}, "\"say \"\"hi\"\"\"\n"},
                                          TWriteRow{{"a\r\nb", "c\nd"}, "\"a\r\nb\",\"c\nd\"\n"},
                                          TWriteRow{{" 2kg迄 "}, " 2kg迄 \n"},
+                                         // Short fields go in with their separator in one piece,
+                                         // long ones apart: the lengths around the limit.
+                                         TWriteRow{{"x", "123456789012345", "1234567890123456",
+                                                    "a,b", "12345678901234567"},
+                                                   "x,123456789012345,1234567890123456,\"a,b\","
+                                                   "12345678901234567\n"},
                                          TWriteRow{{""}, "\n"}));
 
 struct TBatchRow {
