@@ -77,28 +77,12 @@ TQuoteRequest RequestOf(const char* origin, const char* destination, const char*
     return request;
 }
 
-bool& Flag(TQuoteOptions& options, TOption option) {
-    switch (option) {
-    case TOption::Express:
-        return options.Express;
-    case TOption::Chilled:
-        return options.Chilled;
-    case TOption::DateDesignated:
-        return options.DateDesignated;
-    case TOption::CollectOnDelivery:
-        return options.CollectOnDelivery;
-    case TOption::CashOnDelivery:
-        break;
-    }
-    return options.CashOnDelivery;
-}
-
 void RunRule(TQuoteOptions& options, TOption option);
 
 // A box set to `checked`: when that changes it, its rule runs at once, as the window's boxes
 // run theirs on every change of state, also one that another box's rule makes.
 void SetOption(TQuoteOptions& options, TOption option, bool checked) {
-    bool& flag = Flag(options, option);
+    bool& flag = FlagOf(options, option);
     if (flag != checked) {
         flag = checked;
         RunRule(options, option);
