@@ -11,8 +11,8 @@
 
 #include "forms/Unit1.h"
 #include "frame/Cues.h"
-#include "qtext/Text.h"
 #include "origin/OriginFile.h"
+#include "qtext/Text.h"
 #include "tariff/Options.h"
 #include "tariff/Quote.h"
 

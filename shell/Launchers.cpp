@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include "qtext/Text.h"
 #include "origin/SafeReplace.h"
+#include "qtext/Text.h"
 #include "shell/ProgramPath.h"
 #include "text/IoErrorText.h"
 
