@@ -209,9 +209,9 @@ void MakeDurable(int fd) {
     }
 }
 
-// The rewrite of the file itself: the new bytes over the old ones, then the rest cut off. The
-// content ends in its NUL, so a file cut short by a crash between the two steps still reads as
-// the new content.
+// The rewrite of the file itself: the new bytes over the old ones, then the rest cut off. Where
+// the content ends in a byte at which its reader stops (the origin file's NUL), a crash between
+// the two steps leaves a file that still reads as the new content.
 void WriteInPlace(const TReplaceTarget& target, std::string_view content,
                   const TReplaceOptions& options) {
     TFileDescriptor file(
