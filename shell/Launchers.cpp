@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include <cerrno>
-#include <stdexcept>
 
 #include <unistd.h>
 
