@@ -25,6 +25,7 @@ done
 dir=$(mktemp -d "${TMPDIR:-/tmp}/with_xvfb.XXXXXX")
 server=
 client=
+# shellcheck disable=SC2317 # run by the traps below
 stop() {
     [ -z "$client" ] || kill "$client" 2>/dev/null || true
     if [ -n "$server" ]; then

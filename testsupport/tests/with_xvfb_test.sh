@@ -78,8 +78,9 @@ for i in $(seq 16); do
 done
 wait
 displays=$(for i in $(seq 16); do head -n 1 "$work/many.$i" 2>/dev/null || echo missing; done)
-[ "$(grep -c '^:[0-9]*$' <<<"$displays")" -eq 16 ] || fail "runs at once without a server:" $displays
-[ "$(sort -u <<<"$displays" | wc -l)" -eq 16 ] || fail "runs at once shared displays:" $displays
+listed=${displays//$'\n'/ }
+[ "$(grep -c '^:[0-9]*$' <<<"$displays")" -eq 16 ] || fail "runs at once without a server: $listed"
+[ "$(sort -u <<<"$displays" | wc -l)" -eq 16 ] || fail "runs at once shared displays: $listed"
 
 # Stopped by the caller (as a test timeout does): the command and the server end with it.
 "$wrapper" sh -c 'pgrep -P "$PPID" -x Xvfb >"$1"; exec sleep 60' sh "$work/stopped" &
