@@ -5,8 +5,8 @@ through the accessibility tree (AT-SPI).
   portena_e2e.py --portena PATH --quote PATH --icon PNG --out FOLDER
 
 Runs on the X server and the D-Bus session bus of its environment (CTest starts it under
-dbus-run-session and xvfb-run). The program runs in a temporary working folder with a temporary
-HOME, so that portena.ini and the launchers of the user are never touched.
+dbus-run-session and testsupport/with_xvfb.sh). The program runs in a temporary working folder
+with a temporary HOME, so that portena.ini and the launchers of the user are never touched.
 """
 
 import argparse

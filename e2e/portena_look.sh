@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main window looks the same whatever Qt style the desktop asks for: the built program is
-# started on the X server of its environment (CTest runs it under xvfb-run) once as it is, once
-# under each style that QT_STYLE_OVERRIDE can name, and the window's pixels must match; under a
-# platform theme (gtk3), which brings the desktop's palette, its size must match, and a dark GTK
-# theme must give a dark window (the palette taken, so that its texts stay readable).
+# started on the X server of its environment (CTest runs it under testsupport/with_xvfb.sh) once
+# as it is, once under each style that QT_STYLE_OVERRIDE can name, and the window's pixels must
+# match; under a platform theme (gtk3), which brings the desktop's palette, its size must match,
+# and a dark GTK theme must give a dark window (the palette taken, so that its texts stay
+# readable).
 #   portena_look.sh PORTENA OUTPUT-FOLDER
 set -euo pipefail
 portena=$(realpath "$1")

@@ -7,8 +7,8 @@ the charge that portena-quote gives.
   portena_wayland_e2e.py --portena PATH --quote PATH --out FOLDER
 
 The compositor is Debian's weston. Its headless backend has no input devices, so weston runs on
-the X server of the test's own environment (CTest starts it under xvfb-run) as its only client:
-keys typed into weston's X window reach the program through Wayland. The program gets no DISPLAY,
+the X server of the test's own environment (CTest starts it under testsupport/with_xvfb.sh) as
+its only client: keys typed into weston's X window reach the program through Wayland. The program gets no DISPLAY,
 no QT_QPA_PLATFORM and no .asoundrc, so it must choose Wayland by itself and stay quiet without a
 sound device; its standard error must stay empty. Its window is read back through AT-SPI.
 """

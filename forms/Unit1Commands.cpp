@@ -11,8 +11,8 @@
 
 #include "forms/Unit1.h"
 #include "frame/Cues.h"
-#include "qtext/Text.h"
 #include "origin/OriginFile.h"
+#include "qtext/Text.h"
 #include "tariff/Options.h"
 #include "tariff/Quote.h"
 
@@ -32,8 +32,9 @@ TSelectionCode CodeShownIn(const QComboBox* list, TCatalogue catalogue) {
 
 namespace {
 
-// The box of each TOption, in the enum's order.
+// Unchecks the boxes that the change names.
 void UncheckOthers(const TOptionChange& change, const TForm1& form) {
+    // The box of each TOption, in the enum's order.
     const std::array<QCheckBox*, 5> boxes{form.CheckBox1, form.CheckBox2, form.CheckBox3,
                                           form.CheckBox4, form.CheckBox5};
     for (const TOption option : change.Unchecked) {

@@ -38,7 +38,7 @@ QByteArray PlatformToAsk(const QByteArray& userPlatform, const QByteArray& displ
 
 // The application's settings, made once right after the QApplication exists: its name
 // "ポルテナ" (without adding it to every window title), Qt's own texts in Japanese, the
-// program's style with its hint timing and the exit question at the end of the desktop session.
+// program's style (ProgramStyle.h) and the exit question at the end of the desktop session.
 void PrepareApplication(QApplication& app);
 
 // The windows' icon: the program's own picture. Set before the first window is made, so that

@@ -18,8 +18,6 @@ namespace portena {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr std::string_view ConvertErrorSuffix = "' は整数ではありません";
 constexpr std::int64_t LargestMagnitude = 2147483647;
 

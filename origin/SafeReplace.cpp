@@ -195,13 +195,9 @@ mode_t ModeOfNewContent(const TReplaceTarget& target, const TReplaceOptions& opt
     return mode;
 }
 
-// Fixes the content's permissions where they differ from what the file got on its creation.
-void SetMode(int fd, mode_t mode) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        ThrowErrno(errno);
-    }
-    if ((status.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0) {
+// Gives the open file `mode` where its permissions, `current`, differ.
+void SetMode(int fd, mode_t current, mode_t mode) {
+    if ((current & 0777) != mode && ::fchmod(fd, mode) != 0) {
         ThrowErrno(errno);
     }
 }
@@ -213,9 +209,9 @@ void MakeDurable(int fd) {
     }
 }
 
-// The rewrite of the file itself: the new bytes over the old ones, then the rest cut off. The
-// content ends in its NUL, so a file cut short by a crash between the two steps still reads as
-// the new content.
+// The rewrite of the file itself: the new bytes over the old ones, then the rest cut off. Where
+// the content ends in a byte at which its reader stops (the origin file's NUL), a crash between
+// the two steps leaves a file that still reads as the new content.
 void WriteInPlace(const TReplaceTarget& target, std::string_view content,
                   const TReplaceOptions& options) {
     TFileDescriptor file(
@@ -231,7 +227,7 @@ void WriteInPlace(const TReplaceTarget& target, std::string_view content,
         // Something else took the file's place since it was looked at.
         ThrowErrno(EAGAIN);
     }
-    SetMode(file.Get(), ModeOfNewContent(target, options, status.st_mode));
+    SetMode(file.Get(), status.st_mode, ModeOfNewContent(target, options, status.st_mode));
     WriteAll(file.Get(), content);
     if (::ftruncate(file.Get(), static_cast<off_t>(content.size())) != 0) {
         ThrowErrno(errno);
@@ -305,7 +301,7 @@ void ReplaceFile(const std::string& path, std::string_view content,
         ThrowErrno(errno);
     }
     // The new file takes the old one's permissions, as a rewrite in place would keep them.
-    SetMode(temporary->Fd(), ModeOfNewContent(target, options, created.st_mode));
+    SetMode(temporary->Fd(), created.st_mode, ModeOfNewContent(target, options, created.st_mode));
     WriteAll(temporary->Fd(), content);
     MakeDurable(temporary->Fd());
     if (const int closeError = temporary->Close(); closeError != 0) {

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include <cerrno>
-#include <stdexcept>
 
 #include <unistd.h>
 
-#include "qtext/Text.h"
 #include "origin/SafeReplace.h"
+#include "qtext/Text.h"
 #include "shell/ProgramPath.h"
 #include "text/IoErrorText.h"
 

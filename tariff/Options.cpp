@@ -14,9 +14,8 @@ constexpr std::array<TOptionPair, 3> ExcludedPairs{{
     {TOption::CollectOnDelivery, TOption::CashOnDelivery, true},
 }};
 
-} // namespace
-
-bool IsSet(const TQuoteOptions& options, TOption option) {
+// The one mapping from a TOption to its flag, for reading and for setting.
+template <class TOptions> auto& FlagIn(TOptions& options, TOption option) {
     switch (option) {
     case TOption::Express:
         return options.Express;
@@ -27,9 +26,19 @@ bool IsSet(const TQuoteOptions& options, TOption option) {
     case TOption::CollectOnDelivery:
         return options.CollectOnDelivery;
     case TOption::CashOnDelivery:
-        return options.CashOnDelivery;
+        break;
     }
-    return false;
+    return options.CashOnDelivery;
+}
+
+} // namespace
+
+bool IsSet(const TQuoteOptions& options, TOption option) {
+    return FlagIn(options, option);
+}
+
+bool& FlagOf(TQuoteOptions& options, TOption option) {
+    return FlagIn(options, option);
 }
 
 std::vector<TOptionPair> ConflictsIn(const TQuoteOptions& options) {

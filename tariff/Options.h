@@ -23,6 +23,9 @@ struct TOptionPair {
 
 bool IsSet(const TQuoteOptions& options, TOption option);
 
+// The flag of `option` in `options`, to set.
+bool& FlagOf(TQuoteOptions& options, TOption option);
+
 // The pairs that `options` sets both of: 配達日指定 with 速達, 配達日指定 with 保冷郵便, 着払い
 // with 代金引換, in that order.
 std::vector<TOptionPair> ConflictsIn(const TQuoteOptions& options);

@@ -40,29 +40,30 @@ const char* Answer(std::string text) {
     return Reply().c_str();
 }
 
-// The page's check boxes as bits, in the window's order of its five options.
-enum TOptionBit : int {
-    BitExpress = 1,
-    BitChilled = 2,
-    BitDate = 4,
-    BitCollect = 8,
-    BitCod = 16,
-};
+// The page's check boxes as bits: the box of the n-th TOption is bit n, as the window orders its
+// five options (速達 1, 保冷郵便 2, 配達日指定 4, 着払い 8, 代金引換 16).
+constexpr std::array<TOption, 5> BoxOptions{TOption::Express, TOption::Chilled,
+                                            TOption::DateDesignated, TOption::CollectOnDelivery,
+                                            TOption::CashOnDelivery};
+
+int BitOf(TOption option) {
+    return 1 << static_cast<int>(option);
+}
 
 TQuoteOptions OptionsOf(int bits) {
     TQuoteOptions options;
-    options.Express = (bits & BitExpress) != 0;
-    options.Chilled = (bits & BitChilled) != 0;
-    options.DateDesignated = (bits & BitDate) != 0;
-    options.CollectOnDelivery = (bits & BitCollect) != 0;
-    options.CashOnDelivery = (bits & BitCod) != 0;
+    for (const TOption option : BoxOptions) {
+        FlagOf(options, option) = (bits & BitOf(option)) != 0;
+    }
     return options;
 }
 
 int BitsOf(const TQuoteOptions& options) {
-    return (options.Express ? BitExpress : 0) | (options.Chilled ? BitChilled : 0) |
-           (options.DateDesignated ? BitDate : 0) | (options.CollectOnDelivery ? BitCollect : 0) |
-           (options.CashOnDelivery ? BitCod : 0);
+    int bits = 0;
+    for (const TOption option : BoxOptions) {
+        bits |= IsSet(options, option) ? BitOf(option) : 0;
+    }
+    return bits;
 }
 
 // A request from the shown texts of the lists, as the window's calculate command builds it.
@@ -77,28 +78,12 @@ TQuoteRequest RequestOf(const char* origin, const char* destination, const char*
     return request;
 }
 
-bool& Flag(TQuoteOptions& options, TOption option) {
-    switch (option) {
-    case TOption::Express:
-        return options.Express;
-    case TOption::Chilled:
-        return options.Chilled;
-    case TOption::DateDesignated:
-        return options.DateDesignated;
-    case TOption::CollectOnDelivery:
-        return options.CollectOnDelivery;
-    case TOption::CashOnDelivery:
-        break;
-    }
-    return options.CashOnDelivery;
-}
-
 void RunRule(TQuoteOptions& options, TOption option);
 
 // A box set to `checked`: when that changes it, its rule runs at once, as the window's boxes
 // run theirs on every change of state, also one that another box's rule makes.
 void SetOption(TQuoteOptions& options, TOption option, bool checked) {
-    bool& flag = Flag(options, option);
+    bool& flag = FlagOf(options, option);
     if (flag != checked) {
         flag = checked;
         RunRule(options, option);
@@ -117,20 +102,12 @@ void RunRule(TQuoteOptions& options, TOption option) {
 }
 
 std::optional<TOption> OptionOfBit(int bit) {
-    switch (bit) {
-    case BitExpress:
-        return TOption::Express;
-    case BitChilled:
-        return TOption::Chilled;
-    case BitDate:
-        return TOption::DateDesignated;
-    case BitCollect:
-        return TOption::CollectOnDelivery;
-    case BitCod:
-        return TOption::CashOnDelivery;
-    default:
-        return std::nullopt;
+    for (const TOption option : BoxOptions) {
+        if (BitOf(option) == bit) {
+            return option;
+        }
     }
+    return std::nullopt;
 }
 
 // CP932 as the command line names it; the C library of the browser build knows the same

@@ -297,7 +297,13 @@ var PortenaPage = (function () {
     }
 
     function Download(encoding, suffix) {
-        const blob = new Blob([TableBytes(encoding)], { type: "text/csv" });
+        const bytes = TableBytes(encoding);
+        if (bytes.length === 0) {
+            // The engine could not write the table in this encoding: nothing is saved.
+            $("table-status").textContent = "料金表を書き出せませんでした";
+            return;
+        }
+        const blob = new Blob([bytes], { type: "text/csv" });
         const link = document.createElement("a");
         link.href = URL.createObjectURL(blob);
         link.download = "料金表_" + $("origin").value + suffix + ".csv";

@@ -28,7 +28,7 @@
 //   #include "test_mywindow.moc"
 //
 // PORTENA_UITEST_MAIN puts the process on the offscreen platform unless QT_QPA_PLATFORM is set
-// (set it to xcb for suites run under xvfb-run), and gives the whole process a temporary HOME
+// (set it to xcb for suites run under an Xvfb), and gives the whole process a temporary HOME
 // before QApplication starts. Each TUiFixture then gives its test
 //   - a fresh temporary working folder (the process chdirs into it, and back afterwards);
 //   - fresh HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME folders, with

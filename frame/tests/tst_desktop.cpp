@@ -65,7 +65,7 @@ class TestDesktop : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+            QSKIP("needs an X server (run under with_xvfb.sh with QT_QPA_PLATFORM=xcb)");
         }
         PrepareApplication(*qApp);
     }

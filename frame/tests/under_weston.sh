@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command as a client of its own weston, with no DISPLAY: a Wayland desktop without
 # XWayland, whose frames Qt draws itself. weston shows its output on the X server that the caller
-# provides (xvfb-run), since its headless backend has no input devices.
+# provides (testsupport/with_xvfb.sh), since its headless backend has no input devices.
 #   under_weston.sh COMMAND [ARG...]
 set -euo pipefail
 runtime=$(mktemp -d)

@@ -48,6 +48,19 @@ TEST(OptionsTest, ConflictsNameEveryRefusedPairInOrder) {
     EXPECT_FALSE(all[0].Mutual);
 }
 
+// Each option reads and sets its own flag: the bit of the n-th option is that option's field.
+TEST(OptionsTest, EachOptionIsItsOwnFlag) {
+    for (const TOption option : AllOptions) {
+        const unsigned bit = 1U << static_cast<unsigned>(option);
+        TQuoteOptions options;
+        FlagOf(options, option) = true;
+        for (const TOption other : AllOptions) {
+            EXPECT_EQ(IsSet(options, other), other == option) << static_cast<int>(option);
+            EXPECT_EQ(IsSet(OptionsOf(bit), other), other == option) << static_cast<int>(option);
+        }
+    }
+}
+
 struct TChangeRow {
     TOption Option;
     bool Checked;
