@@ -57,7 +57,7 @@ ROWS
 
 # The whole refusal in Japanese: the field, the value, the name meant, and the pointer at --help.
 got=$(run LANG=ja_JP.UTF-8 -- 東京県 大阪 2 2>&1)
-want=$(printf '%s\n' 'portena-quote: 発送元: "東京県" という県はありません(東京のことですか?)' \
+want=$(printf '%s\n' 'portena-quote: 発送元: "東京県" という都道府県はありません(東京のことですか?)' \
     "$japanese_hint")
 [ "$got" = "$want" ] || fail "the Japanese refusal: $got"
 
@@ -90,7 +90,7 @@ printf '%s' "$csv" | run LANG=ja_JP.UTF-8 -- --csv >"$work/ja.csv" 2>/dev/null
 head -n 4 "$work/en.csv" >"$work/en-priced.csv"
 head -n 4 "$work/ja.csv" >"$work/ja-priced.csv"
 cmp -s "$work/en-priced.csv" "$work/ja-priced.csv" || fail "the priced CSV rows differ under ja_JP.UTF-8"
-[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という県はありません(東京、東京都のような県か、JIS の県番号 1～47 を指定して下さい)"' ] ||
+[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という都道府県はありません(東京、東京都のような都道府県か、JIS の都道府県コード 1～47 を指定して下さい)"' ] ||
     fail "the CSV error column in Japanese: $(sed -n 5p "$work/ja.csv")"
 
 case $(run LANG=ja_JP.UTF-8 -- --help | head -n 1) in

@@ -101,7 +101,7 @@ check("terminal: nothing else", re.sub(rb"\r\x1b\[Kportena-quote: \d+ rows?", b"
 # Under a Japanese locale the line counts 行, and the output is the same.
 status, japanese_out, err = run(terminal=True, pause=1.6, language="ja_JP.UTF-8")
 check("Japanese: a progress line", re.search(r"portena-quote: \d+行".encode(), err), err[:200])
-check("Japanese: the message", "1002行目: origin: \"大坂\" という県はありません".encode() in err,
+check("Japanese: the message", "1002行目: origin: \"大坂\" という都道府県はありません".encode() in err,
       err[-200:])
 priced = [line for line in out.splitlines() if not line.startswith(BAD_ROW.rstrip())]
 japanese_priced = [line for line in japanese_out.splitlines() if not line.startswith(BAD_ROW.rstrip())]
