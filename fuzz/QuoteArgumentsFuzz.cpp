@@ -12,6 +12,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Encoding.h"
+#include "cli/Messages.h"
 #include "cli/Program.h"
 #include "cli/modes/RateTable.h"
 #include "cli/modes/SingleQuote.h"
@@ -74,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             PORTENA_FUZZ_CHECK(!error.empty() && fuzz::MessageFault(error, 1000) == nullptr, error);
             messages += "portena-quote: " + error + "\n";
         }
+        // Then the line that points at --help.
+        messages += std::string(HelpHint) + "\n";
         PORTENA_FUZZ_CHECK(err.str() == messages, err.str());
         return 0;
     }
