@@ -7,7 +7,6 @@ progress line erased, and the progress line of a regular file shows the share re
 """
 
 import os
-import pty
 import re
 import select
 import signal
@@ -16,6 +15,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from terminal_capture import TerminalCapture
 
 # The English messages, whatever the locale of the one who runs the tests.
 os.environ["LC_ALL"] = "C"
@@ -67,24 +68,10 @@ def trickle():
 
 def interrupt():
     """Ctrl+C while rows still come: whole rows out, the progress line gone, death by SIGINT."""
-    master, slave = pty.openpty()
+    capture = TerminalCapture()
     proc = subprocess.Popen([QUOTE, "--csv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=slave)
-    os.close(slave)
-    err_chunks = []
-
-    def drain():
-        while True:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                return
-            if not chunk:
-                return
-            err_chunks.append(chunk)
-
-    reader = threading.Thread(target=drain)
-    reader.start()
+                            stderr=capture.slave)
+    capture.start()
     out_chunks = []
     out_reader = threading.Thread(target=lambda: out_chunks.append(proc.stdout.read()))
     out_reader.start()
@@ -108,10 +95,8 @@ def interrupt():
     except BrokenPipeError:
         pass
     out_reader.join()
-    reader.join()
-    os.close(master)
     out = out_chunks[0]
-    err = b"".join(err_chunks)
+    err = capture.finish()
     check("interrupt: status", status == -signal.SIGINT, str(status))
     lines = out.split(b"\n")
     check("interrupt: whole rows", out.endswith(b"\n") and lines[0] + b"\n" == PRICED_HEADER and
@@ -123,31 +108,15 @@ def interrupt():
 
 def percent(args, stdin_file):
     """A regular file's progress line says how much of it has been read."""
-    master, slave = pty.openpty()
+    capture = TerminalCapture()
     proc = subprocess.Popen([QUOTE, "--csv"] + args, stdin=stdin_file, stdout=subprocess.PIPE,
-                            stderr=slave)
-    os.close(slave)
-    err_chunks = []
-
-    def drain():
-        while True:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                return
-            if not chunk:
-                return
-            err_chunks.append(chunk)
-
-    reader = threading.Thread(target=drain)
-    reader.start()
+                            stderr=capture.slave)
+    capture.start()
     # Nobody reads the output for a while: the run waits on its writes and lasts over a second.
     time.sleep(1.5)
     out = proc.stdout.read()
     status = proc.wait(timeout=30)
-    reader.join()
-    os.close(master)
-    err = b"".join(err_chunks).decode()
+    err = capture.finish().decode()
     shares = [int(n) for n in re.findall(r"portena-quote: \d+ rows \((\d+)%\)", err)]
     name = "percent " + (" ".join(args) or "stdin")
     check(name + ": status", status == 0, str(status))

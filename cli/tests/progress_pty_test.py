@@ -8,12 +8,13 @@ same byte for byte either way.
 """
 
 import os
-import pty
 import re
 import subprocess
 import sys
 import threading
 import time
+
+from terminal_capture import TerminalCapture
 
 QUOTE = sys.argv[1]
 ERASE = b"\r\x1b[K"
@@ -32,8 +33,8 @@ def run(terminal, pause, language="C"):
     """The run's (status, stdout, stderr), its input written in two parts `pause` seconds apart,
     under the locale `language`."""
     if terminal:
-        master, slave = pty.openpty()
-        err_target = slave
+        capture = TerminalCapture()
+        err_target = capture.slave
     else:
         err_target = subprocess.PIPE
     # The English line, whatever the locale of the one who runs the tests, unless another is asked.
@@ -41,22 +42,8 @@ def run(terminal, pause, language="C"):
     env["LC_ALL"] = language
     proc = subprocess.Popen([QUOTE, "--csv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=err_target, env=env)
-    err_chunks = []
     if terminal:
-        os.close(slave)
-
-        def drain():
-            while True:
-                try:
-                    chunk = os.read(master, 4096)
-                except OSError:  # EIO once the program has closed the terminal
-                    return
-                if not chunk:
-                    return
-                err_chunks.append(chunk)
-
-        reader = threading.Thread(target=drain)
-        reader.start()
+        capture.start()
     out_chunks = []
     out_reader = threading.Thread(target=lambda: out_chunks.append(proc.stdout.read()))
     out_reader.start()
@@ -68,9 +55,7 @@ def run(terminal, pause, language="C"):
     status = proc.wait(timeout=60)
     out_reader.join()
     if terminal:
-        reader.join()
-        os.close(master)
-        err = b"".join(err_chunks).replace(b"\r\n", b"\n")  # the terminal's own line ends
+        err = capture.finish().replace(b"\r\n", b"\n")  # the terminal's own line ends
     else:
         err = proc.stderr.read()
     return status, out_chunks[0], err
