@@ -83,8 +83,8 @@ private:
     std::size_t rawEnd_ = 0;
     std::size_t valid_ = 0;        // bytes from rawPos_ known to be well-formed UTF-8
     std::uint64_t validLines_ = 0; // the line ends among them
-    void* iconv_ = nullptr;   // iconv_t
-    std::uint64_t lines_ = 1; // the line of the next byte given out
+    void* iconv_ = nullptr;        // iconv_t
+    std::uint64_t lines_ = 1;      // the line of the next byte given out
     std::string problem_;
     std::string utf8Problem_; // why UTF-8 was not taken, for the message if CP932 fails too
 };
