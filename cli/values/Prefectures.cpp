@@ -4,6 +4,7 @@
 #include "cli/values/Prefectures.h"
 
 #include "cli/Translation.h"
+#include "cli/values/CellText.h"
 #include "cli/values/PrefectureNames.h"
 #include "cli/values/Romaji.h"
 #include "cli/values/Suggest.h"
@@ -11,25 +12,6 @@
 namespace portena {
 
 namespace {
-
-// The spaces that may surround a name, as a cell or an argument comes: ASCII and the
-// ideographic space (全角).
-std::string_view WithoutSurroundingSpaces(std::string_view text) {
-    constexpr std::string_view ideographicSpace = "\u3000";
-    for (;;) {
-        if (text.starts_with(' ') || text.starts_with('\t')) {
-            text.remove_prefix(1);
-        } else if (text.starts_with(ideographicSpace)) {
-            text.remove_prefix(ideographicSpace.size());
-        } else if (text.ends_with(' ') || text.ends_with('\t')) {
-            text.remove_suffix(1);
-        } else if (text.ends_with(ideographicSpace)) {
-            text.remove_suffix(ideographicSpace.size());
-        } else {
-            return text;
-        }
-    }
-}
 
 // Gives the origin code, or for a destination the destination code (市内 in romaji and kana
 // included). An unknown name is answered with the one close name of `kind`, if there is one.
@@ -43,7 +25,7 @@ TParsedCode Prefecture(std::string_view given, TNameKind kind) {
     if (const TSelectionCode code = OriginCodeOfKanji(given); code != 0) {
         return found(code);
     }
-    const std::string_view name = WithoutSurroundingSpaces(given);
+    const std::string_view name = TrimCell(given);
     if (name.empty()) {
         return RefusedAsMissing();
     }

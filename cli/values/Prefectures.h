@@ -18,10 +18,10 @@ inline constexpr const char* OriginExpected =
 inline constexpr const char* DestinationExpected =
     TrLater("市内, a prefecture such as 東京 or 東京都, or a JIS code 1-47");
 
-// Surrounding spaces (ASCII or 全角) are ignored and full-width digits (０..９) count as their
-// ASCII forms. A prefecture as PrefectureList writes it (東京), with its suffix (東京都, 大阪府,
-// 京都府, 神奈川県, 北海道), in older or variant kanji (廣島, 宮﨑; see KanjiVariants), by its
-// JIS X 0401 code 1..47 with or without a leading zero, or by its reading in romaji or kana
+// Surrounding spaces (as TrimCell takes them) are ignored and full-width digits (０..９) count as
+// their ASCII forms. A prefecture as PrefectureList writes it (東京), with its suffix (東京都,
+// 大阪府, 京都府, 神奈川県, 北海道), in older or variant kanji (廣島, 宮﨑; see KanjiVariants), by
+// its JIS X 0401 code 1..47 with or without a leading zero, or by its reading in romaji or kana
 // (tokyo, Tōkyō, Toukyou, Osaka-fu, Sizuoka, Tokyo Metropolis, とうきょう, ﾄｳｷｮｳ; see
 // cli/values/Romaji.h). An unknown name's refusal ends with the one name it is a slip of, if
 // any: unknown prefecture "大坂" (did you mean 大阪?).
