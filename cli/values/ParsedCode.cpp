@@ -7,7 +7,6 @@
 
 #include "cli/Messages.h"
 #include "cli/Translation.h"
-#include "text/Utf8.h"
 
 namespace portena {
 
@@ -31,29 +30,6 @@ TParsedCode RefusedBeyondBound(const char* pattern, std::string_view text) {
 
 TParsedCode RefusedAsMissing() {
     return TParsedCode{0, Tr("missing")};
-}
-
-// The full-width digits (U+FF10..U+FF19) and full stop (U+FF0E) start with the byte 0xEF, which
-// never continues a sequence, so only from there is a character read.
-std::string AsciiDigits(std::string_view text) {
-    std::string ascii;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t lead = std::min(text.find('\xEF', i), text.size());
-        ascii.append(text.substr(i, lead - i));
-        if (lead == text.size()) {
-            break;
-        }
-        const TUtf8Step step = ReadUtf8(text, lead);
-        if (step.WellFormed && step.CodePoint >= U'０' && step.CodePoint <= U'９') {
-            ascii.push_back(static_cast<char>('0' + (step.CodePoint - U'０')));
-        } else if (step.WellFormed && step.CodePoint == U'．') {
-            ascii.push_back('.');
-        } else {
-            ascii.append(text.substr(lead, step.Length));
-        }
-        i = lead + step.Length;
-    }
-    return ascii;
 }
 
 bool AllDigits(std::string_view text) {

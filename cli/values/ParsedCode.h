@@ -30,10 +30,6 @@ TParsedCode RefusedBeyondBound(const char* pattern, std::string_view text);
 // The refusal of an empty value.
 TParsedCode RefusedAsMissing();
 
-// `text` with full-width digits (０..９) and the full-width full stop (．) as their ASCII forms,
-// as a Japanese input method types them; every other byte as it is.
-std::string AsciiDigits(std::string_view text);
-
 bool AllDigits(std::string_view text);
 
 // The value of at most six digits.

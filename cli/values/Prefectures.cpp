@@ -30,9 +30,9 @@ TParsedCode Prefecture(std::string_view given, TNameKind kind) {
         return RefusedAsMissing();
     }
     // No prefecture's name starts with a digit. Full-width digits start with the byte 0xEF; a
-    // name without it is read as it is, without the copy that AsciiDigits makes.
+    // name without it is read as it is, without the copy that FoldWidth makes.
     const std::string fullWidth =
-        name.find('\xEF') == std::string_view::npos ? std::string() : AsciiDigits(name);
+        name.find('\xEF') == std::string_view::npos ? std::string() : FoldWidth(name);
     if (const std::string_view digits = fullWidth.empty() ? name : std::string_view(fullWidth);
         AllDigits(digits) && digits.size() <= 2) {
         if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(digits)); code != 0) {
