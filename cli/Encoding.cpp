@@ -55,6 +55,16 @@ std::string Escaped(const char* at, std::size_t available) {
     return escaped;
 }
 
+// Encoding names are letters, digits and "-_.:". iconv skips most other bytes of a name, so
+// "cp932" with a control byte or spaces would be taken and then shown as given; and its
+// suffixes //TRANSLIT and //IGNORE change or drop text without a word.
+bool IsEncodingName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](const char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.' || c == ':';
+    });
+}
+
 } // namespace
 
 std::string TEncoding::Name() const {
@@ -95,9 +105,7 @@ std::string_view TEncoding::ByteOrderMark() const {
 }
 
 std::optional<TEncoding> EncodingNamed(std::string_view name) {
-    // iconv's suffixes //TRANSLIT and //IGNORE change or drop text without a word.
-    if (name.empty() || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
+    if (!IsEncodingName(name)) {
         return std::nullopt;
     }
     const std::string folded = Folded(name);

@@ -197,6 +197,12 @@ TEST(EncodingNames, AreTakenInAnySpellingIconvKnows) {
         // iconv's suffixes would change or drop text without a word.
         {"cp932//TRANSLIT", std::nullopt, ""},
         {"cp932//IGNORE", std::nullopt, ""},
+        // iconv would skip these bytes and take the name; it would then be shown with them.
+        {"cp932\x01", std::nullopt, ""},
+        {"\x1B[2Jcp932", std::nullopt, ""},
+        {"cp 932", std::nullopt, ""},
+        {"SJIS,,,", std::nullopt, ""},
+        {"ISO_8859-1:1987", TEncoding::Other, "ISO_8859-1:1987"},
     };
     for (const TEncodingNameRow& row : rows) {
         const std::optional<TEncoding> encoding = EncodingNamed(row.Name);
