@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Messages.h"
-#include "cli/Translation.h"
-#include "cli/values/OptionRefusals.h"
-#include "cli/values/Prefectures.h"
-#include "cli/values/Quantities.h"
+#include "messages/Messages.h"
+#include "messages/Translation.h"
+#include "names/OptionRefusals.h"
+#include "names/Prefectures.h"
+#include "names/Quantities.h"
 
 namespace portena {
 

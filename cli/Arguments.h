@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Encoding.h"
 #include "tariff/Quote.h"
+#include "text/Encoding.h"
 
 namespace portena {
 

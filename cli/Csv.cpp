@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/Encoding.h"
+#include "text/Encoding.h"
 
 namespace portena {
 

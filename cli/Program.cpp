@@ -13,12 +13,12 @@
 #include "cli/Arguments.h"
 #include "cli/Input.h"
 #include "cli/Interrupt.h"
-#include "cli/Messages.h"
-#include "cli/Translation.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/RateTableOutput.h"
 #include "cli/modes/SingleQuote.h"
-#include "cli/modes/ZoneMap.h"
+#include "messages/Messages.h"
+#include "messages/Translation.h"
+#include "tables/ZoneMap.h"
 
 namespace portena {
 

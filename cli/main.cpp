@@ -4,8 +4,8 @@
 
 #include "cli/Interrupt.h"
 #include "cli/Program.h"
-#include "cli/Translation.h"
 #include "cli/modes/Terminal.h"
+#include "messages/Translation.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

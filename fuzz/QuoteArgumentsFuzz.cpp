@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "cli/Encoding.h"
-#include "cli/Messages.h"
 #include "cli/Program.h"
-#include "cli/modes/RateTable.h"
 #include "cli/modes/SingleQuote.h"
-#include "cli/modes/ZoneMap.h"
 #include "fuzz/FuzzCheck.h"
+#include "messages/Messages.h"
+#include "tables/RateTable.h"
+#include "tables/ZoneMap.h"
+#include "text/Encoding.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "cli/Csv.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/CsvColumns.h"
-#include "cli/values/CellText.h"
-#include "cli/values/Prefectures.h"
-#include "cli/values/Quantities.h"
 #include "fuzz/FuzzCheck.h"
+#include "names/CellText.h"
+#include "names/Prefectures.h"
+#include "names/Quantities.h"
 #include "tariff/Quote.h"
 #include "text/Utf8.h"
 

@@ -6,7 +6,7 @@
   catalogue.py check SOURCE_ROOT    fail unless ja.po translates every message of the sources, and
                                     nothing else, each with the same {N} values as its English
 
-Messages are marked in the sources with Tr, TrPlural and TrLater (cli/Translation.h).
+Messages are marked in the sources with Tr, TrPlural and TrLater (messages/Translation.h).
 """
 
 import pathlib
@@ -19,10 +19,15 @@ import tempfile
 KEYWORDS = ["Tr", "TrLater", "TrPlural:1,2"]
 
 
+# The folders whose sources make messages: portena-quote and the floors it shares with the web
+# page. The web page's own texts are in its HTML and script, not in the catalogue.
+MESSAGE_FOLDERS = ["cli", "names", "tables", "messages", "text"]
+
+
 def sources(root):
-    """Every source of portena-quote; its tests print no message of the program's."""
-    cli = root / "cli"
-    found = [p for p in cli.rglob("*") if p.suffix in (".cpp", ".h") and "tests" not in p.parts]
+    """Every source that makes a message; the tests print no message of the program's."""
+    found = [p for folder in MESSAGE_FOLDERS for p in (root / folder).rglob("*")
+             if p.suffix in (".cpp", ".h") and "tests" not in p.parts]
     return sorted(str(p.relative_to(root)) for p in found)
 
 

@@ -14,14 +14,14 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/Encoding.h"
-#include "cli/modes/RateTable.h"
-#include "cli/modes/ZoneMap.h"
-#include "cli/values/Prefectures.h"
-#include "cli/values/Suggest.h"
+#include "names/Prefectures.h"
+#include "names/Suggest.h"
+#include "tables/RateTable.h"
+#include "tables/ZoneMap.h"
 #include "tariff/Catalogues.h"
 #include "tariff/Options.h"
 #include "tariff/Quote.h"
+#include "text/Encoding.h"
 
 namespace portena {
 

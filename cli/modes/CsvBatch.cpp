@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "cli/Csv.h"
+#include "cli/InputDecoder.h"
 #include "cli/Interrupt.h"
-#include "cli/Messages.h"
-#include "cli/Translation.h"
 #include "cli/modes/CsvColumns.h"
-#include "cli/values/CellText.h"
-#include "cli/values/OptionRefusals.h"
-#include "cli/values/Prefectures.h"
-#include "cli/values/Quantities.h"
+#include "messages/Messages.h"
+#include "messages/Translation.h"
+#include "names/CellText.h"
+#include "names/OptionRefusals.h"
+#include "names/Prefectures.h"
+#include "names/Quantities.h"
 #include "tariff/Quote.h"
 
 namespace portena {

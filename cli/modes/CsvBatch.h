@@ -6,9 +6,9 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/Encoding.h"
 #include "cli/Input.h"
 #include "cli/modes/Progress.h"
+#include "text/Encoding.h"
 
 namespace portena {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/values/CellText.h"
+#include "names/CellText.h"
 
 namespace portena {
 

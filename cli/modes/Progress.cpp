@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "cli/Messages.h"
-#include "cli/Translation.h"
+#include "messages/Messages.h"
+#include "messages/Translation.h"
 
 namespace portena {
 

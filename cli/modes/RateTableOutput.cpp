@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "cli/Encoding.h"
-#include "cli/Messages.h"
-#include "cli/Translation.h"
-#include "cli/modes/RateTable.h"
+#include "messages/Messages.h"
+#include "messages/Translation.h"
+#include "tables/RateTable.h"
+#include "text/Encoding.h"
 
 namespace portena {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "cli/Json.h"
-#include "cli/Messages.h"
+#include "messages/Messages.h"
+#include "text/Json.h"
 
 namespace portena {
 

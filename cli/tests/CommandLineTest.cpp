@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/Arguments.h"
-#include "cli/Messages.h"
 #include "cli/Program.h"
-#include "cli/modes/RateTable.h"
 #include "cli/modes/SingleQuote.h"
-#include "cli/modes/ZoneMap.h"
+#include "messages/Messages.h"
+#include "tables/RateTable.h"
+#include "tables/ZoneMap.h"
 
 namespace portena {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Encoding.h"
+#include "cli/InputDecoder.h"
 
 namespace portena {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Messages.h"
 #include "cli/Program.h"
-#include "cli/values/Prefectures.h"
+#include "messages/Messages.h"
+#include "names/Prefectures.h"
 #include "tariff/Catalogues.h"
 
 namespace portena {

@@ -1,0 +1,94 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <libintl.h>
+#include <locale.h>
+
+#include "messages/Translation.h"
+#include "testsupport/TemporaryFolder.h"
+
+namespace portena {
+namespace {
+
+struct TFormatRow {
+    std::string Pattern;
+    std::vector<std::string> Values;
+    std::string Text;
+};
+
+std::ostream& operator<<(std::ostream& os, const TFormatRow& row) {
+    return os << '"' << row.Pattern << '"';
+}
+
+class MessageFormat : public ::testing::TestWithParam<TFormatRow> {};
+
+TEST_P(MessageFormat, PutsEachValueInItsPlace) {
+    const TFormatRow& row = GetParam();
+    std::vector<std::string_view> views(row.Values.begin(), row.Values.end());
+    std::string text;
+    switch (views.size()) {
+    case 0:
+        text = FormatMessage(row.Pattern, {});
+        break;
+    case 1:
+        text = FormatMessage(row.Pattern, {views[0]});
+        break;
+    case 2:
+        text = FormatMessage(row.Pattern, {views[0], views[1]});
+        break;
+    default:
+        text =
+            FormatMessage(row.Pattern, {views[0], views[1], views[2], views[3], views[4], views[5],
+                                        views[6], views[7], views[8], views[9], views[10]});
+    }
+    EXPECT_EQ(text, row.Text);
+}
+
+const std::vector<std::string> Eleven{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MessageFormat,
+    ::testing::Values(TFormatRow{"ORIGIN: {0} is not a prefecture",
+                                 {"\"x\""},
+                                 "ORIGIN: \"x\" is not a prefecture"},
+                      // A translation puts the values in its own order, and may repeat one.
+                      TFormatRow{"{1}の{0}", {"東京", "料金"}, "料金の東京"},
+                      TFormatRow{"{0}{0}", {"ab"}, "abab"},
+                      // A value is not read again, whatever it holds.
+                      TFormatRow{"{0} and {1}", {"{1}", "x"}, "{1} and x"},
+                      // What is not a value of this message stays as written.
+                      TFormatRow{"{2} {} {x} { {0", {"a"}, "{2} {} {x} { {0"},
+                      TFormatRow{"{99999999999999999999999}", {"a"}, "{99999999999999999999999}"},
+                      TFormatRow{"{10}{1}", Eleven, "kb"}, TFormatRow{"", {}, ""}));
+
+TEST(CatalogueFolder, BesideTheProgramWhenThereIsOneElseTheInstalledShare) {
+    const testsupport::TTemporaryFolder root("portena-catalogue");
+    const std::filesystem::path bin = root.Path() / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(CatalogueFolderFor(bin), root.Path() / "share" / "locale");
+    std::filesystem::create_directories(bin / "locale");
+    EXPECT_EQ(CatalogueFolderFor(bin), bin / "locale");
+}
+
+TEST(CatalogueFolder, RunningProgramIsThisTest) {
+    const std::optional<std::filesystem::path> folder = RunningProgramFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(std::filesystem::exists(*folder / "messages_tests"));
+}
+
+// With a Japanese catalogue bound, the empty text is still empty: gettext would give the
+// catalogue's header for it.
+TEST(Translation, EmptyTextStaysEmptyUnderAJapaneseCatalogue) {
+    ASSERT_NE(::setlocale(LC_MESSAGES, "ja_JP.UTF-8"), nullptr)
+        << "the locale ja_JP.UTF-8 is missing: run script/bootstrap";
+    ::bindtextdomain(MessageDomain, PORTENA_TEST_CATALOGUE_FOLDER);
+    ::bind_textdomain_codeset(MessageDomain, "UTF-8");
+    EXPECT_STREQ(Tr(""), "");
+    ::setlocale(LC_MESSAGES, "C");
+}
+
+} // namespace
+} // namespace portena
