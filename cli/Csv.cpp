@@ -20,11 +20,11 @@ constexpr std::size_t ChunkBytes = TCsvReader::DefaultChunkBytes;
 } // namespace
 
 TCsvReader::TCsvReader(TByteSource& in, std::size_t chunkBytes)
-    : in_(in), buffer_(std::max<std::size_t>(chunkBytes, ByteOrderMark.size())) {}
+    : in_(in), buffer_(std::max<std::size_t>(chunkBytes, Utf8ByteOrderMark.size())) {}
 
 TCsvReader::TCsvReader(std::istream& in, std::size_t chunkBytes)
     : ownSource_(std::make_unique<TStreamBytes>(in)), in_(*ownSource_),
-      buffer_(std::max<std::size_t>(chunkBytes, ByteOrderMark.size())) {}
+      buffer_(std::max<std::size_t>(chunkBytes, Utf8ByteOrderMark.size())) {}
 
 bool TCsvReader::Refill() {
     pos_ = 0;
@@ -43,14 +43,14 @@ bool TCsvReader::Refill() {
 void TCsvReader::Start() {
     started_ = true;
     // At least the byte-order mark's bytes, however the source hands them out.
-    while (end_ < ByteOrderMark.size() && !eof_) {
+    while (end_ < Utf8ByteOrderMark.size() && !eof_) {
         const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
         eof_ = got == 0;
         end_ += got;
     }
-    if (std::string_view(buffer_.data(), end_).starts_with(ByteOrderMark)) {
+    if (std::string_view(buffer_.data(), end_).starts_with(Utf8ByteOrderMark)) {
         byteOrderMark_ = true;
-        pos_ = ByteOrderMark.size();
+        pos_ = Utf8ByteOrderMark.size();
     }
 }
 

@@ -19,9 +19,6 @@ namespace portena {
 
 class TOutputEncoder;
 
-// What some spreadsheets write before the first record to say that the text is UTF-8.
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
 // The longest record that is kept; the rest of a longer one is read past, not held, so that an
 // endless line cannot take all memory.
 inline constexpr std::size_t MaxRecordBytes = std::size_t{8} << 20;

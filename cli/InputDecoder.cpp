@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include "messages/Translation.h"
+#include "text/Ascii.h"
 #include "text/Utf8.h"
 
 namespace portena {
@@ -20,13 +21,12 @@ const iconv_t NoIconv = reinterpret_cast<iconv_t>(-1);
 
 // Up to four bytes at `at` as \xNN escapes, for a message.
 std::string Escaped(const char* at, std::size_t available) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string escaped = "\"";
     for (std::size_t i = 0; i < std::min<std::size_t>(available, 4); ++i) {
         const auto c = static_cast<unsigned char>(at[i]);
         escaped += "\\x";
-        escaped.push_back(Hex[c >> 4]);
-        escaped.push_back(Hex[c & 0xF]);
+        escaped.push_back(HexDigit(c >> 4));
+        escaped.push_back(HexDigit(c));
     }
     escaped += '"';
     return escaped;

@@ -23,6 +23,7 @@
 #include "names/Prefectures.h"
 #include "names/Quantities.h"
 #include "tariff/Quote.h"
+#include "text/Encoding.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string line; std::getline(messages, line);) {
         PORTENA_FUZZ_CHECK(fuzz::MessageFault(line, LongestMessage) == nullptr, line);
     }
-    const std::string_view text = std::string_view(input).starts_with(ByteOrderMark)
+    const std::string_view text = std::string_view(input).starts_with(Utf8ByteOrderMark)
                                       ? std::string_view(input).substr(3)
                                       : std::string_view(input);
     if (!IsValidUtf8(text)) {

@@ -2,13 +2,13 @@
 
 #include "messages/Messages.h"
 
+#include "text/Ascii.h"
 #include "text/Utf8.h"
 
 namespace portena {
 
 std::string QuotedValue(std::string_view text) {
     static constexpr std::size_t Longest = 64; // bytes of the value shown before "..."
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string quoted = "\"";
     std::size_t i = 0;
     while (i < text.size()) {
@@ -39,8 +39,8 @@ std::string QuotedValue(std::string_view text) {
             quoted += "\\t";
         } else {
             quoted += "\\x";
-            quoted.push_back(Hex[c >> 4]);
-            quoted.push_back(Hex[c & 0xF]);
+            quoted.push_back(HexDigit(c >> 4));
+            quoted.push_back(HexDigit(c));
         }
         ++i;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "text/Ascii.h"
 #include "text/Utf8.h"
 
 namespace portena {
@@ -27,15 +28,6 @@ bool CutPrefix(std::string& text, std::string_view prefix) {
         return true;
     }
     return false;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 bool IsDigit(char c) {
@@ -135,7 +127,7 @@ std::string WeightText(std::string_view cell) {
         return std::string(cell);
     }
     const std::string folded = FoldWidth(TrimCell(cell));
-    std::string text = Lower(folded);
+    std::string text = AsciiLower(folded);
     if (text.ends_with("kg迄")) {
         return folded;
     }
@@ -165,7 +157,7 @@ std::optional<bool> FlagValue(std::string_view cell) {
     if (cell == "1") {
         return true;
     }
-    const std::string text = Lower(FoldWidth(TrimCell(cell)));
+    const std::string text = AsciiLower(FoldWidth(TrimCell(cell)));
     static constexpr std::array<std::string_view, 7> Yes{"1", "true", "yes", "○",
                                                          "◯", "有",   "はい"};
     static constexpr std::array<std::string_view, 7> No{"",  "0",  "false", "no",

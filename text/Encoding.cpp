@@ -7,6 +7,7 @@
 
 #include <iconv.h>
 
+#include "text/Ascii.h"
 #include "text/Utf8.h"
 
 namespace portena {
@@ -22,7 +23,7 @@ std::string Folded(std::string_view name) {
         if (c == '-' || c == '_') {
             continue;
         }
-        folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        folded.push_back(AsciiUpper(c));
     }
     return folded;
 }
@@ -61,13 +62,7 @@ std::string TEncoding::Name() const {
     case Other:
         break;
     }
-    std::string name = IconvName;
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return name;
+    return AsciiUpper(IconvName);
 }
 
 std::string_view TEncoding::ByteOrderMark() const {
@@ -168,10 +163,9 @@ std::string DescribeCharacter(std::string_view text, std::size_t offset) {
         return {};
     }
     const TUtf8Step step = ReadUtf8(text, offset);
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string code;
     for (char32_t value = step.CodePoint; value != 0 || code.size() < 4; value >>= 4) {
-        code.insert(code.begin(), Hex[value & 0xF]);
+        code.insert(code.begin(), HexDigit(static_cast<unsigned>(value)));
     }
     return "\"" + std::string(text.substr(offset, step.Length)) + "\" (U+" + code + ")";
 }

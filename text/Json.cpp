@@ -1,11 +1,11 @@
 // JSON strings.
 
 #include "text/Json.h"
+#include "text/Ascii.h"
 
 namespace portena {
 
 void AppendJsonString(std::string& json, std::string_view text) {
-    static constexpr char Hex[] = "0123456789abcdef";
     json.push_back('"');
     for (const char c : text) {
         switch (c) {
@@ -27,8 +27,8 @@ void AppendJsonString(std::string& json, std::string_view text) {
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 json += "\\u00";
-                json.push_back(Hex[static_cast<unsigned char>(c) >> 4]);
-                json.push_back(Hex[static_cast<unsigned char>(c) & 0xF]);
+                json.push_back(HexDigit(static_cast<unsigned char>(c) >> 4, false));
+                json.push_back(HexDigit(static_cast<unsigned char>(c), false));
             } else {
                 json.push_back(c);
             }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "names/CellText.h"
+#include "text/Ascii.h"
 
 namespace portena {
 
@@ -35,12 +36,7 @@ constexpr std::array<TNames, ColumnCount> Names{{
 } // namespace
 
 std::optional<THeaderName> ColumnOfHeader(std::string_view cell) {
-    std::string text = FoldWidth(TrimCell(cell));
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string text = AsciiLower(FoldWidth(TrimCell(cell)));
     if (text.empty()) {
         return std::nullopt;
     }
