@@ -24,12 +24,14 @@ const std::vector<TPostalRun>& PostalRuns() {
 // by First and, as they never overlap but at such a code, by Last too.
 std::span<const TPostalRun> RunsHolding(std::uint32_t code) {
     const std::vector<TPostalRun>& runs = PostalRuns();
-    const auto end = std::ranges::upper_bound(runs, code, {}, &TPostalRun::First);
+    const auto end = std::upper_bound(
+        runs.begin(), runs.end(), code,
+        [](std::uint32_t value, const TPostalRun& run) { return value < run.First; });
     auto begin = end;
     while (begin != runs.begin() && std::prev(begin)->Last >= code) {
         --begin;
     }
-    return {begin, end};
+    return {std::to_address(begin), std::to_address(end)};
 }
 
 // The code point at `pos` (0 for ill-formed bytes or the end) and its length in bytes.
