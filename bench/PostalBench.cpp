@@ -1,6 +1,6 @@
 // The postal-code table: decoding it (what the first lookup pays, once), a lookup once it is
-// decoded, and reading a written code. Each lookup iteration goes through a spread of codes,
-// in the data and not, so that the time is not one cached path's.
+// decoded, and reading a written code. Each lookup iteration goes through a spread of codes, so
+// that the time is not one cached path's.
 #include "names/postal/PostalCodes.h"
 #include "names/postal/PostalTable.h"
 
@@ -13,11 +13,11 @@
 namespace portena {
 namespace {
 
-// Every 997th code from 000-0000 to 999-9999: about one in six is in the data.
+// A code from each run of the table: 34 thousand codes in use, spread over the whole range.
 std::vector<std::uint32_t> SpreadCodes() {
     std::vector<std::uint32_t> codes;
-    for (std::uint32_t code = 0; code < 10000000; code += 997) {
-        codes.push_back(code);
+    for (const TPostalRun& run : DecodePostalTable(EncodedPostalTable)) {
+        codes.push_back(run.First + (run.Last - run.First) / 2);
     }
     return codes;
 }
