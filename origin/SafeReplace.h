@@ -43,8 +43,8 @@ private:
 // Puts `content` in the place of the file `path` names, so that a failure at any step leaves the
 // old file whole and no new file behind. The content is written to a temporary file beside the
 // target, under a name no other user can foresee and made by this call alone (O_EXCL), flushed
-// to the disk (fdatasync), and renamed over it; the folder is not flushed, so
-// after a crash the rename may not have happened and the old file is still there. A replaced file
+// to the disk (fdatasync), and renamed over it; the folder is not flushed, so after a crash the
+// rename may not have happened and the old file is still there. A replaced file
 // keeps its read, write and execute bits (not its owner, nor set-id and sticky bits); a new one
 // gets those of any new file. A folder, device, pipe or socket in that place is refused, and
 // so is a file the user may not write although the folder would let it be replaced.
@@ -52,8 +52,8 @@ private:
 // Each replacement first clears what earlier ones in that folder left behind when their process
 // was killed (see ClearLeftoverTemporaries).
 //
-// The links on the path, and those they lead to, are followed as a plain open follows them,
-// with the protected_symlinks rule always applied (EForeignLink).
+// With TLinkInPlace::Follow, the links on the path, and those they lead to, are followed as a
+// plain open follows them, with the protected_symlinks rule always applied (EForeignLink).
 //
 // Throws std::system_error with the errno of the step that failed.
 void ReplaceFile(const std::string& path, std::string_view content,

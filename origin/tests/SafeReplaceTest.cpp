@@ -21,7 +21,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -792,7 +791,10 @@ TEST_F(SafeReplaceTest, TemporaryNamesCannotBeForeseen) {
         for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
             const std::string name = entry.path().filename().string();
             if (name != "portena.ini") {
-                EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.portena\.ini-[0-9a-f]{16})")))
+                const std::string_view prefix = ".portena.ini-";
+                EXPECT_TRUE(name.starts_with(prefix) && name.size() == prefix.size() + 16 &&
+                            name.find_first_not_of("0123456789abcdef", prefix.size()) ==
+                                std::string::npos)
                     << name;
                 names.insert(name);
             }
