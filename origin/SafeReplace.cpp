@@ -1,6 +1,7 @@
 #include "origin/SafeReplace.h"
 
 #include "origin/FileDescriptor.h"
+#include "text/Ascii.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,11 +62,10 @@ std::string RandomNamePart() {
         }
         filled += static_cast<std::size_t>(count);
     }
-    constexpr std::string_view Digits = "0123456789abcdef";
     std::string part;
     for (const unsigned char byte : bytes) {
-        part += Digits[byte >> 4U];
-        part += Digits[byte & 0xFU];
+        part += HexDigit(byte >> 4U, false);
+        part += HexDigit(byte, false);
     }
     return part;
 }
