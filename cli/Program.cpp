@@ -13,6 +13,7 @@
 #include "cli/Arguments.h"
 #include "cli/Input.h"
 #include "cli/Interrupt.h"
+#include "cli/Usage.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/RateTableOutput.h"
 #include "cli/modes/SingleQuote.h"
@@ -77,7 +78,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     int status = 0;
     switch (arguments.Mode) {
     case TRunMode::Help:
-        out << Tr(UsageText);
+        out << UsageText();
         break;
     case TRunMode::Version:
         out << VersionText();

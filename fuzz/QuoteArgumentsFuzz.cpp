@@ -12,6 +12,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/Usage.h"
 #include "cli/modes/SingleQuote.h"
 #include "fuzz/FuzzCheck.h"
 #include "messages/Messages.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = RunQuoteCli(args, in, out, err);
     PORTENA_FUZZ_CHECK(status == 0 || status == 1 || status == 2, std::to_string(status));
     if (arguments.Mode == TRunMode::Help) {
-        PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText(), err.str());
         return 0;
     }
     if (arguments.Mode == TRunMode::Version) {

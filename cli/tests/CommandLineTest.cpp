@@ -6,6 +6,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/Usage.h"
 #include "cli/modes/SingleQuote.h"
 #include "messages/Messages.h"
 #include "tables/RateTable.h"
@@ -415,12 +416,12 @@ TEST(CommandLineHelp, PrintsUsageWithExamplesWhateverElseIsGiven) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"東京県", "--help", "--bogus"}}) {
         const TRun run = RunCli(args);
-        EXPECT_EQ(run.Out, UsageText);
+        EXPECT_EQ(run.Out, UsageText());
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Status, 0);
     }
-    EXPECT_NE(std::string_view(UsageText).find("Usage: portena-quote"), std::string_view::npos);
-    EXPECT_NE(std::string_view(UsageText).find("Examples:"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText()).find("Usage: portena-quote"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText()).find("Examples:"), std::string_view::npos);
 }
 
 TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {
