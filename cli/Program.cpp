@@ -17,9 +17,9 @@
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/RateTableOutput.h"
 #include "cli/modes/SingleQuote.h"
+#include "cli/modes/ZoneMapOutput.h"
 #include "messages/Messages.h"
 #include "messages/Translation.h"
-#include "tables/ZoneMap.h"
 
 namespace portena {
 
@@ -87,13 +87,15 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         // The batch writes, flushes and names its own failures as it goes.
         return RunCsv(arguments, in, out, err, streams);
     case TRunMode::Table:
-        status = RunRateTable(arguments, out, err);
+        status = RunRateTable(
+            {arguments.Request, arguments.Json, arguments.OutputEncoding, arguments.ByteOrderMark},
+            out, err);
         break;
     case TRunMode::Map:
-        out << ZoneMapSvg(arguments.Request);
+        status = RunZoneMap({arguments.Request}, out, err);
         break;
     case TRunMode::Quote:
-        if (const int quoted = RunSingleQuote(arguments.Request, arguments.Json, out, err);
+        if (const int quoted = RunSingleQuote({arguments.Request, arguments.Json}, out, err);
             quoted != 0) {
             return quoted;
         }

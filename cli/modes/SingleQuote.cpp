@@ -38,13 +38,13 @@ std::string QuoteJson(const TQuoteResult& result) {
     return json;
 }
 
-int RunSingleQuote(const TQuoteRequest& request, bool json, std::ostream& out, std::ostream& err) {
-    const TQuoteResult result = CalculateQuote(request);
+int RunSingleQuote(const TQuoteSettings& settings, std::ostream& out, std::ostream& err) {
+    const TQuoteResult result = CalculateQuote(settings.Request);
     if (result.PriceText.empty()) {
         WriteMessage(err, Tr(NoPriceText));
         return 1;
     }
-    if (json) {
+    if (settings.Json) {
         out << QuoteJson(result);
     } else {
         out << result.PriceText << '\t' << result.ZoneText << '\n';

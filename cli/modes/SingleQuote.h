@@ -13,8 +13,14 @@ namespace portena {
 // their order, amounts as numbers and texts as strings (non-ASCII kept as UTF-8).
 std::string QuoteJson(const TQuoteResult& result);
 
+// What a single quote needs.
+struct TQuoteSettings {
+    TQuoteRequest Request; // complete
+    bool Json = false;     // QuoteJson instead of the line
+};
+
 // Prints the quote of a complete request: "<total>\t<zone text>" or QuoteJson. Gives the exit
 // status: 0, or 1 (with a message on `err`) where the tariff gives no charge.
-int RunSingleQuote(const TQuoteRequest& request, bool json, std::ostream& out, std::ostream& err);
+int RunSingleQuote(const TQuoteSettings& settings, std::ostream& out, std::ostream& err);
 
 } // namespace portena
