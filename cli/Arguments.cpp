@@ -173,6 +173,7 @@ void ReadFlags(TReading& reading) {
     options.CashOnDelivery = reading.Has(TOptionId::Cod);
     arguments.Json = reading.Has(TOptionId::Json);
     arguments.ByteOrderMark = reading.Has(TOptionId::Bom);
+    arguments.ShowPlaces = reading.Has(TOptionId::Places);
 }
 
 // The encoding that an option's value names, or a refusal that quotes the value.
@@ -199,8 +200,21 @@ void CheckByteOrderMark(TReading& reading, const TEncoding& output) {
     }
 }
 
+// Parses `text` into `code`, or refuses it in the words of `field`.
+void ReadValueInto(TReading& reading, std::string_view field, std::string_view text,
+                   TParsedCode (*parse)(std::string_view), const char* expected,
+                   TSelectionCode& code) {
+    const TParsedCode value = parse(text);
+    if (value.Ok()) {
+        code = value.Code;
+    } else {
+        // A suggestion says what to write; the kinds of value that would do are not repeated.
+        reading.Refuse(FieldMessage(field, value.Problem, value.NamesTheFix ? nullptr : expected));
+    }
+}
+
 // --csv takes its shipments from one FILE or standard input, and only the options of its
-// encodings.
+// encodings, its origin and its places.
 void ReadCsv(TReading& reading) {
     TCliArguments& arguments = reading.Parsed.Arguments;
     for (const TGiven& given : reading.Given) {
@@ -216,6 +230,14 @@ void ReadCsv(TReading& reading) {
         reading.Refuse(FieldMessage(
             "--csv", FormatMessage(Tr("unexpected argument {0}: --csv reads one FILE at most"),
                                    {QuotedValue(reading.Positional[k])})));
+    }
+    if (const auto origin = reading.ValueOf(TOptionId::Origin)) {
+        // Refused in the words of the single quote's ORIGIN.
+        TSelectionCode code = 0;
+        ReadValueInto(reading, "--origin", *origin, ParseOrigin, OriginExpected, code);
+        if (code != 0) {
+            arguments.CsvOrigin = code;
+        }
     }
     ReadEncoding(reading, TOptionId::Encoding, arguments.Encoding);
     ReadEncoding(reading, TOptionId::OutputEncoding, arguments.OutputEncoding);
@@ -237,10 +259,12 @@ void ReadTableEncoding(TReading& reading) {
         if (!IsCsvOption(option)) {
             continue;
         }
-        if (!TakenIn(option, TRunMode::Table)) {
+        if (option.Sets == TOptionId::Encoding) {
             reading.Refuse(FieldMessage(
                 option.Name,
                 Tr("only for --csv, which reads a file; the table takes --output-encoding")));
+        } else if (!TakenIn(option, TRunMode::Table)) {
+            reading.Refuse(FieldMessage(option.Name, Tr("only for --csv")));
         } else if (arguments.Json) {
             reading.Refuse(FieldMessage(
                 option.Name, Tr("not allowed together with --json, which is UTF-8 without a "
@@ -256,8 +280,8 @@ void ReadTableEncoding(TReading& reading) {
     }
 }
 
-// The options of the batch, given to a mode that writes no CSV: --encoding is --csv's alone,
-// --output-encoding and --bom are also the rate table's.
+// The options of the batch, given to a mode that writes no CSV: --output-encoding and --bom
+// are also the rate table's, the others --csv's alone.
 void RefuseCsvOptions(TReading& reading) {
     for (const TGiven& given : reading.Given) {
         const TOptionSpec& option = *given.Option;
@@ -267,19 +291,6 @@ void RefuseCsvOptions(TReading& reading) {
         reading.Refuse(FieldMessage(option.Name, TakenIn(option, TRunMode::Table)
                                                      ? Tr("only for --csv or --table")
                                                      : Tr("only for --csv")));
-    }
-}
-
-// Parses `text` into `code`, or refuses it in the words of `field`.
-void ReadValueInto(TReading& reading, std::string_view field, std::string_view text,
-                   TParsedCode (*parse)(std::string_view), const char* expected,
-                   TSelectionCode& code) {
-    const TParsedCode value = parse(text);
-    if (value.Ok()) {
-        code = value.Code;
-    } else {
-        // A suggestion says what to write; the kinds of value that would do are not repeated.
-        reading.Refuse(FieldMessage(field, value.Problem, value.NamesTheFix ? nullptr : expected));
     }
 }
 

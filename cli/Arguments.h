@@ -22,6 +22,9 @@ struct TCliArguments {
     std::optional<TEncoding> Encoding;       // --encoding ENC, with --csv
     std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv or --table
     bool ByteOrderMark = false;              // --bom, with --csv or --table
+    // --origin ORIGIN, with --csv: the origin of the rows of a file without an origin column.
+    std::optional<TSelectionCode> CsvOrigin;
+    bool ShowPlaces = false; // --places, with --csv: the prefectures taken for each row
     TQuoteRequest Request;
 };
 

@@ -39,6 +39,8 @@ enum class TOptionId {
     Encoding,
     OutputEncoding,
     Bom,
+    Origin,
+    Places,
     Table,
     Map,
     Weight,
@@ -47,19 +49,19 @@ enum class TOptionId {
 };
 
 struct TOptionSpec {
-    std::string_view Name;  // "--cod"
-    std::string_view Alias; // "-h", or empty; not shown in the usage
-    TOptionId Sets;
+    std::string_view Name = {};  // "--cod"
+    std::string_view Alias = {}; // "-h", or empty; not shown in the usage
+    TOptionId Sets = TOptionId::Help;
     // What the option's value is called in the usage, marked for translation; nullptr for an
     // option without one. --csv shows "[FILE]", the argument after the options, and takes none.
-    const char* Shown;
-    bool TakesValue;      // after "=" or as the next argument
-    const char* Expected; // what a missing or refused value should have been, or nullptr
-    TModeSet Modes;       // the modes that take it
+    const char* Shown = nullptr;
+    bool TakesValue = false;        // after "=" or as the next argument
+    const char* Expected = nullptr; // what a missing or refused value should have been
+    TModeSet Modes = 0;             // the modes that take it
     // The mode that the option chooses, if it chooses one.
-    std::optional<TRunMode> Chooses;
+    std::optional<TRunMode> Chooses = std::nullopt;
     // The usage's line, marked for translation: a paragraph, "\n" where a line must end.
-    const char* Help;
+    const char* Help = nullptr;
 };
 
 // Every option, in the usage's order.

@@ -33,6 +33,9 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     options.Encoding = arguments.Encoding;
     options.OutputEncoding = arguments.OutputEncoding;
     options.ByteOrderMark = arguments.ByteOrderMark;
+    // TODO: take these two in once TBatchOptions has its Origin and ShowPlaces.
+    // options.Origin = arguments.CsvOrigin;
+    // options.ShowPlaces = arguments.ShowPlaces;
     const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
     if (!named && streams.InputFd < 0) {
         return RunCsvBatch(in, out, err, options);

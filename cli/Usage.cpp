@@ -17,7 +17,8 @@ namespace {
 constexpr const char* Synopsis = TrLater(
     "Usage: portena-quote [--express] [--chilled] [--date] [--collect] [--cod VALUE] [--json]\n"
     "                     ORIGIN DESTINATION WEIGHT\n"
-    "       portena-quote --csv [--encoding ENC] [--output-encoding ENC] [--bom] [FILE]\n"
+    "       portena-quote --csv [--encoding ENC] [--output-encoding ENC] [--bom]\n"
+    "                     [--origin ORIGIN] [--places] [FILE]\n"
     "       portena-quote --table ORIGIN [--weight WEIGHT] [--output-encoding ENC] [--bom] "
     "[options]\n"
     "                     [--json]\n"

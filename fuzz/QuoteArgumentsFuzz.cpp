@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     PORTENA_FUZZ_CHECK(IsComplete(arguments.Request), out.str());
     const TQuoteResult result = CalculateQuote(arguments.Request);
-    const std::string expected =
-        arguments.Json ? QuoteJson(result) : result.PriceText + "\t" + result.ZoneText + "\n";
+    const std::string expected = arguments.Json ? QuoteJson(arguments.Request, result)
+                                                : result.PriceText + "\t" + result.ZoneText + "\n";
     PORTENA_FUZZ_CHECK(status == 0 && !result.PriceText.empty(), err.str());
     PORTENA_FUZZ_CHECK(out.str() == expected && err.str().empty(), out.str() + " / " + expected);
     return 0;

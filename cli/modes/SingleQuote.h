@@ -9,9 +9,11 @@
 
 namespace portena {
 
-// The quote as one line of JSON: an object whose keys are the field names of TQuoteResult, in
-// their order, amounts as numbers and texts as strings (non-ASCII kept as UTF-8).
-std::string QuoteJson(const TQuoteResult& result);
+// The quote as one line of JSON: "origin" and "destination", the full names of the prefectures
+// that the request was priced for (東京都, 大阪府, or 市内), so that the reader sees which one a
+// name was taken as; then the field names of TQuoteResult, in their order, amounts as numbers
+// and texts as strings (non-ASCII kept as UTF-8).
+std::string QuoteJson(const TQuoteRequest& request, const TQuoteResult& result);
 
 // What a single quote needs.
 struct TQuoteSettings {
