@@ -42,8 +42,7 @@ constexpr std::array<TOptionSpec, 17> Options{{
      .TakesValue = true,
      .Expected = GoodsValueExpected,
      .Modes = Priced,
-     .Help = TrLater("代金引換 cash on delivery: the goods value in yen (35000), up to 500000,\n"
-                     "or a band (5万円迄)")},
+     .Help = TrLater("代金引換 cash on delivery: the goods value in yen (35000), up to 500000, or a band (5万円迄)")},
     {.Name = "--json",
      .Sets = Json,
      .Modes = InQuote | InTable,
@@ -60,8 +59,7 @@ constexpr std::array<TOptionSpec, 17> Options{{
      .TakesValue = true,
      .Expected = EncodingExpected,
      .Modes = InCsv,
-     .Help = TrLater("with --csv: read the file in ENC (utf-8, cp932, utf-16, any name iconv\n"
-                     "knows) instead of telling it from the file")},
+     .Help = TrLater("with --csv: read the file in ENC (utf-8, cp932, utf-16, any name iconv knows) instead of telling it from the file")},
     {.Name = "--output-encoding",
      .Sets = OutputEncoding,
      .Shown = TrLater("ENC"),
@@ -73,8 +71,7 @@ constexpr std::array<TOptionSpec, 17> Options{{
     {.Name = "--bom",
      .Sets = Bom,
      .Modes = InCsv | InTable,
-     .Help = TrLater("with --csv or --table: begin the output with a byte-order mark (UTF-8 or\n"
-                     "UTF-16), which Japanese Excel needs to open UTF-8 without mojibake")},
+     .Help = TrLater("with --csv or --table: begin the output with a byte-order mark (UTF-8 or UTF-16), which Japanese Excel needs to open UTF-8 without mojibake")},
     {.Name = "--origin",
      .Sets = Origin,
      .Shown = TrLater("ORIGIN"),
@@ -95,8 +92,7 @@ constexpr std::array<TOptionSpec, 17> Options{{
      .Expected = OriginExpected,
      .Modes = InTable,
      .Chooses = TRunMode::Table,
-     .Help = TrLater("print the rate table of ORIGIN: every destination and weight class, as CSV\n"
-                     "(or JSON with --json), with the options given")},
+     .Help = TrLater("print the rate table of ORIGIN: every destination and weight class, as CSV (or JSON with --json), with the options given")},
     {.Name = "--map",
      .Sets = Map,
      .Shown = TrLater("ORIGIN"),
