@@ -65,6 +65,13 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
 
 } // namespace
 
+std::vector<std::string> ArgumentsAfterProgramName(int argc, const char* const* argv) {
+    if (argc <= 1) {
+        return {};
+    }
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
                 std::ostream& err, const TStreamSettings& streams) try {
     const TParsedArguments parsed = ParseArguments(args);

@@ -391,6 +391,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: WEIGHT: weight \"0\" is not above 0 kg\n",
                     2}));
 
+// What is an option and what a value: "--" or a letter after "-" makes an option, and an
+// option's value is the next argument unless that begins with "--".
+INSTANTIATE_TEST_SUITE_P(
+    OptionOrValue, CommandLine,
+    testing::Values(
+        TCommandRow{{"--csv", "--encoding", "--bom"},
+                    "",
+                    "portena-quote: --encoding: missing value (expected an encoding that iconv "
+                    "knows, such as utf-8, cp932 or utf-16)\n",
+                    2},
+        TCommandRow{{"--csv", "--encoding", "x--y"},
+                    "",
+                    "portena-quote: --encoding: unknown encoding \"x--y\" (expected an encoding "
+                    "that iconv knows, such as utf-8, cp932 or utf-16)\n",
+                    2},
+        TCommandRow{{"--cod=--5", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --cod: unknown goods value \"--5\"" + GoodsHelp,
+                    2},
+        TCommandRow{{"-A", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-A\"\n", 2},
+        TCommandRow{{"-Z", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-Z\"\n", 2},
+        TCommandRow{{"-a", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-a\"\n", 2},
+        TCommandRow{{"-z", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-z\"\n", 2},
+        // The characters on either side of the letters begin values.
+        TCommandRow{{"-@", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-@\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-[", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-[\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-`", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-`\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-{", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-{\"" + OriginHelp,
+                    2}));
+
+// main()'s argv: the program's name goes, and an empty argv (argc 0, which execve allows on
+// some systems) gives no arguments rather than a read before its start.
+TEST(CommandLineArgv, TheArgumentsAfterTheProgramsName) {
+    const char* const none[] = {nullptr};
+    EXPECT_TRUE(ArgumentsAfterProgramName(0, none).empty());
+    const char* const nameOnly[] = {"portena-quote", nullptr};
+    EXPECT_TRUE(ArgumentsAfterProgramName(1, nameOnly).empty());
+    const char* const three[] = {"portena-quote", "東京", "--json", nullptr};
+    EXPECT_EQ(ArgumentsAfterProgramName(3, three), (std::vector<std::string>{"東京", "--json"}));
+}
+
 // --origin and --places belong to the batch: refused elsewhere, and --origin's value is
 // refused as the single quote's ORIGIN is.
 INSTANTIATE_TEST_SUITE_P(
