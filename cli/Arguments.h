@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of portena-quote: its options, its three values and its usage text.
+// The command line of portena-quote: what its options and its three values ask for.
 
 #include <optional>
 #include <span>
@@ -8,20 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Options.h"
 #include "tariff/Quote.h"
 #include "text/Encoding.h"
 
 namespace portena {
-
-// What a run of portena-quote does; the options choose one (see ParseArguments).
-enum class TRunMode {
-    Quote,   // ORIGIN DESTINATION WEIGHT: Request is complete when there are no errors
-    Csv,     // --csv [FILE]: the shipments of FILE or standard input
-    Table,   // --table ORIGIN: Request holds the origin, the options and any --weight
-    Map,     // --map ORIGIN: Request holds the origin, the options and any --weight
-    Help,    // --help or -h, whatever else the arguments hold
-    Version, // --version, whatever else the arguments hold but --help
-};
 
 struct TCliArguments {
     TRunMode Mode = TRunMode::Quote;
@@ -31,6 +22,9 @@ struct TCliArguments {
     std::optional<TEncoding> Encoding;       // --encoding ENC, with --csv
     std::optional<TEncoding> OutputEncoding; // --output-encoding ENC, with --csv or --table
     bool ByteOrderMark = false;              // --bom, with --csv or --table
+    // --origin ORIGIN, with --csv: the origin of the rows of a file without an origin column.
+    std::optional<TSelectionCode> CsvOrigin;
+    bool ShowPlaces = false; // --places, with --csv: the prefectures taken for each row
     TQuoteRequest Request;
 };
 
@@ -43,8 +37,6 @@ struct TParsedArguments {
 // refusal; --csv refuses every other option and argument; --table and --map exclude each other.
 TParsedArguments ParseArguments(std::span<const std::string> args);
 
-// The usage that --help prints, marked for translation: shown as Tr(UsageText).
-extern const char* const UsageText;
 // What --version prints: the name and version, the copyright and the licence, in GNU's form.
 std::string VersionText();
 

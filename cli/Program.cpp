@@ -13,12 +13,13 @@
 #include "cli/Arguments.h"
 #include "cli/Input.h"
 #include "cli/Interrupt.h"
+#include "cli/Usage.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/RateTableOutput.h"
 #include "cli/modes/SingleQuote.h"
+#include "cli/modes/ZoneMapOutput.h"
 #include "messages/Messages.h"
 #include "messages/Translation.h"
-#include "tables/ZoneMap.h"
 
 namespace portena {
 
@@ -32,6 +33,9 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     options.Encoding = arguments.Encoding;
     options.OutputEncoding = arguments.OutputEncoding;
     options.ByteOrderMark = arguments.ByteOrderMark;
+    // TODO: take these two in once TBatchOptions has its Origin and ShowPlaces.
+    // options.Origin = arguments.CsvOrigin;
+    // options.ShowPlaces = arguments.ShowPlaces;
     const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
     if (!named && streams.InputFd < 0) {
         return RunCsvBatch(in, out, err, options);
@@ -61,6 +65,13 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
 
 } // namespace
 
+std::vector<std::string> ArgumentsAfterProgramName(int argc, const char* const* argv) {
+    if (argc <= 1) {
+        return {};
+    }
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
                 std::ostream& err, const TStreamSettings& streams) try {
     const TParsedArguments parsed = ParseArguments(args);
@@ -77,7 +88,7 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
     int status = 0;
     switch (arguments.Mode) {
     case TRunMode::Help:
-        out << Tr(UsageText);
+        out << UsageText();
         break;
     case TRunMode::Version:
         out << VersionText();
@@ -86,13 +97,15 @@ int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostrea
         // The batch writes, flushes and names its own failures as it goes.
         return RunCsv(arguments, in, out, err, streams);
     case TRunMode::Table:
-        status = RunRateTable(arguments, out, err);
+        status = RunRateTable(
+            {arguments.Request, arguments.Json, arguments.OutputEncoding, arguments.ByteOrderMark},
+            out, err);
         break;
     case TRunMode::Map:
-        out << ZoneMapSvg(arguments.Request);
+        status = RunZoneMap({arguments.Request}, out, err);
         break;
     case TRunMode::Quote:
-        if (const int quoted = RunSingleQuote(arguments.Request, arguments.Json, out, err);
+        if (const int quoted = RunSingleQuote({arguments.Request, arguments.Json}, out, err);
             quoted != 0) {
             return quoted;
         }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/modes/Progress.h"
 
@@ -24,6 +25,10 @@ struct TStreamSettings {
     // pipe's rows are answered as they come and Ctrl+C stops a wait; -1 to read `in`.
     int InputFd = -1;
 };
+
+// The arguments after the program's name in main()'s argv; none where argc is 0, as a program
+// started with an empty argv has no name either.
+std::vector<std::string> ArgumentsAfterProgramName(int argc, const char* const* argv);
 
 int RunQuoteCli(std::span<const std::string> args, std::istream& in, std::ostream& out,
                 std::ostream& err, const TStreamSettings& streams = {});

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     portena::StartTranslation();
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> args = portena::ArgumentsAfterProgramName(argc, argv);
     // The progress line needs a terminal of its own: where the CSV output scrolls by, it would
     // only tear the rows apart.
     portena::TStreamSettings streams;

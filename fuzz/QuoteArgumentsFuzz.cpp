@@ -12,6 +12,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/Usage.h"
 #include "cli/modes/SingleQuote.h"
 #include "fuzz/FuzzCheck.h"
 #include "messages/Messages.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = RunQuoteCli(args, in, out, err);
     PORTENA_FUZZ_CHECK(status == 0 || status == 1 || status == 2, std::to_string(status));
     if (arguments.Mode == TRunMode::Help) {
-        PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText, err.str());
+        PORTENA_FUZZ_CHECK(status == 0 && out.str() == UsageText(), err.str());
         return 0;
     }
     if (arguments.Mode == TRunMode::Version) {
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     PORTENA_FUZZ_CHECK(IsComplete(arguments.Request), out.str());
     const TQuoteResult result = CalculateQuote(arguments.Request);
-    const std::string expected =
-        arguments.Json ? QuoteJson(result) : result.PriceText + "\t" + result.ZoneText + "\n";
+    const std::string expected = arguments.Json ? QuoteJson(arguments.Request, result)
+                                                : result.PriceText + "\t" + result.ZoneText + "\n";
     PORTENA_FUZZ_CHECK(status == 0 && !result.PriceText.empty(), err.str());
     PORTENA_FUZZ_CHECK(out.str() == expected && err.str().empty(), out.str() + " / " + expected);
     return 0;

@@ -39,7 +39,7 @@ _portena_quote() {
     local bands='1万円迄 5万円迄 10万円迄 15万円迄 20万円迄 25万円迄 30万円迄 35万円迄 40万円迄
         45万円迄 50万円迄'
     local options='--express --chilled --date --collect --cod --json --csv --encoding
-        --output-encoding --bom --table --map --weight --version --help'
+        --output-encoding --bom --origin --places --table --map --weight --version --help'
     local encodings='utf-8 cp932 utf-16'
 
     COMPREPLY=()
@@ -52,7 +52,7 @@ _portena_quote() {
         mapfile -t COMPREPLY < <(compgen -W "$weights" -- "$cur")
         return
         ;;
-    --table | --map)
+    --table | --map | --origin)
         _portena_quote_places
         return
         ;;
@@ -71,7 +71,7 @@ _portena_quote() {
         if [[ -z $optionsEnded ]]; then
             case $word in
             --) optionsEnded=yes; continue ;;
-            --cod | --weight | --encoding | --output-encoding | --table | --map)
+            --cod | --weight | --encoding | --output-encoding | --origin | --table | --map)
                 [[ $word == --table || $word == --map ]] && single=
                 ((i++))
                 [[ ${COMP_WORDS[i]-} == = ]] && ((i++))

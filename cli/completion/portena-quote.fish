@@ -64,7 +64,7 @@ function __portena_quote_argument
                 case --
                     set ended 1
                     continue
-                case --cod --weight --encoding --output-encoding
+                case --cod --weight --encoding --output-encoding --origin
                     set skip 1
                     continue
                 case '--table*' '--map*' --csv --help --version
@@ -91,6 +91,9 @@ complete -c portena-quote -n '__fish_seen_argument -l csv' -F
 complete -c portena-quote -l encoding -x -a 'utf-8 cp932 utf-16' -d "the CSV file's encoding"
 complete -c portena-quote -l output-encoding -x -a 'utf-8 cp932 utf-16' -d "the output's encoding"
 complete -c portena-quote -l bom -d 'a byte-order mark before the output'
+complete -c portena-quote -l origin -x -k -a "(__portena_quote_places)" \
+    -d 'the origin of the rows of a CSV file without one'
+complete -c portena-quote -l places -d 'the prefectures taken for each row of a CSV file'
 complete -c portena-quote -l table -x -k -a "(__portena_quote_places)" \
     -d 'the rate table of one origin'
 complete -c portena-quote -l map -x -k -a "(__portena_quote_places)" \

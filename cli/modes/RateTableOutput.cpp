@@ -11,14 +11,14 @@
 
 namespace portena {
 
-int RunRateTable(const TCliArguments& arguments, std::ostream& out, std::ostream& err) {
-    const TRateTable table = BuildRateTable(arguments.Request);
-    if (arguments.Json) {
+int RunRateTable(const TRateTableSettings& settings, std::ostream& out, std::ostream& err) {
+    const TRateTable table = BuildRateTable(settings.Request);
+    if (settings.Json) {
         out << RateTableJson(table);
         return 0;
     }
     const std::string csv = RateTableCsv(table);
-    TOutputEncoder encoder(arguments.OutputEncoding.value_or(TEncoding{}), arguments.ByteOrderMark);
+    TOutputEncoder encoder(settings.OutputEncoding.value_or(TEncoding{}), settings.ByteOrderMark);
     std::string bytes(encoder.Prefix());
     if (const std::size_t at = encoder.Encode(csv, bytes); at != std::string::npos) {
         // The whole table is converted before a byte is written, so a refusal leaves no half file.

@@ -5,11 +5,30 @@
 #include <string_view>
 
 #include "messages/Messages.h"
+#include "names/PrefectureNames.h"
 #include "text/Json.h"
 
 namespace portena {
 
-std::string QuoteJson(const TQuoteResult& result) {
+namespace {
+
+// 東京都 for 東京, 北海道 as it is: the name with the suffix that the rate table writes too.
+std::string FullName(TSelectionCode originCode) {
+    const std::string_view name = ItemOf(PrefectureList, originCode);
+    return std::string(name) + std::string(KanjiSuffixOf(name));
+}
+
+// The destinations after 市内 are the prefectures in the origins' order.
+std::string DestinationName(TSelectionCode destinationCode) {
+    if (destinationCode == DestinationLocal) {
+        return std::string(ItemOf(DestinationList, DestinationLocal));
+    }
+    return FullName(static_cast<TSelectionCode>(destinationCode - 1));
+}
+
+} // namespace
+
+std::string QuoteJson(const TQuoteRequest& request, const TQuoteResult& result) {
     std::string json = "{";
     const auto number = [&json](std::string_view key, long value) {
         AppendJsonKey(json, key);
@@ -21,6 +40,8 @@ std::string QuoteJson(const TQuoteResult& result) {
         AppendJsonString(json, value);
         json += ',';
     };
+    text("origin", FullName(request.OriginCode));
+    text("destination", DestinationName(request.DestinationCode));
     number("Zone", result.Zone);
     number("BaseCharge", result.BaseCharge);
     number("CollectCharge", result.CollectCharge);
@@ -38,14 +59,14 @@ std::string QuoteJson(const TQuoteResult& result) {
     return json;
 }
 
-int RunSingleQuote(const TQuoteRequest& request, bool json, std::ostream& out, std::ostream& err) {
-    const TQuoteResult result = CalculateQuote(request);
+int RunSingleQuote(const TQuoteSettings& settings, std::ostream& out, std::ostream& err) {
+    const TQuoteResult result = CalculateQuote(settings.Request);
     if (result.PriceText.empty()) {
         WriteMessage(err, Tr(NoPriceText));
         return 1;
     }
-    if (json) {
-        out << QuoteJson(result);
+    if (settings.Json) {
+        out << QuoteJson(settings.Request, result);
     } else {
         out << result.PriceText << '\t' << result.ZoneText << '\n';
     }

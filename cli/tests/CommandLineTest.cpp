@@ -6,8 +6,10 @@
 
 #include "cli/Arguments.h"
 #include "cli/Program.h"
+#include "cli/Usage.h"
 #include "cli/modes/SingleQuote.h"
 #include "messages/Messages.h"
+#include "names/Prefectures.h"
 #include "tables/RateTable.h"
 #include "tables/ZoneMap.h"
 
@@ -389,9 +391,124 @@ INSTANTIATE_TEST_SUITE_P(
                     "portena-quote: WEIGHT: weight \"0\" is not above 0 kg\n",
                     2}));
 
+// What is an option and what a value: "--" or a letter after "-" makes an option, and an
+// option's value is the next argument unless that begins with "--".
+INSTANTIATE_TEST_SUITE_P(
+    OptionOrValue, CommandLine,
+    testing::Values(
+        TCommandRow{{"--csv", "--encoding", "--bom"},
+                    "",
+                    "portena-quote: --encoding: missing value (expected an encoding that iconv "
+                    "knows, such as utf-8, cp932 or utf-16)\n",
+                    2},
+        TCommandRow{{"--csv", "--encoding", "x--y"},
+                    "",
+                    "portena-quote: --encoding: unknown encoding \"x--y\" (expected an encoding "
+                    "that iconv knows, such as utf-8, cp932 or utf-16)\n",
+                    2},
+        TCommandRow{{"--cod=--5", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --cod: unknown goods value \"--5\"" + GoodsHelp,
+                    2},
+        TCommandRow{{"-A", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-A\"\n", 2},
+        TCommandRow{{"-Z", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-Z\"\n", 2},
+        TCommandRow{{"-a", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-a\"\n", 2},
+        TCommandRow{{"-z", "東京", "大阪", "2"}, "", "portena-quote: unknown option \"-z\"\n", 2},
+        // The characters on either side of the letters begin values.
+        TCommandRow{{"-@", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-@\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-[", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-[\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-`", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-`\"" + OriginHelp,
+                    2},
+        TCommandRow{{"-{", "大阪", "2"},
+                    "",
+                    "portena-quote: ORIGIN: unknown prefecture \"-{\"" + OriginHelp,
+                    2}));
+
+// main()'s argv: the program's name goes, and an empty argv (argc 0, which execve allows on
+// some systems) gives no arguments rather than a read before its start.
+TEST(CommandLineArgv, TheArgumentsAfterTheProgramsName) {
+    const char* const none[] = {nullptr};
+    EXPECT_TRUE(ArgumentsAfterProgramName(0, none).empty());
+    const char* const nameOnly[] = {"portena-quote", nullptr};
+    EXPECT_TRUE(ArgumentsAfterProgramName(1, nameOnly).empty());
+    const char* const three[] = {"portena-quote", "東京", "--json", nullptr};
+    EXPECT_EQ(ArgumentsAfterProgramName(3, three), (std::vector<std::string>{"東京", "--json"}));
+}
+
+// --origin and --places belong to the batch: refused elsewhere, and --origin's value is
+// refused as the single quote's ORIGIN is.
+INSTANTIATE_TEST_SUITE_P(
+    CsvOriginAndPlaces, CommandLine,
+    testing::Values(
+        TCommandRow{{"--csv", "--origin", "東京県"},
+                    "",
+                    "portena-quote: --origin: unknown prefecture \"東京県\" (did you mean 東京?)\n",
+                    2},
+        TCommandRow{
+            {"--csv", "--origin"}, "", "portena-quote: --origin: missing value" + OriginHelp, 2},
+        TCommandRow{{"--csv", "--origin=市内"},
+                    "",
+                    "portena-quote: --origin: unknown prefecture \"市内\"" + OriginHelp,
+                    2},
+        TCommandRow{{"--origin", "東京", "東京", "大阪", "2"},
+                    "",
+                    "portena-quote: --origin: only for --csv\n",
+                    2},
+        TCommandRow{{"--table", "東京", "--places", "--origin=大阪"},
+                    "",
+                    "portena-quote: --places: only for --csv\n"
+                    "portena-quote: --origin: only for --csv\n",
+                    2},
+        TCommandRow{{"--csv", "--places=1"},
+                    "",
+                    "portena-quote: --places: takes no value, got \"1\"\n",
+                    2}));
+
+TEST(CommandLineCsv, OriginAndPlacesGoToTheBatch) {
+    const std::vector<std::string> args{"--csv", "--origin", "大阪府", "--places", "in.csv"};
+    const TParsedArguments parsed = ParseArguments(args);
+    EXPECT_TRUE(parsed.Errors.empty());
+    EXPECT_EQ(parsed.Arguments.Mode, TRunMode::Csv);
+    EXPECT_EQ(parsed.Arguments.CsvOrigin, ParseOrigin("大阪").Code);
+    EXPECT_TRUE(parsed.Arguments.ShowPlaces);
+    EXPECT_EQ(parsed.Arguments.CsvFile, "in.csv");
+    const TParsedArguments plain = ParseArguments(std::vector<std::string>{"--csv"});
+    EXPECT_FALSE(plain.Arguments.CsvOrigin);
+    EXPECT_FALSE(plain.Arguments.ShowPlaces);
+}
+
+// The JSON names the prefectures that the request was priced for, whatever they were written as.
+TEST(CommandLineJson, NamesThePlacesTaken) {
+    struct TRow {
+        std::vector<std::string> Args;
+        std::string Places;
+    };
+    for (const TRow& row : std::vector<TRow>{
+             {{"13", "kyoto", "2"}, R"({"origin":"東京都","destination":"京都府",)"},
+             {{"北海道", "shinai", "2"}, R"({"origin":"北海道","destination":"市内",)"},
+             {{"Ōsaka-fu", "04", "2"}, R"({"origin":"大阪府","destination":"宮城県",)"},
+             {{"沖縄", "鹿児島", "2"}, R"({"origin":"沖縄県","destination":"鹿児島県",)"},
+         }) {
+        std::vector<std::string> args{"--json"};
+        args.insert(args.end(), row.Args.begin(), row.Args.end());
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.Out.substr(0, row.Places.size()), row.Places) << row.Args[0];
+        EXPECT_EQ(run.Status, 0);
+    }
+}
+
 TEST(CommandLineJson, PrintsEveryFieldOfTheQuote) {
     const TRun run = RunCli({"--json", "北海道", "沖縄", "30kg迄", "--express", "--collect"});
-    EXPECT_EQ(run.Out, "{\"Zone\":4,\"BaseCharge\":2300,\"CollectCharge\":20,\"CodCharge\":0,"
+    EXPECT_EQ(run.Out, "{\"origin\":\"北海道\",\"destination\":\"沖縄県\",\"Zone\":4,"
+                       "\"BaseCharge\":2300,\"CollectCharge\":20,\"CodCharge\":0,"
                        "\"ExpressCharge\":570,\"ChilledCharge\":0,\"DateCharge\":0,\"Total\":2890,"
                        "\"PriceText\":\"2890\",\"ZoneText\":\"第4地帯\",\"MissingText\":\"\","
                        "\"WarningText\":\"\"}\n");
@@ -404,8 +521,12 @@ TEST(CommandLineJson, EscapesTexts) {
     result.MissingText = "｢重さ｣";
     result.WarningText = "｢重さ｣\nが選択されていません";
     result.ZoneText = "\"\\\t\x01";
-    EXPECT_EQ(QuoteJson(result),
-              "{\"Zone\":0,\"BaseCharge\":0,\"CollectCharge\":0,\"CodCharge\":0,"
+    TQuoteRequest request;
+    request.OriginCode = 1;
+    request.DestinationCode = DestinationLocal;
+    EXPECT_EQ(QuoteJson(request, result),
+              "{\"origin\":\"北海道\",\"destination\":\"市内\",\"Zone\":0,\"BaseCharge\":0,"
+              "\"CollectCharge\":0,\"CodCharge\":0,"
               "\"ExpressCharge\":0,\"ChilledCharge\":0,\"DateCharge\":0,\"Total\":0,"
               "\"PriceText\":\"\",\"ZoneText\":\"\\\"\\\\\\t\\u0001\",\"MissingText\":\"｢重さ｣\","
               "\"WarningText\":\"｢重さ｣\\nが選択されていません\"}\n");
@@ -415,12 +536,12 @@ TEST(CommandLineHelp, PrintsUsageWithExamplesWhateverElseIsGiven) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"東京県", "--help", "--bogus"}}) {
         const TRun run = RunCli(args);
-        EXPECT_EQ(run.Out, UsageText);
+        EXPECT_EQ(run.Out, UsageText());
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Status, 0);
     }
-    EXPECT_NE(std::string_view(UsageText).find("Usage: portena-quote"), std::string_view::npos);
-    EXPECT_NE(std::string_view(UsageText).find("Examples:"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText()).find("Usage: portena-quote"), std::string_view::npos);
+    EXPECT_NE(std::string_view(UsageText()).find("Examples:"), std::string_view::npos);
 }
 
 TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {

@@ -32,4 +32,21 @@ out=$("$quote" --help); status=$?
 case $out in "Usage: portena-quote"*) ;; *) status=wrong-text ;; esac
 check help 0 "" "$status" ""
 
+# The usage fits a terminal of 80 columns in English and Japanese, where a kanji or a full-width
+# character takes two, and no line of it begins with what Japanese never begins a line with.
+for language in C ja_JP.UTF-8; do
+    problems=$(LC_ALL=$language "$quote" --help | python3 -c '
+import sys, unicodedata
+for number, line in enumerate(sys.stdin.buffer.read().decode().split("\n"), 1):
+    columns = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line.expandtabs())
+    if columns > 80 or line.lstrip()[:1] in tuple("、。）」ー"):
+        print(number, columns, line)
+')
+    check "help-fits-80-columns-$language" 0 "" $? "$problems"
+done
+LC_ALL=ja_JP.UTF-8 "$quote" --help | grep -q '^使い方: portena-quote' || {
+    echo "FAIL help-in-japanese: no Japanese usage"
+    failures=$((failures + 1))
+}
+
 [ "$failures" -eq 0 ]

@@ -132,7 +132,7 @@ zpty -d z 2>/dev/null
 ZSH
 
 options=(--express --chilled --date --collect --cod --json --csv --encoding --output-encoding --bom
-    --table --map --weight --version --help)
+    --origin --places --table --map --weight --version --help)
 mkdir "$work/files"
 : >"$work/files/shipments.csv"
 romaji_to=(tochigi tokushima tokyo tottori toyama)
@@ -164,11 +164,14 @@ for shell in "${shells[@]}"; do
     expect "$shell" table-no-positional "portena-quote --table 東京 東"
     expect "$shell" csv-no-positional "portena-quote --csv 東"
     expect "$shell" encodings "portena-quote --csv --encoding " cp932 utf-16 utf-8
+    expect "$shell" csv-origin "portena-quote --csv --origin 大" 大阪 大分
+    expect_any_case "$shell" csv-origin-equals "portena-quote --csv --origin=to" "${romaji_to[@]}"
     # Files are offered from the working folder.
     (
         cd "$work/files" || exit 1
         before=$failures
         expect "$shell" csv-file "portena-quote --csv ship" shipments.csv
+        expect "$shell" csv-file-after-origin "portena-quote --csv --origin 東京 ship" shipments.csv
         [ "$failures" -eq "$before" ]
     ) || failures=$((failures + 1))
     [ "$shell" = zsh ] || expect "$shell" options "portena-quote --" "${options[@]}"
