@@ -61,7 +61,7 @@ TParsedCode ParseWeight(std::string_view given) {
     }
     const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
     const std::string_view digits = Significant(whole);
-    const int kilograms = digits.size() > 3 ? 1000 : SmallNumber(digits);
+    const int kilograms = digits.size() > 3 ? 1000 : ValueOfDigits(digits);
     if (negative || (kilograms == 0 && !hasFraction)) {
         return RefusedBeyondBound(TrLater("weight {0} is not above 0 kg"), given);
     }
@@ -97,7 +97,7 @@ TParsedCode ParseGoodsValue(std::string_view given) {
         return Refused(TrLater("unknown goods value {0}"), given);
     }
     const std::string_view digits = Significant(number);
-    const int yen = digits.size() > 6 ? 1000000 : SmallNumber(digits);
+    const int yen = digits.size() > 6 ? 1000000 : ValueOfDigits(digits);
     if (negative || yen == 0) {
         return RefusedBeyondBound(TrLater("goods value {0} is not above 0 yen"), given);
     }
