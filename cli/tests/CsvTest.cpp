@@ -238,10 +238,8 @@ const std::string OriginHelp =
     "such as 105-0011, or an address that starts with its prefecture)";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms up to 30 "
                                "such as 1.5)";
-const std::string HeaderHelp =
-    " (expected the columns origin, destination and weight, and optionally express, chilled, "
-    "date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
-    "配達日指定, 着払い, 代金引換 and 品代)\n";
+const std::string HeaderHelp = " (expected the columns origin, destination and weight, or 発送元, "
+                               "お届先 and 重さ; see portena-quote --help)\n";
 const std::string FlagHelp =
     " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
 
