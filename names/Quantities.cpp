@@ -57,7 +57,17 @@ TParsedCode ParseWeight(std::string_view given) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
-        return Refused(TrLater("unknown weight {0}"), given);
+        // A number over 30 followed by a unit it does not know (1500gr, 1500 gm) is most likely
+        // grams too.
+        const std::string_view lead =
+            std::string_view(ascii).substr(0, ascii.find_first_not_of("0123456789,"));
+        const std::optional<std::string> leadDigits = WithoutThousandsSeparators(lead);
+        const bool numberWithUnit =
+            lead.size() < ascii.size() && leadDigits && AllDigits(*leadDigits) &&
+            (Significant(*leadDigits).size() > 2 || ValueOfDigits(Significant(*leadDigits)) > 30);
+        return Refused(numberWithUnit ? TrLater("unknown weight {0} (grams need a g, as in 2000g)")
+                                      : TrLater("unknown weight {0}"),
+                       given);
     }
     const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
     const std::string_view digits = Significant(whole);

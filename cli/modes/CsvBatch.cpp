@@ -226,7 +226,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         }
     }
     if (At(layout, TColumn::Cod) != Absent) {
-        bool cashOnDelivery = !TrimCell(cell(TColumn::Cod)).empty();
+        bool cashOnDelivery = !SaysNoGoodsValue(cell(TColumn::Cod));
         if (At(layout, TColumn::CodFlag) != Absent) {
             flag(TColumn::CodFlag, cashOnDelivery);
         }

@@ -241,7 +241,7 @@ const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kil
 const std::string HeaderHelp = " (expected the columns origin, destination and weight, or 発送元, "
                                "お届先 and 重さ; see portena-quote --help)\n";
 const std::string FlagHelp =
-    " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
+    " (expected 1 or 0, yes or no, する or しない, あり or なし, 要 or 不要, ○ or ×; empty is no)";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,
