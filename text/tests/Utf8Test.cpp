@@ -83,6 +83,16 @@ TEST(Utf8Text, ValidityAndReplacement) {
     EXPECT_TRUE(IsValidUtf8(ToValidUtf8("\xC0\xB2\xED\xA0\x80\xF4\x90")));
 }
 
+// A view that ends inside a character, on a buffer that goes on: the reader stops at the view's
+// end, where the rest of the character would make it whole.
+TEST(Utf8Text, AViewEndsWhereItEnds) {
+    const std::string buffer = "a東京";
+    const std::string_view cut(buffer.data(), 3); // "a" and two of 東's three bytes
+    EXPECT_FALSE(IsValidUtf8(cut));
+    EXPECT_EQ(ToValidUtf8(cut), "a\xEF\xBF\xBD");
+    EXPECT_TRUE(IsValidUtf8(std::string_view(buffer.data(), 4)));
+}
+
 TEST(Utf8Text, CodePointsReplaceEachIllFormedPart) {
     EXPECT_EQ(CodePointsOf(""), U"");
     EXPECT_EQ(CodePointsOf("東京a"), U"東京a");
