@@ -126,12 +126,21 @@ std::string FullNameOf(TSelectionCode origin) {
 
 // The origin code of a prefecture's full name (東京都, 廣島縣), or 0; 0 for the short form (東京).
 TSelectionCode FullNameCode(std::string_view text) {
+    // Every full name ends with its suffix (北海道 with 道): most starts of an address are none
+    // without a look-up.
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += ReadUtf8(text, pos).Length) {
+        last = pos;
+    }
+    if (!IsPrefectureSuffix(FirstCharacter(StandardKanji(text.substr(last))))) {
+        return 0;
+    }
     const TSelectionCode code = OriginCodeOfKanji(text);
     return code != 0 && StandardKanji(text) == FullNameOf(code) ? code : TSelectionCode{0};
 }
 
-// The prefecture that an address starts with: its full name followed by more (but not by
-// another suffix, as in 北海道道, which is a slip of the name alone), or a sure city.
+// The prefecture that an address starts with: its full name followed by more (but not by a
+// suffix alone, as in 北海道道, which is a slip of the name alone), or a sure city.
 TSelectionCode PrefectureAtStart(std::string_view address) {
     for (std::size_t characters = LongestFullName; characters >= 3; --characters) {
         const std::size_t end = LengthOfCharacters(address, characters);
@@ -139,8 +148,12 @@ TSelectionCode PrefectureAtStart(std::string_view address) {
             continue;
         }
         if (const TSelectionCode code = FullNameCode(address.substr(0, end)); code != 0) {
+            // A suffix alone after the name is a slip of the name (北海道道), not an address;
+            // a municipality may start with one (山梨県都留市).
             const std::string_view rest = TrimCell(address.substr(end));
-            if (!rest.empty() && !IsPrefectureSuffix(FirstCharacter(rest))) {
+            const bool suffixAlone = LengthOfCharacters(rest, 1) == rest.size() &&
+                                     IsPrefectureSuffix(FirstCharacter(rest));
+            if (!rest.empty() && !suffixAlone) {
                 return code;
             }
         }
@@ -173,8 +186,9 @@ std::string_view PrefecturePart(std::string_view address) {
 // The refusal of an address whose prefecture is a slip of a name, with the name it is a slip
 // of; nothing when its start is no slip of one.
 std::optional<TParsedCode> RefusedSlip(std::string_view text, std::string_view address) {
+    // A name itself is no slip: 京都 of 京都大学… is a word of its own there.
     const std::string_view part = PrefecturePart(address);
-    if (part.empty()) {
+    if (part.empty() || OriginCodeOfKanji(part) != 0) {
         return std::nullopt;
     }
     const TSelectionCode destination = ClosestDestination(part, TNameKind::Origin);
@@ -227,8 +241,8 @@ std::optional<TParsedCode> ParseAddress(std::string_view text) {
     if (named == 0 && !address.empty()) {
         named = PrefectureAtStart(address);
     }
-    const bool municipality = HoldsMunicipality(address);
-    if (named == 0 && municipality) {
+    const bool municipality = named == 0 && HoldsMunicipality(address);
+    if (municipality) {
         if (auto slip = RefusedSlip(text, address)) {
             return slip;
         }

@@ -2,6 +2,7 @@
 
 #include "names/PrefectureNames.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,25 +67,39 @@ TSelectionCode StandardNameCode(std::string_view name) {
 } // namespace
 
 std::string StandardKanji(std::string_view text) {
+    // The variants as code points, compared as numbers: a text is read a character at a time,
+    // and comparing each with 21 strings was most of the time of reading an address.
+    static const std::array<char32_t, KanjiVariants.size()> variants = [] {
+        std::array<char32_t, KanjiVariants.size()> points{};
+        for (std::size_t i = 0; i < KanjiVariants.size(); ++i) {
+            points[i] = ReadUtf8(KanjiVariants[i].Variant, 0).CodePoint;
+        }
+        return points;
+    }();
     std::string standard;
     standard.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const TUtf8Step step = ReadUtf8(text, pos);
-        const std::string_view character = text.substr(pos, step.Length);
-        pos += step.Length;
-        std::string_view replacement = character;
-        for (const TKanjiVariant& variant : KanjiVariants) {
-            if (variant.Variant == character) {
-                replacement = variant.Standard;
-                break;
-            }
+        const auto variant =
+            step.WellFormed ? std::ranges::find(variants, step.CodePoint) : variants.end();
+        if (variant == variants.end()) {
+            standard += text.substr(pos, step.Length);
+        } else {
+            standard +=
+                KanjiVariants[static_cast<std::size_t>(variant - variants.begin())].Standard;
         }
-        standard += replacement;
+        pos += step.Length;
     }
     return standard;
 }
 
 TSelectionCode OriginCodeOfKanji(std::string_view name) {
+    // No name is longer than four kanji (鹿児島県), and every variant is one kanji too: a longer
+    // text, such as an address, is none without being looked up.
+    constexpr std::size_t LongestName = 4 * 3;
+    if (name.size() > LongestName) {
+        return 0;
+    }
     if (const TSelectionCode code = StandardNameCode(name); code != 0) {
         return code;
     }

@@ -91,7 +91,8 @@ TParsedCode ParsePlace(std::string_view given, TNameKind kind) {
         }
         return Refused(TrLater("unknown ISO prefecture code {0}"), given);
     }
-    if (const TSelectionCode code = OriginCodeOfKanji(name); code != 0) {
+    if (const TSelectionCode code = name.size() == given.size() ? 0 : OriginCodeOfKanji(name);
+        code != 0) {
         return found(code);
     }
     if (const TSelectionCode code = OriginCodeOfReading(name); code != 0) {

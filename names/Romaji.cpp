@@ -221,6 +221,18 @@ const TReadings& PrefectureReadings() {
     return readings;
 }
 
+// A digit, a kanji, 〒 or a byte that is no UTF-8 at the start: the text is neither romaji nor
+// kana, and a postal code or an address is answered before it is folded and decoded.
+bool StartsWithNoReading(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    const TUtf8Step first = ReadUtf8(text, 0);
+    const char32_t c = first.CodePoint;
+    return !first.WellFormed || (c >= U'0' && c <= U'9') || (c >= 0x3400 && c <= 0x9FFF) ||
+           c == U'〒';
+}
+
 } // namespace
 
 std::string CanonicalReading(std::string_view folded) {
@@ -279,6 +291,9 @@ std::string CanonicalReading(std::string_view folded) {
 }
 
 std::optional<std::string> FoldRomaji(std::string_view given) {
+    if (StartsWithNoReading(given)) {
+        return std::nullopt;
+    }
     // Full-width letters, hyphens and spaces as ASCII first, through the cells' own fold.
     const std::string text = FoldWidth(given);
     std::string folded;
@@ -321,6 +336,9 @@ std::optional<std::string> FoldRomaji(std::string_view given) {
 }
 
 std::optional<std::string> ReadingOf(std::string_view text) {
+    if (StartsWithNoReading(text)) {
+        return std::nullopt;
+    }
     std::optional<std::string> romaji = FoldRomaji(text);
     if (!romaji) {
         romaji = KanaToRomaji(CodePointsOf(text));

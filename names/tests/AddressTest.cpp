@@ -90,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"京都府京都市左京区", "京都", ""}, TPlaceRow{"北海道札幌市中央区", "北海道", ""},
         TPlaceRow{"神奈川県横浜市中区", "神奈川", ""}, TPlaceRow{"大阪府大阪市北区", "大阪", ""},
         TPlaceRow{"和歌山県和歌山市", "和歌山", ""}, TPlaceRow{"廣島縣廣島市", "広島", ""},
-        TPlaceRow{"〒105-0011 東京都", "東京", ""}, TPlaceRow{"〒105-0011 東京", "東京", ""},
+        // a municipality that starts with a prefecture's suffix
+        TPlaceRow{"山梨県都留市上谷1-1-1", "山梨", ""},
+        TPlaceRow{"東京都府中市宮西町2-24", "東京", ""}, TPlaceRow{"〒105-0011 東京都", "東京", ""},
+        TPlaceRow{"〒105-0011 東京", "東京", ""},
         // the code decides where the address names no prefecture
         TPlaceRow{"〒105-0011 港区芝公園4-2-8", "東京", ""},
         TPlaceRow{"498-0000 三重県桑名郡木曽岬町", "三重", ""},
@@ -124,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(unknown prefecture "大坂府" in "大坂府大阪市北区" (did you mean 大阪?))"},
         TPlaceRow{"〒105-0011 東京県港区", "",
                   R"(unknown prefecture "東京県" in "〒105-0011 東京県港区" (did you mean 東京?))"},
+        // a name that starts another word is no slip: the code decides
+        TPlaceRow{"〒606-8501 京都大学", "京都", ""},
+        TPlaceRow{"〒484-8506 京都大学霊長類研究所", "愛知", ""},
+        TPlaceRow{"京都大学", "", R"(unknown prefecture "京都大学")"},
         // a suffix after the name is the name's slip, not an address
         TPlaceRow{"北海道道", "", R"(unknown prefecture "北海道道" (did you mean 北海道?))"},
         TPlaceRow{"北海道県", "", R"(unknown prefecture "北海道県" (did you mean 北海道?))"},
