@@ -124,30 +124,41 @@ std::string FullNameOf(TSelectionCode origin) {
     return std::string(name) + std::string(KanjiSuffixOf(name));
 }
 
-// The origin code of a prefecture's full name (東京都, 廣島縣), or 0; 0 for the short form (東京).
-TSelectionCode FullNameCode(std::string_view text) {
-    // Every full name ends with its suffix (北海道 with 道): most starts of an address are none
-    // without a look-up.
-    std::size_t last = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += ReadUtf8(text, pos).Length) {
-        last = pos;
+// The first characters of a text, read once: where each ends, and what it is (0 for bytes that
+// are no UTF-8).
+struct THead {
+    std::array<std::size_t, LongestSureCity + 1> Ends{}; // Ends[n]: the bytes of n characters
+    std::array<char32_t, LongestSureCity> Characters{};
+    std::size_t Count = 0;
+};
+
+THead HeadOf(std::string_view text) {
+    THead head;
+    std::size_t pos = 0;
+    while (head.Count < LongestSureCity && pos < text.size()) {
+        const TUtf8Step step = ReadUtf8(text, pos);
+        head.Characters[head.Count] = step.WellFormed ? step.CodePoint : 0;
+        pos += step.Length;
+        head.Ends[++head.Count] = pos;
     }
-    if (!IsPrefectureSuffix(FirstCharacter(StandardKanji(text.substr(last))))) {
-        return 0;
-    }
-    const TSelectionCode code = OriginCodeOfKanji(text);
-    return code != 0 && StandardKanji(text) == FullNameOf(code) ? code : TSelectionCode{0};
+    return head;
 }
 
 // The prefecture that an address starts with: its full name followed by more (but not by a
 // suffix alone, as in 北海道道, which is a slip of the name alone), or a sure city.
+//
+// A full name has three or four characters and ends with its suffix (北海道 with 道), and no
+// short name of three or four characters ends with one but 北海道, which is its full name too:
+// a name of that length that ends with a suffix is the full one.
 TSelectionCode PrefectureAtStart(std::string_view address) {
+    const THead head = HeadOf(address);
     for (std::size_t characters = LongestFullName; characters >= 3; --characters) {
-        const std::size_t end = LengthOfCharacters(address, characters);
-        if (end >= address.size()) {
+        if (head.Count <= characters ||
+            !IsPrefectureSuffix(StandardKanji(head.Characters[characters - 1]))) {
             continue;
         }
-        if (const TSelectionCode code = FullNameCode(address.substr(0, end)); code != 0) {
+        const std::size_t end = head.Ends[characters];
+        if (const TSelectionCode code = OriginCodeOfKanji(address.substr(0, end)); code != 0) {
             // A suffix alone after the name is a slip of the name (北海道道), not an address;
             // a municipality may start with one (山梨県都留市).
             const std::string_view rest = TrimCell(address.substr(end));
@@ -158,10 +169,9 @@ TSelectionCode PrefectureAtStart(std::string_view address) {
             }
         }
     }
-    const std::string head =
-        StandardKanji(address.substr(0, LengthOfCharacters(address, LongestSureCity)));
+    const std::string start = StandardKanji(address.substr(0, head.Ends[head.Count]));
     for (const TSureCity& city : SureCities) {
-        if (std::string_view(head).starts_with(city.City)) {
+        if (std::string_view(start).starts_with(city.City)) {
             return OriginCodeOfKanji(city.Prefecture);
         }
     }
@@ -227,11 +237,8 @@ std::optional<TParsedCode> ParseAddress(std::string_view text) {
     std::optional<std::uint32_t> code;
     std::string_view codeText; // the postal code as written
     std::string_view address = text;
-    if (const auto whole = ReadPostalCode(text)) {
-        code = *whole;
-        codeText = text;
-        address = {};
-    } else if (const auto leading = ReadLeadingPostalCode(text)) {
+    // A code alone is a code with nothing after it.
+    if (const auto leading = ReadLeadingPostalCode(text)) {
         code = leading->Code;
         address = leading->Rest;
         codeText = TrimCell(text.substr(0, text.size() - address.size()));
@@ -257,6 +264,12 @@ std::optional<TParsedCode> ParseAddress(std::string_view text) {
         return std::nullopt;
     }
 
+    // Nearly every code is in one prefecture: the row that agrees with it is priced without a
+    // list of them.
+    if (const std::optional<int> jis = PrefectureOfPostalCode(*code);
+        jis && (named == 0 || named == OriginCodeOfJis(*jis))) {
+        return TParsedCode{OriginCodeOfJis(*jis), {}};
+    }
     const std::vector<TSelectionCode> prefectures = PrefecturesOfCode(*code);
     if (prefectures.empty()) {
         return Refused(TrLater("unknown postal code {0}"), codeText);

@@ -106,17 +106,22 @@ std::optional<std::string> WithoutThousandsSeparators(std::string_view number) {
 }
 
 std::string_view TrimCell(std::string_view cell) {
-    // Most cells have nothing to trim: their ends start no space.
-    const auto mayStartSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE3';
+    static constexpr std::array<std::string_view, 4> Spaces{" ", "\t", "\xC2\xA0", "\xE3\x80\x80"};
+    // Most cells have nothing to trim: neither end is a space. An ideographic space starts with
+    // the byte of many kana and of 〒, so it is told by its three bytes.
+    const auto spaceAtStart = [&cell] {
+        const char c = cell.front();
+        return c == ' ' || c == '\t' || (c == '\xC2' && cell.starts_with(Spaces[2])) ||
+               (c == '\xE3' && cell.starts_with(Spaces[3]));
     };
-    const auto mayEndSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\xA0' || c == '\x80';
+    const auto spaceAtEnd = [&cell] {
+        const char c = cell.back();
+        return c == ' ' || c == '\t' || (c == '\xA0' && cell.ends_with(Spaces[2])) ||
+               (c == '\x80' && cell.ends_with(Spaces[3]));
     };
-    if (cell.empty() || (!mayStartSpace(cell.front()) && !mayEndSpace(cell.back()))) {
+    if (cell.empty() || (!spaceAtStart() && !spaceAtEnd())) {
         return cell;
     }
-    static constexpr std::array<std::string_view, 4> Spaces{" ", "\t", "\xC2\xA0", "\xE3\x80\x80"};
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
         for (const std::string_view space : Spaces) {

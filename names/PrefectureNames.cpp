@@ -66,27 +66,51 @@ TSelectionCode StandardNameCode(std::string_view name) {
 
 } // namespace
 
-std::string StandardKanji(std::string_view text) {
-    // The variants as code points, compared as numbers: a text is read a character at a time,
-    // and comparing each with 21 strings was most of the time of reading an address.
-    static const std::array<char32_t, KanjiVariants.size()> variants = [] {
-        std::array<char32_t, KanjiVariants.size()> points{};
+namespace {
+
+// The variants and their standard forms as code points, compared as numbers: a text is read a
+// character at a time, and comparing each with 21 strings was most of the time of reading an
+// address.
+struct TVariantPoints {
+    std::array<char32_t, KanjiVariants.size()> Variants{};
+    std::array<char32_t, KanjiVariants.size()> Standards{};
+};
+
+const TVariantPoints& VariantPoints() {
+    static const TVariantPoints points = [] {
+        TVariantPoints all;
         for (std::size_t i = 0; i < KanjiVariants.size(); ++i) {
-            points[i] = ReadUtf8(KanjiVariants[i].Variant, 0).CodePoint;
+            all.Variants[i] = ReadUtf8(KanjiVariants[i].Variant, 0).CodePoint;
+            all.Standards[i] = ReadUtf8(KanjiVariants[i].Standard, 0).CodePoint;
         }
-        return points;
+        return all;
     }();
+    return points;
+}
+
+// The position of `character` among the variants, or their count.
+std::size_t VariantIndex(char32_t character) {
+    const auto& variants = VariantPoints().Variants;
+    return static_cast<std::size_t>(std::ranges::find(variants, character) - variants.begin());
+}
+
+} // namespace
+
+char32_t StandardKanji(char32_t character) {
+    const std::size_t i = VariantIndex(character);
+    return i < KanjiVariants.size() ? VariantPoints().Standards[i] : character;
+}
+
+std::string StandardKanji(std::string_view text) {
     std::string standard;
     standard.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const TUtf8Step step = ReadUtf8(text, pos);
-        const auto variant =
-            step.WellFormed ? std::ranges::find(variants, step.CodePoint) : variants.end();
-        if (variant == variants.end()) {
-            standard += text.substr(pos, step.Length);
+        const std::size_t i = step.WellFormed ? VariantIndex(step.CodePoint) : KanjiVariants.size();
+        if (i < KanjiVariants.size()) {
+            standard += KanjiVariants[i].Standard;
         } else {
-            standard +=
-                KanjiVariants[static_cast<std::size_t>(variant - variants.begin())].Standard;
+            standard += text.substr(pos, step.Length);
         }
         pos += step.Length;
     }
