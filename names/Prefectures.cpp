@@ -66,8 +66,9 @@ TParsedCode ParsePlace(std::string_view given, TNameKind kind) {
         return InCodesOf(TParsedCode{origin, {}}, kind);
     };
     // Most cells of a CSV file name a prefecture as PrefectureList writes it, with or without
-    // its suffix: one look-up before anything else.
-    if (const TSelectionCode code = OriginCodeOfKanji(given); code != 0) {
+    // its suffix: one look-up before anything else, but for a code, which starts with a digit.
+    const bool digitFirst = !given.empty() && given.front() >= '0' && given.front() <= '9';
+    if (const TSelectionCode code = digitFirst ? 0 : OriginCodeOfKanji(given); code != 0) {
         return found(code);
     }
     const std::string_view name = TrimCell(given);
