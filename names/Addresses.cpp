@@ -237,8 +237,11 @@ std::optional<TParsedCode> ParseAddress(std::string_view text) {
     std::optional<std::uint32_t> code;
     std::string_view codeText; // the postal code as written
     std::string_view address = text;
-    // A code alone is a code with nothing after it.
-    if (const auto leading = ReadLeadingPostalCode(text)) {
+    // A code alone is a code with nothing after it. A code starts with a digit of either width
+    // or with 〒 (the spaces before it are trimmed), so most addresses are no code at a glance.
+    const bool mayStartWithCode = (!text.empty() && text.front() >= '0' && text.front() <= '9') ||
+                                  text.starts_with("〒") || text.starts_with("\xEF\xBC");
+    if (const auto leading = mayStartWithCode ? ReadLeadingPostalCode(text) : std::nullopt) {
         code = leading->Code;
         address = leading->Rest;
         codeText = TrimCell(text.substr(0, text.size() - address.size()));

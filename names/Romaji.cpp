@@ -227,6 +227,11 @@ bool StartsWithNoReading(std::string_view text) {
     if (text.empty()) {
         return false;
     }
+    // A digit, or a lead byte of U+4000..U+9FFF (kanji), is told by its first byte.
+    const auto lead = static_cast<unsigned char>(text.front());
+    if ((lead >= '0' && lead <= '9') || (lead >= 0xE4 && lead <= 0xE9)) {
+        return true;
+    }
     const TUtf8Step first = ReadUtf8(text, 0);
     const char32_t c = first.CodePoint;
     return !first.WellFormed || (c >= U'0' && c <= U'9') || (c >= 0x3400 && c <= 0x9FFF) ||
