@@ -104,7 +104,7 @@ TQuoteRequest RequestOf(const TRecord& row, const TRecord& header, std::size_t w
         ok = ParseInto(cell(name), ParseFlag, set) && ok;
         *flag = set != 0;
     }
-    if (!cell(TColumn::Cod).empty()) {
+    if (!SaysNoGoodsValue(cell(TColumn::Cod))) {
         request.Options.CashOnDelivery = true;
         ok = ParseInto(cell(TColumn::Cod), ParseGoodsValue, request.GoodsValueBand) && ok;
     }

@@ -61,20 +61,67 @@ std::optional<std::string> GramsAsKilograms(std::string_view grams) {
     return kilograms;
 }
 
+// The number before a unit, without the spaces between them and without its thousands
+// separators where they group by three.
+std::string NumberBeforeUnit(std::string_view number) {
+    const std::string_view trimmed = TrimCell(number);
+    return WithoutThousandsSeparators(trimmed).value_or(std::string(trimmed));
+}
+
 } // namespace
 
+std::optional<std::string> WithoutThousandsSeparators(std::string_view number) {
+    const std::size_t point = number.find('.');
+    const std::string_view whole = number.substr(0, point);
+    const std::size_t firstComma = whole.find(',');
+    if (firstComma == std::string_view::npos) {
+        return std::string(number);
+    }
+    if (firstComma < 1 || firstComma > 3) {
+        return std::nullopt;
+    }
+    std::string digits;
+    std::size_t group = 0; // digits since the last comma
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const char c = whole[i];
+        if (c == ',') {
+            if (group != (i == firstComma ? firstComma : 3)) {
+                return std::nullopt;
+            }
+            group = 0;
+        } else if (IsDigit(c)) {
+            digits.push_back(c);
+            ++group;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (group != 3) {
+        return std::nullopt;
+    }
+    if (point != std::string_view::npos) {
+        digits += number.substr(point);
+    }
+    return digits;
+}
+
 std::string_view TrimCell(std::string_view cell) {
-    // Most cells have nothing to trim: their ends start no space.
-    const auto mayStartSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\xC2' || c == '\xE3';
+    static constexpr std::array<std::string_view, 4> Spaces{" ", "\t", "\xC2\xA0", "\xE3\x80\x80"};
+    // Most cells have nothing to trim: neither end is a space. An ideographic space starts with
+    // the byte of many kana and of 〒, so it is told by its three bytes.
+    const auto spaceAtStart = [&cell] {
+        const char c = cell.front();
+        return c == ' ' || c == '\t' || (c == '\xC2' && cell.starts_with(Spaces[2])) ||
+               (c == '\xE3' && cell.starts_with(Spaces[3]));
     };
-    const auto mayEndSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\xA0' || c == '\x80';
+    const auto spaceAtEnd = [&cell] {
+        const char c = cell.back();
+        return c == ' ' || c == '\t' || (c == '\xA0' && cell.ends_with(Spaces[2])) ||
+               (c == '\x80' && cell.ends_with(Spaces[3]));
     };
-    if (cell.empty() || (!mayStartSpace(cell.front()) && !mayEndSpace(cell.back()))) {
+    if (cell.empty() || (!spaceAtStart() && !spaceAtEnd())) {
         return cell;
     }
-    static constexpr std::array<std::string_view, 4> Spaces{" ", "\t", "\xC2\xA0", "\xE3\x80\x80"};
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
         for (const std::string_view space : Spaces) {
@@ -131,21 +178,42 @@ std::string WeightText(std::string_view cell) {
     if (text.ends_with("kg迄")) {
         return folded;
     }
-    static constexpr std::array<std::string_view, 7> Kilograms{
-        "kg", "\xE3\x8E\x8F" /* ㎏ */, "キログラム", "キロ", "ｷﾛｸﾞﾗﾑ", "ｷﾛ", "kilograms"};
-    static constexpr std::array<std::string_view, 4> Grams{"g", "グラム", "ｸﾞﾗﾑ", "grams"};
+    // A bound written after the weight says what the weight is: 2kgまで, 2kg以内, 2kg以下.
+    static constexpr std::array<std::string_view, 3> Bounds{"まで", "以内", "以下"};
+    for (const std::string_view bound : Bounds) {
+        if (CutSuffix(text, bound)) {
+            text = std::string(TrimCell(text));
+            break;
+        }
+    }
+    // ㎏ (U+338F), ㌔ (U+3314) and ㌕ (U+3315) are the squared forms of kg, キロ and
+    // キログラム that input methods give; ㌘ (U+3318) is グラム.
+    static constexpr std::array<std::string_view, 9> Kilograms{"kg",
+                                                               "\xE3\x8E\x8F" /* ㎏ */,
+                                                               "\xE3\x8C\x94" /* ㌔ */,
+                                                               "\xE3\x8C\x95" /* ㌕ */,
+                                                               "キログラム",
+                                                               "キロ",
+                                                               "ｷﾛｸﾞﾗﾑ",
+                                                               "ｷﾛ",
+                                                               "kilograms"};
+    static constexpr std::array<std::string_view, 5> Grams{"g", "グラム", "ｸﾞﾗﾑ",
+                                                           "\xE3\x8C\x98" /* ㌘ */, "grams"};
     for (const std::string_view unit : Kilograms) {
         if (CutSuffix(text, unit)) {
-            return std::string(TrimCell(text)) + "kg";
+            return NumberBeforeUnit(text) + "kg";
         }
     }
     for (const std::string_view unit : Grams) {
         std::string number = text;
         if (CutSuffix(number, unit)) {
-            if (const auto kilograms = GramsAsKilograms(TrimCell(number))) {
+            if (const auto kilograms = GramsAsKilograms(NumberBeforeUnit(number))) {
                 return *kilograms + "kg";
             }
         }
+    }
+    if (const auto number = WithoutThousandsSeparators(text); number && PlainNumber(*number)) {
+        return *number;
     }
     return folded;
 }
@@ -158,10 +226,14 @@ std::optional<bool> FlagValue(std::string_view cell) {
         return true;
     }
     const std::string text = AsciiLower(FoldWidth(TrimCell(cell)));
-    static constexpr std::array<std::string_view, 7> Yes{"1", "true", "yes", "○",
-                                                         "◯", "有",   "はい"};
-    static constexpr std::array<std::string_view, 7> No{"",  "0",  "false", "no",
-                                                        "×", "無", "いいえ"};
+    // The words and marks of a yes and a no: ○ (U+25CB), ◯ (U+25EF) and 〇 (U+3007, what an
+    // input method gives for まる) as a circle; ✓ (U+2713), ✔ (U+2714) and レ, the tick that
+    // Japanese forms write, as a tick; × (U+00D7) and ✕ (U+2715) as a cross.
+    static constexpr std::array<std::string_view, 17> Yes{"1",    "true", "yes",  "y",  "○",   "◯",
+                                                          "〇",   "✓",    "✔",    "レ", "ﾚ",   "有",
+                                                          "有り", "あり", "する", "要", "はい"};
+    static constexpr std::array<std::string_view, 13> No{
+        "", "0", "false", "no", "n", "×", "✕", "無", "無し", "なし", "しない", "不要", "いいえ"};
     if (std::ranges::find(Yes, text) != Yes.end()) {
         return true;
     }
@@ -169,6 +241,18 @@ std::optional<bool> FlagValue(std::string_view cell) {
         return false;
     }
     return std::nullopt;
+}
+
+bool SaysNoGoodsValue(std::string_view cell) {
+    const std::string text = FoldWidth(TrimCell(cell));
+    // A dash as typed in either width (－ folds to -), or as the Japanese input method gives
+    // it (ー).
+    static constexpr std::array<std::string_view, 5> None{"", "-", "ー", "なし", "無し"};
+    if (std::ranges::find(None, text) != None.end()) {
+        return true;
+    }
+    const std::string money = MoneyText(text);
+    return !money.empty() && std::ranges::all_of(money, [](char c) { return c == '0'; });
 }
 
 std::string MoneyText(std::string_view cell) {
@@ -185,27 +269,12 @@ std::string MoneyText(std::string_view cell) {
         return folded;
     }
     // Thousands separators only where they group by three: "3,5000" stays as it is.
-    const std::size_t firstComma = text.find(',');
-    if (firstComma != std::string::npos) {
-        std::string digits;
-        std::size_t group = 0; // digits since the last comma
-        bool grouped = firstComma >= 1 && firstComma <= 3;
-        for (std::size_t i = 0; i < text.size() && grouped; ++i) {
-            const char c = text[i];
-            if (c == ',') {
-                grouped = group == (i == firstComma ? firstComma : 3);
-                group = 0;
-            } else if (IsDigit(c)) {
-                digits.push_back(c);
-                ++group;
-            } else {
-                grouped = false;
-            }
-        }
-        if (!grouped || group != 3) {
+    if (text.find(',') != std::string::npos) {
+        const std::optional<std::string> digits = WithoutThousandsSeparators(text);
+        if (!digits || !std::ranges::all_of(*digits, IsDigit)) {
             return folded;
         }
-        text = digits;
+        text = *digits;
     }
     return text;
 }

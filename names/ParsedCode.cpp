@@ -36,7 +36,7 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, IsDigit);
 }
 
-int SmallNumber(std::string_view digits) {
+int ValueOfDigits(std::string_view digits) {
     int value = 0;
     for (const char c : digits) {
         value = value * 10 + (c - '0');

@@ -17,6 +17,9 @@ struct TParsedCode {
     // Problem says what would do (the name that was meant, the bound that was passed), so the
     // kinds of value accepted need not follow it.
     bool NamesTheFix = false;
+    // The code of the one name that a refused place is a slip of (大坂 for 大阪), in the same
+    // codes as Code; 0 when the refusal offers none. Problem names it too.
+    TSelectionCode Suggested = 0;
     bool Ok() const { return Problem.empty(); }
 };
 
@@ -32,7 +35,7 @@ TParsedCode RefusedAsMissing();
 
 bool AllDigits(std::string_view text);
 
-// The value of at most six digits.
-int SmallNumber(std::string_view digits);
+// The value of at most six ASCII digits ("0042" is 42).
+int ValueOfDigits(std::string_view digits);
 
 } // namespace portena

@@ -2,6 +2,7 @@
 
 #include "names/PrefectureNames.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,26 +66,64 @@ TSelectionCode StandardNameCode(std::string_view name) {
 
 } // namespace
 
+namespace {
+
+// The variants and their standard forms as code points, compared as numbers: a text is read a
+// character at a time, and comparing each with 21 strings was most of the time of reading an
+// address.
+struct TVariantPoints {
+    std::array<char32_t, KanjiVariants.size()> Variants{};
+    std::array<char32_t, KanjiVariants.size()> Standards{};
+};
+
+const TVariantPoints& VariantPoints() {
+    static const TVariantPoints points = [] {
+        TVariantPoints all;
+        for (std::size_t i = 0; i < KanjiVariants.size(); ++i) {
+            all.Variants[i] = ReadUtf8(KanjiVariants[i].Variant, 0).CodePoint;
+            all.Standards[i] = ReadUtf8(KanjiVariants[i].Standard, 0).CodePoint;
+        }
+        return all;
+    }();
+    return points;
+}
+
+// The position of `character` among the variants, or their count.
+std::size_t VariantIndex(char32_t character) {
+    const auto& variants = VariantPoints().Variants;
+    return static_cast<std::size_t>(std::ranges::find(variants, character) - variants.begin());
+}
+
+} // namespace
+
+char32_t StandardKanji(char32_t character) {
+    const std::size_t i = VariantIndex(character);
+    return i < KanjiVariants.size() ? VariantPoints().Standards[i] : character;
+}
+
 std::string StandardKanji(std::string_view text) {
     std::string standard;
     standard.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const TUtf8Step step = ReadUtf8(text, pos);
-        const std::string_view character = text.substr(pos, step.Length);
-        pos += step.Length;
-        std::string_view replacement = character;
-        for (const TKanjiVariant& variant : KanjiVariants) {
-            if (variant.Variant == character) {
-                replacement = variant.Standard;
-                break;
-            }
+        const std::size_t i = step.WellFormed ? VariantIndex(step.CodePoint) : KanjiVariants.size();
+        if (i < KanjiVariants.size()) {
+            standard += KanjiVariants[i].Standard;
+        } else {
+            standard += text.substr(pos, step.Length);
         }
-        standard += replacement;
+        pos += step.Length;
     }
     return standard;
 }
 
 TSelectionCode OriginCodeOfKanji(std::string_view name) {
+    // No name is longer than four kanji (鹿児島県), and every variant is one kanji too: a longer
+    // text, such as an address, is none without being looked up.
+    constexpr std::size_t LongestName = 4 * 3;
+    if (name.size() > LongestName) {
+        return 0;
+    }
     if (const TSelectionCode code = StandardNameCode(name); code != 0) {
         return code;
     }

@@ -48,6 +48,8 @@ inline constexpr std::array<TKanjiVariant, 21> KanjiVariants{{
 
 // `text` with every variant of KanjiVariants as its standard form; other bytes as they are.
 std::string StandardKanji(std::string_view text);
+// The same for one character: 縣 as 県, 都 as itself.
+char32_t StandardKanji(char32_t character);
 
 // The origin code of a prefecture's name in kanji, with or without its suffix (東京, 東京都),
 // in standard or variant kanji (廣島縣); 0 for any other text.

@@ -1,46 +1,99 @@
-// Which prefecture a text names: kanji as PrefectureList writes them, JIS codes, kanji in other
-// forms, romaji and kana, and 市内 in turn, then a suggestion.
+// Which prefecture a text names: kanji as PrefectureList writes them, JIS and ISO codes, postal
+// codes and addresses, kanji in other forms, romaji and kana, and 市内 in turn, then a suggestion.
 
 #include "names/Prefectures.h"
 
+#include <optional>
+#include <string>
+
 #include "messages/Translation.h"
+#include "names/Addresses.h"
 #include "names/CellText.h"
 #include "names/PrefectureNames.h"
 #include "names/Romaji.h"
 #include "names/Suggest.h"
+#include "text/Ascii.h"
 
 namespace portena {
 
 namespace {
 
+// The digits of an ISO 3166-2 code as shops and our own --table write it: JP-13, and JP13 and
+// JP:JP13 as WooCommerce's orders hold it, in any case; nothing for any other text.
+std::optional<std::string_view> IsoCodeDigits(std::string_view text) {
+    const auto cutCountry = [&text] {
+        if (text.size() >= 2 && AsciiUpper(text[0]) == 'J' && AsciiUpper(text[1]) == 'P') {
+            text.remove_prefix(2);
+            return true;
+        }
+        return false;
+    };
+    if (!cutCountry()) {
+        return std::nullopt;
+    }
+    if (text.starts_with(':')) {
+        text.remove_prefix(1);
+        if (!cutCountry()) {
+            return std::nullopt;
+        }
+    }
+    if (text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    if (text.size() != 2 || !AllDigits(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// `parsed`, whose codes are origin codes, in the codes of `kind`.
+TParsedCode InCodesOf(TParsedCode parsed, TNameKind kind) {
+    if (kind == TNameKind::Destination) {
+        if (parsed.Ok()) {
+            ++parsed.Code;
+        }
+        if (parsed.Suggested != 0) {
+            ++parsed.Suggested;
+        }
+    }
+    return parsed;
+}
+
 // Gives the origin code, or for a destination the destination code (市内 in romaji and kana
 // included). An unknown name is answered with the one close name of `kind`, if there is one.
-TParsedCode Prefecture(std::string_view given, TNameKind kind) {
+TParsedCode ParsePlace(std::string_view given, TNameKind kind) {
     const auto found = [kind](TSelectionCode origin) {
-        return TParsedCode{
-            static_cast<TSelectionCode>(kind == TNameKind::Destination ? origin + 1 : origin), {}};
+        return InCodesOf(TParsedCode{origin, {}}, kind);
     };
     // Most cells of a CSV file name a prefecture as PrefectureList writes it, with or without
-    // its suffix: one look-up before anything else.
-    if (const TSelectionCode code = OriginCodeOfKanji(given); code != 0) {
+    // its suffix: one look-up before anything else, but for a code, which starts with a digit.
+    const bool digitFirst = !given.empty() && given.front() >= '0' && given.front() <= '9';
+    if (const TSelectionCode code = digitFirst ? 0 : OriginCodeOfKanji(given); code != 0) {
         return found(code);
     }
     const std::string_view name = TrimCell(given);
     if (name.empty()) {
         return RefusedAsMissing();
     }
-    // No prefecture's name starts with a digit. Full-width digits start with the byte 0xEF; a
-    // name without it is read as it is, without the copy that FoldWidth makes.
+    // No prefecture's name starts with a digit. Full-width digits and letters start with the
+    // byte 0xEF; a name without it is read as it is, without the copy that FoldWidth makes.
     const std::string fullWidth =
         name.find('\xEF') == std::string_view::npos ? std::string() : FoldWidth(name);
-    if (const std::string_view digits = fullWidth.empty() ? name : std::string_view(fullWidth);
-        AllDigits(digits) && digits.size() <= 2) {
-        if (const TSelectionCode code = OriginCodeOfJis(SmallNumber(digits)); code != 0) {
+    const std::string_view ascii = fullWidth.empty() ? name : std::string_view(fullWidth);
+    if (AllDigits(ascii) && ascii.size() <= 2) {
+        if (const TSelectionCode code = OriginCodeOfJis(ValueOfDigits(ascii)); code != 0) {
             return found(code);
         }
         return Refused(TrLater("unknown JIS prefecture code {0}"), given);
     }
-    if (const TSelectionCode code = OriginCodeOfKanji(name); code != 0) {
+    if (const std::optional<std::string_view> digits = IsoCodeDigits(ascii)) {
+        if (const TSelectionCode code = OriginCodeOfJis(ValueOfDigits(*digits)); code != 0) {
+            return found(code);
+        }
+        return Refused(TrLater("unknown ISO prefecture code {0}"), given);
+    }
+    if (const TSelectionCode code = name.size() == given.size() ? 0 : OriginCodeOfKanji(name);
+        code != 0) {
         return found(code);
     }
     if (const TSelectionCode code = OriginCodeOfReading(name); code != 0) {
@@ -49,20 +102,30 @@ TParsedCode Prefecture(std::string_view given, TNameKind kind) {
     if (kind == TNameKind::Destination && (name == DestinationItems[0] || IsLocalReading(name))) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return Refused(TrLater("unknown prefecture {0}"), given, DidYouMean(name, kind));
+    if (std::optional<TParsedCode> address = ParseAddress(name)) {
+        return InCodesOf(std::move(*address), kind);
+    }
+    const TSelectionCode closest = ClosestDestination(name, kind);
+    TParsedCode refused =
+        Refused(TrLater("unknown prefecture {0}"), given, DidYouMean(name, closest));
+    if (closest != 0) {
+        refused.Suggested =
+            kind == TNameKind::Destination ? closest : static_cast<TSelectionCode>(closest - 1);
+    }
+    return refused;
 }
 
 } // namespace
 
 TParsedCode ParseOrigin(std::string_view text) {
-    return Prefecture(text, TNameKind::Origin);
+    return ParsePlace(text, TNameKind::Origin);
 }
 
 TParsedCode ParseDestination(std::string_view text) {
     if (text == DestinationItems[0]) {
         return TParsedCode{DestinationLocal, {}};
     }
-    return Prefecture(text, TNameKind::Destination);
+    return ParsePlace(text, TNameKind::Destination);
 }
 
 } // namespace portena

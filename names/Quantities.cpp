@@ -13,10 +13,10 @@ namespace portena {
 
 namespace {
 
-constexpr std::string_view Upto = "迄"; // the last character of every weight class and band
+constexpr std::string_view UpToMark = "迄"; // the last character of every weight class and band
 
 // The digits without leading zeros ("0" for all zeros).
-std::string_view Significant(std::string_view digits) {
+std::string_view WithoutLeadingZeros(std::string_view digits) {
     const std::size_t first = digits.find_first_not_of('0');
     return first == std::string_view::npos ? std::string_view("0") : digits.substr(first);
 }
@@ -38,7 +38,7 @@ TParsedCode ParseWeight(std::string_view given) {
         return RefusedAsMissing();
     }
     std::string_view text = ascii;
-    if (text.ends_with(Upto)) {
+    if (text.ends_with(UpToMark)) {
         if (const TSelectionCode code = CatalogueCode(WeightClassList, text); code != 0) {
             return TParsedCode{code, {}};
         }
@@ -57,11 +57,22 @@ TParsedCode ParseWeight(std::string_view given) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
-        return Refused(TrLater("unknown weight {0}"), given);
+        // A number over 30 followed by a unit it does not know (1500gr, 1500 gm) is most likely
+        // grams too.
+        const std::string_view lead =
+            std::string_view(ascii).substr(0, ascii.find_first_not_of("0123456789,"));
+        const std::optional<std::string> leadDigits = WithoutThousandsSeparators(lead);
+        const bool numberWithUnit = lead.size() < ascii.size() && leadDigits &&
+                                    AllDigits(*leadDigits) &&
+                                    (WithoutLeadingZeros(*leadDigits).size() > 2 ||
+                                     ValueOfDigits(WithoutLeadingZeros(*leadDigits)) > 30);
+        return Refused(numberWithUnit ? TrLater("unknown weight {0} (grams need a g, as in 2000g)")
+                                      : TrLater("unknown weight {0}"),
+                       given);
     }
     const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
-    const std::string_view digits = Significant(whole);
-    const int kilograms = digits.size() > 3 ? 1000 : SmallNumber(digits);
+    const std::string_view digits = WithoutLeadingZeros(whole);
+    const int kilograms = digits.size() > 3 ? 1000 : ValueOfDigits(digits);
     if (negative || (kilograms == 0 && !hasFraction)) {
         return RefusedBeyondBound(TrLater("weight {0} is not above 0 kg"), given);
     }
@@ -85,7 +96,7 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     if (text.empty()) {
         return RefusedAsMissing();
     }
-    if (text.ends_with(Upto)) {
+    if (text.ends_with(UpToMark)) {
         if (const TSelectionCode code = CatalogueCode(GoodsValueList, text); code != 0) {
             return TParsedCode{code, {}};
         }
@@ -96,8 +107,8 @@ TParsedCode ParseGoodsValue(std::string_view given) {
     if (!AllDigits(number)) {
         return Refused(TrLater("unknown goods value {0}"), given);
     }
-    const std::string_view digits = Significant(number);
-    const int yen = digits.size() > 6 ? 1000000 : SmallNumber(digits);
+    const std::string_view digits = WithoutLeadingZeros(number);
+    const int yen = digits.size() > 6 ? 1000000 : ValueOfDigits(digits);
     if (negative || yen == 0) {
         return RefusedBeyondBound(TrLater("goods value {0} is not above 0 yen"), given);
     }

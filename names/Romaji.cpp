@@ -7,6 +7,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "names/CellText.h"
 #include "names/PrefectureNames.h"
 #include "text/Utf8.h"
 
@@ -168,12 +169,11 @@ bool IsVowel(char c) {
     return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o';
 }
 
-// The hyphens that input methods and word processors type for "-": full-width (－), the
-// Unicode hyphens and dashes, the minus sign, and the prolonged sound mark (ー ｰ), which a
-// Japanese keyboard gives for its "-" key.
+// The hyphens that input methods and word processors type for "-" (the full-width －
+// being folded to it already): the Unicode hyphens and dashes, the minus sign, and the
+// prolonged sound mark (ー ｰ), which a Japanese keyboard gives for its "-" key.
 bool IsHyphen(char32_t c) {
-    return c == U'-' || c == U'－' || (c >= U'\u2010' && c <= U'\u2015') || c == U'−' ||
-           c == U'ー' || c == U'ｰ';
+    return c == U'-' || (c >= U'\u2010' && c <= U'\u2015') || c == U'−' || c == U'ー' || c == U'ｰ';
 }
 
 bool IsSeparator(char c) {
@@ -219,6 +219,23 @@ const TReadings& PrefectureReadings() {
         return all;
     }();
     return readings;
+}
+
+// A digit, a kanji, 〒 or a byte that is no UTF-8 at the start: the text is neither romaji nor
+// kana, and a postal code or an address is answered before it is folded and decoded.
+bool StartsWithNoReading(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    // A digit, or a lead byte of U+4000..U+9FFF (kanji), is told by its first byte.
+    const auto lead = static_cast<unsigned char>(text.front());
+    if ((lead >= '0' && lead <= '9') || (lead >= 0xE4 && lead <= 0xE9)) {
+        return true;
+    }
+    const TUtf8Step first = ReadUtf8(text, 0);
+    const char32_t c = first.CodePoint;
+    return !first.WellFormed || (c >= U'0' && c <= U'9') || (c >= 0x3400 && c <= 0x9FFF) ||
+           c == U'〒';
 }
 
 } // namespace
@@ -278,7 +295,12 @@ std::string CanonicalReading(std::string_view folded) {
     return reading;
 }
 
-std::optional<std::string> FoldRomaji(std::string_view text) {
+std::optional<std::string> FoldRomaji(std::string_view given) {
+    if (StartsWithNoReading(given)) {
+        return std::nullopt;
+    }
+    // Full-width letters, hyphens and spaces as ASCII first, through the cells' own fold.
+    const std::string text = FoldWidth(given);
     std::string folded;
     bool letter = false;
     std::size_t pos = 0;
@@ -288,12 +310,7 @@ std::optional<std::string> FoldRomaji(std::string_view text) {
         if (!step.WellFormed) {
             return std::nullopt;
         }
-        char32_t c = step.CodePoint;
-        if (c >= U'Ａ' && c <= U'Ｚ') {
-            c = c - U'Ａ' + U'A';
-        } else if (c >= U'ａ' && c <= U'ｚ') {
-            c = c - U'ａ' + U'a';
-        }
+        const char32_t c = step.CodePoint;
         if (c >= U'A' && c <= U'Z') {
             folded.push_back(static_cast<char>(c - U'A' + U'a'));
             letter = true;
@@ -302,7 +319,7 @@ std::optional<std::string> FoldRomaji(std::string_view text) {
             letter = true;
         } else if (IsHyphen(c)) {
             folded.push_back('-');
-        } else if (c == U' ' || c == U'\u3000') {
+        } else if (c == U' ') {
             folded.push_back(' ');
         } else if (const char vowel = MarkedVowel(c); vowel != 0) {
             folded.push_back(vowel);
@@ -324,6 +341,9 @@ std::optional<std::string> FoldRomaji(std::string_view text) {
 }
 
 std::optional<std::string> ReadingOf(std::string_view text) {
+    if (StartsWithNoReading(text)) {
+        return std::nullopt;
+    }
     std::optional<std::string> romaji = FoldRomaji(text);
     if (!romaji) {
         romaji = KanaToRomaji(CodePointsOf(text));

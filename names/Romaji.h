@@ -14,10 +14,10 @@
 
 namespace portena {
 
-// `text` in lowercase ASCII: macrons and circumflexes dropped (precomposed or combining),
-// full-width letters as ASCII, full-width and typographic hyphens as "-", the ideographic space
-// as " ". std::nullopt when the text holds anything else or no letter, so that Japanese text
-// is never taken for romaji.
+// `text` in lowercase ASCII: full-width forms folded as FoldWidth folds them (the ideographic
+// space as " "), macrons and circumflexes dropped (precomposed or combining), typographic
+// hyphens as "-". std::nullopt when the text holds anything else or no letter, so that Japanese
+// text is never taken for romaji.
 std::optional<std::string> FoldRomaji(std::string_view text);
 
 // One spelling for every way of writing a reading in Latin letters (`folded` as FoldRomaji

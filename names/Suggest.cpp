@@ -252,7 +252,10 @@ TSelectionCode ClosestDestination(std::string_view text, TNameKind kind) {
 }
 
 std::string DidYouMean(std::string_view text, TNameKind kind) {
-    const TSelectionCode destination = ClosestDestination(text, kind);
+    return DidYouMean(text, ClosestDestination(text, kind));
+}
+
+std::string DidYouMean(std::string_view text, TSelectionCode destination) {
     if (destination == 0) {
         return {};
     }

@@ -24,5 +24,7 @@ TSelectionCode ClosestDestination(std::string_view text, TNameKind kind);
 // " (did you mean 大阪?)" for the closest name, with its romaji when `text` is in Latin letters
 // (" (did you mean 東京 (tokyo)?)"); empty when ClosestDestination finds none.
 std::string DidYouMean(std::string_view text, TNameKind kind);
+// The same for `destination` as ClosestDestination gave it for `text`; empty for 0.
+std::string DidYouMean(std::string_view text, TSelectionCode destination);
 
 } // namespace portena

@@ -29,10 +29,6 @@ namespace portena {
 namespace {
 
 constexpr std::size_t Absent = static_cast<std::size_t>(-1);
-constexpr const char* HeaderExpected =
-    TrLater("the columns origin, destination and weight, and optionally express, chilled, date, "
-            "collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
-            "配達日指定, 着払い, 代金引換 and 品代");
 // Output that waits for the input to tell its encoding waits for this much at most; past it, the
 // output is UTF-8.
 constexpr std::size_t MostWaiting = std::size_t{1} << 20;
@@ -110,7 +106,8 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
         }
     }
     if (header.Blank()) {
-        error = FieldMessage(Tr("CSV header"), Tr("the first line is empty"), HeaderExpected);
+        error =
+            FieldMessage(Tr("CSV header"), Tr("the first line is empty"), HeaderExpected(false));
         return layout;
     }
     // UTF-16 without its byte-order mark reads as ASCII with a NUL after every letter.
@@ -129,10 +126,16 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
                              TrLater("the column names separated by commas, tabs or semicolons"));
         return layout;
     }
+    // A header in Japanese is answered with the Japanese names first.
+    std::vector<std::string_view> fields;
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        fields.push_back(header.Field(i));
+    }
+    const bool japanese = JapaneseHeader(fields);
     std::vector<std::string_view> missing;
     for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
         if (At(layout, required) == Absent) {
-            missing.push_back(EnglishName(required));
+            missing.push_back(ColumnName(required, japanese));
         }
     }
     std::string problems;
@@ -150,7 +153,7 @@ TLayout ReadLayout(const TCsvRecord& header, std::string& error) {
         AddProblem(problems, FormatMessage(Tr("{0} named twice"), {ListOfNames(names)}));
     }
     if (!problems.empty()) {
-        error = FieldMessage(found, problems, missing.empty() ? nullptr : HeaderExpected);
+        error = FieldMessage(found, problems, missing.empty() ? nullptr : HeaderExpected(japanese));
         return layout;
     }
     // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
@@ -223,7 +226,7 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         }
     }
     if (At(layout, TColumn::Cod) != Absent) {
-        bool cashOnDelivery = !TrimCell(cell(TColumn::Cod)).empty();
+        bool cashOnDelivery = !SaysNoGoodsValue(cell(TColumn::Cod));
         if (At(layout, TColumn::CodFlag) != Absent) {
             flag(TColumn::CodFlag, cashOnDelivery);
         }
@@ -356,7 +359,7 @@ int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
         if (reader.Failed() || !decoder.Problem().empty()) {
             return InputFailure(err, decoder);
         }
-        WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
+        WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected(false)));
         return 2;
     }
     std::string headerError;

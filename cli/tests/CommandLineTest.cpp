@@ -58,9 +58,11 @@ TEST_P(CommandLine, PrintsTheQuoteOrNamesTheFault) {
 }
 
 const std::string OriginHelp =
-    " (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)\n";
+    " (expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal code "
+    "such as 105-0011, or an address that starts with its prefecture)\n";
 const std::string DestinationHelp =
-    " (expected 市内, a prefecture such as 東京 or 東京都, or a JIS code 1-47)\n";
+    " (expected 市内, a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal "
+    "code such as 105-0011, or an address that starts with its prefecture)\n";
 const std::string WeightHelp =
     " (expected a weight class such as 2kg迄, or kilograms up to 30 such as 1.5)\n";
 const std::string GoodsHelp = " (expected yen up to 500000, or a band such as 5万円迄)\n";

@@ -1,5 +1,7 @@
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,86 @@ TEST(BatchColumns, HeadersInAnyCaseAndTheWindowsCaptions) {
             EXPECT_EQ(name->Column, *row.Column) << row.Cell;
             EXPECT_EQ(name->Japanese, row.Japanese) << row.Cell;
         }
+    }
+}
+
+// The headers of shops' own sheets and of their order exports, each in the words the export
+// writes; whether a destination's name says it is the recipient's, which tells it from the
+// orderer's plain 郵便番号 in the same export.
+TEST(BatchColumns, HeadersOfShopsExports) {
+    const struct {
+        std::string Cell;
+        std::optional<TColumn> Column;
+        bool Recipient;
+    } rows[] = {
+        // a shop's own sheet
+        {"都道府県", TColumn::Destination, false},
+        {"郵便番号", TColumn::Destination, false},
+        {"住所", TColumn::Destination, false},
+        {"お届け先住所", TColumn::Destination, true},
+        {"送付先住所", TColumn::Destination, true},
+        {"重量", TColumn::Weight, false},
+        {"代引金額", TColumn::Cod, false},
+        {"代引き金額", TColumn::Cod, false},
+        {"代引額", TColumn::Cod, false},
+        // EC-CUBE, with ASCII or full-width brackets as a spreadsheet may retype them
+        {"配送先_都道府県(名称)", TColumn::Destination, true},
+        {"配送先_都道府県(ID)", TColumn::Destination, true},
+        {"配送先_都道府県（ＩＤ）", TColumn::Destination, true},
+        {"配送先_郵便番号", TColumn::Destination, true},
+        {"配送先_住所1", std::nullopt, false},
+        {"都道府県(名称)", std::nullopt, false},
+        // 楽天, Amazon, Shopify, WooCommerce
+        {"送付先住所都道府県", TColumn::Destination, true},
+        {"送付先郵便番号1", std::nullopt, false},
+        {"ship-state", TColumn::Destination, true},
+        {"ship-postal-code", TColumn::Destination, true},
+        {"ship-city", std::nullopt, false},
+        {"Shipping Province", TColumn::Destination, true},
+        {"Shipping Province Name", TColumn::Destination, true},
+        {"Shipping Zip", TColumn::Destination, true},
+        {"Billing Province", std::nullopt, false},
+        {"shipping_state", TColumn::Destination, true},
+        // the window's captions and the English names
+        {"お届先", TColumn::Destination, true},
+        {"destination", TColumn::Destination, true},
+    };
+    for (const auto& row : rows) {
+        const std::optional<THeaderName> name = ColumnOfHeader(row.Cell);
+        ASSERT_EQ(name.has_value(), row.Column.has_value()) << row.Cell;
+        if (name) {
+            EXPECT_EQ(name->Column, *row.Column) << row.Cell;
+            EXPECT_EQ(name->Recipient, row.Recipient) << row.Cell;
+        }
+    }
+}
+
+// A refused header is answered in its own language first, and briefly.
+TEST(BatchColumns, HeaderInJapaneseIsAnsweredInJapaneseFirst) {
+    const struct {
+        std::vector<std::string_view> Cells;
+        bool Japanese;
+    } rows[] = {
+        {{"注文番号", "都道府県", "重量"}, true},
+        {{"order", "都道府県", "weight"}, true},
+        {{"origin", "お届先"}, false},
+        {{"No.", "お客様名", "備考"}, true},
+        {{"a", "b", "c"}, false},
+        {{}, false},
+        {{"ｵｰﾀﾞｰ"}, true},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(JapaneseHeader(row.Cells), row.Japanese) << row.Cells.size();
+    }
+    EXPECT_EQ(ColumnName(TColumn::Weight, true), "重さ");
+    EXPECT_EQ(ColumnName(TColumn::Weight, false), "weight");
+    for (const bool japanese : {true, false}) {
+        const std::string_view expected = HeaderExpected(japanese);
+        EXPECT_LT(expected.size(), 120u) << expected;
+        EXPECT_NE(expected.find("--help"), std::string_view::npos) << expected;
+        const std::size_t first = expected.find(japanese ? "発送元" : "origin");
+        const std::size_t second = expected.find(japanese ? "origin" : "発送元");
+        EXPECT_LT(first, second) << expected;
     }
 }
 

@@ -162,10 +162,14 @@ TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     EXPECT_EQ(out.str(),
               "note,origin,destination,weight,zone,total,error\n" + note +
                   ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
-                  "(expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)\"\n" +
+                  "(expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a "
+                  "postal code such as 105-0011, or an address that starts with its "
+                  "prefecture)\"\n" +
                   note + ",13,市内,30,5,1470,\n");
     EXPECT_EQ(err.str(), "portena-quote: row 3: origin: unknown prefecture \"x\" (expected a "
-                         "prefecture such as 東京 or 東京都, or a JIS code 1-47)\n");
+                         "prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a "
+                         "postal code such as 105-0011, or an address that starts with its "
+                         "prefecture)\n");
 }
 
 struct TWriteRow {
@@ -230,15 +234,14 @@ const std::string Header = "origin,destination,weight\n";
 const std::string PricedHeader = "origin,destination,weight,zone,total,error\n";
 const std::string AllColumns = "origin,destination,weight,express,chilled,date,collect,cod";
 const std::string OriginHelp =
-    " (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)";
+    " (expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal code "
+    "such as 105-0011, or an address that starts with its prefecture)";
 const std::string WeightHelp = " (expected a weight class such as 2kg迄, or kilograms up to 30 "
                                "such as 1.5)";
-const std::string HeaderHelp =
-    " (expected the columns origin, destination and weight, and optionally express, chilled, "
-    "date, collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
-    "配達日指定, 着払い, 代金引換 and 品代)\n";
+const std::string HeaderHelp = " (expected the columns origin, destination and weight, or 発送元, "
+                               "お届先 and 重さ; see portena-quote --help)\n";
 const std::string FlagHelp =
-    " (expected 1 or 0, TRUE or FALSE, yes or no, ○ or ×, 有 or 無, はい or いいえ; empty is no)";
+    " (expected 1 or 0, yes or no, する or しない, あり or なし, 要 or 不要, ○ or ×; empty is no)";
 
 INSTANTIATE_TEST_SUITE_P(
     Shipments, CsvBatch,

@@ -90,7 +90,7 @@ printf '%s' "$csv" | run LANG=ja_JP.UTF-8 -- --csv >"$work/ja.csv" 2>/dev/null
 head -n 4 "$work/en.csv" >"$work/en-priced.csv"
 head -n 4 "$work/ja.csv" >"$work/ja-priced.csv"
 cmp -s "$work/en-priced.csv" "$work/ja-priced.csv" || fail "the priced CSV rows differ under ja_JP.UTF-8"
-[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という都道府県はありません(東京、東京都のような都道府県か、JIS の都道府県コード 1～47 を指定して下さい)"' ] ||
+[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という都道府県はありません(東京・東京都のような都道府県名、13・JP-13 のようなコード、105-0011 のような郵便番号、または都道府県名で始まる住所を指定して下さい)"' ] ||
     fail "the CSV error column in Japanese: $(sed -n 5p "$work/ja.csv")"
 
 case $(run LANG=ja_JP.UTF-8 -- --help | head -n 1) in

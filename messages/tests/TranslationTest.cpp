@@ -7,6 +7,7 @@
 #include <libintl.h>
 #include <locale.h>
 
+#include "messages/Messages.h"
 #include "messages/Translation.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -21,6 +22,17 @@ struct TFormatRow {
 
 std::ostream& operator<<(std::ostream& os, const TFormatRow& row) {
     return os << '"' << row.Pattern << '"';
+}
+
+// A value that is a view ending inside a character, on a buffer that goes on: the quote shows the
+// bytes of the view, escaped, and nothing of what follows it.
+TEST(QuotedValue, ShowsOnlyTheBytesOfItsView) {
+    const std::string buffer = "東京都";
+    EXPECT_EQ(QuotedValue(std::string_view(buffer.data(), 2)), R"("\xE6\x9D")");
+    EXPECT_EQ(QuotedValue(std::string_view(buffer.data(), 4)), R"("東\xE4")");
+    EXPECT_EQ(QuotedValue(std::string_view(buffer.data(), 6)), R"("東京")");
+    const std::string quote = "a\"b";
+    EXPECT_EQ(QuotedValue(std::string_view(quote.data(), 1)), R"("a")");
 }
 
 class MessageFormat : public ::testing::TestWithParam<TFormatRow> {};

@@ -72,6 +72,20 @@ TEST(CellText, WeightsTakeUnitsInAnyCaseAndWidth) {
         {"1234.5g", "1.2345kg"},
         {"30001g", "30.001kg"},
         {"0g", "0kg"},
+        // the squared forms that input methods give, a bound after the weight, thousands
+        // separators
+        {"2㌔", "2kg"},
+        {"2㌕", "2kg"},
+        {"1500㌘", "1.5kg"},
+        {"2kgまで", "2kg"},
+        {"2kg以内", "2kg"},
+        {"2.5kg以下", "2.5kg"},
+        {"2キロまで", "2kg"},
+        {"2 kg まで", "2kg"},
+        {"1,500g", "1.5kg"},
+        {"１，５００ｇ", "1.5kg"},
+        {"1,500", "1500"},
+        {"12,000.5g", "12.0005kg"},
         // what the parser refuses in the user's words
         {"2kg迄", "2kg迄"},
         {" 2kg迄", "2kg迄"},
@@ -81,6 +95,9 @@ TEST(CellText, WeightsTakeUnitsInAnyCaseAndWidth) {
         {"1.g", "1.g"},
         {"-5g", "-5g"},
         {"2lb", "2lb"},
+        {"1,5kg", "1,5kg"},
+        {"1,50g", "1,50g"},
+        {"まで", "まで"},
     };
     for (const TTextRow& row : rows) {
         EXPECT_EQ(WeightText(row.Cell), row.Plain) << row.Cell;
@@ -92,15 +109,55 @@ TEST(CellText, FlagsTakeTheWordsOfSpreadsheets) {
         std::string Cell;
         std::optional<bool> Value;
     } rows[] = {
-        {"1", true},         {"0", false},         {"", false},
-        {" ", false},        {"TRUE", true},       {"true", true},
-        {"True", true},      {"FALSE", false},     {"false", false},
-        {"ｔｒｕｅ", true},  {"１", true},         {"○", true},
-        {"◯", true},         {"×", false},         {"有", true},
-        {"無", false},       {"はい", true},       {"いいえ", false},
-        {"yes", true},       {"YES", true},        {"no", false},
-        {" 1 ", true},       {"　○　", true},      {"2", std::nullopt},
-        {"x", std::nullopt}, {"01", std::nullopt}, {"truex", std::nullopt},
+        {"1", true},
+        {"0", false},
+        {"", false},
+        {" ", false},
+        {"TRUE", true},
+        {"true", true},
+        {"True", true},
+        {"FALSE", false},
+        {"false", false},
+        {"ｔｒｕｅ", true},
+        {"１", true},
+        {"○", true},
+        {"◯", true},
+        {"×", false},
+        {"有", true},
+        {"無", false},
+        {"はい", true},
+        {"いいえ", false},
+        {"yes", true},
+        {"YES", true},
+        {"no", false},
+        {" 1 ", true},
+        {"　○　", true},
+        {"2", std::nullopt},
+        {"x", std::nullopt},
+        {"01", std::nullopt},
+        {"truex", std::nullopt},
+        // the words of Japanese sheets, and the marks that input methods give
+        {"する", true},
+        {"しない", false},
+        {"あり", true},
+        {"なし", false},
+        {"有り", true},
+        {"無し", false},
+        {"要", true},
+        {"不要", false},
+        {"〇", true},
+        {"✓", true},
+        {"✔", true},
+        {"レ", true},
+        {"ﾚ", true},
+        {"✕", false},
+        {"Y", true},
+        {"y", true},
+        {"Ｙ", true},
+        {"ｎ", false},
+        {"N", false},
+        {"ない", std::nullopt},
+        {"要る", std::nullopt},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(FlagValue(row.Cell), row.Value) << row.Cell;
@@ -128,9 +185,37 @@ TEST(CellText, MoneyAsFormattedCellsShowIt) {
         {"1,5", "1,5"},
         {"¥35000円", "¥35000円"},
         {"¥", "¥"},
+        {"1,00,000", "1,00,000"}, // grouped by two, as Indian numbering does
     };
     for (const TTextRow& row : rows) {
         EXPECT_EQ(MoneyText(row.Cell), row.Plain) << row.Cell;
+    }
+}
+
+TEST(CellText, ThousandsSeparatorsGroupByThree) {
+    const struct {
+        std::string Number;
+        std::optional<std::string> Plain;
+    } rows[] = {
+        {"1500", "1500"},      {"1,500", "1500"}, {"12,345,678", "12345678"},
+        {"1,234.5", "1234.5"}, {"1,00,000", {}},  {"3,5000", {}},
+        {",500", {}},          {"1,500,", {}},    {"1234,567", {}},
+        {"1,5a0", {}},         {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(WithoutThousandsSeparators(row.Number), row.Plain) << row.Number;
+    }
+}
+
+// What a 代引 column holds for a row sent without 代金引換.
+TEST(CellText, AGoodsValueThatSaysNone) {
+    for (const std::string cell : {"", " ", "0", "０", "00", "¥0", "￥0", "0円", "-", "－", "ー",
+                                   "なし", "無し", "　なし　"}) {
+        EXPECT_TRUE(SaysNoGoodsValue(cell)) << cell;
+    }
+    for (const std::string cell :
+         {"1", "10", "35,000", "¥500", "5万円迄", "あり", "--", "0.5", "x"}) {
+        EXPECT_FALSE(SaysNoGoodsValue(cell)) << cell;
     }
 }
 

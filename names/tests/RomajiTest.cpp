@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"Kōchi", "高知"}, TRomajiRow{"oita", "大分"}, TRomajiRow{"Ōita", "大分"},
         TRomajiRow{"gifu", "岐阜"}, TRomajiRow{"mie", "三重"}, TRomajiRow{"niigata", "新潟"},
         TRomajiRow{"miyagi", "宮城"}, TRomajiRow{"okinawa", "沖縄"},
+        // kana, the small ヵ among them
+        TRomajiRow{"みやぎ", "宮城"}, TRomajiRow{"ひろしま", "広島"}, TRomajiRow{"ヵがわ", "香川"},
+        TRomajiRow{"tojyama", ""},
         // the suffix that belongs to the prefecture, attached, after a hyphen or a space
         TRomajiRow{"Osaka-fu", "大阪"}, TRomajiRow{"Ōsaka-fu", "大阪"},
         TRomajiRow{"kyoto-fu", "京都"}, TRomajiRow{"Tokyo-to", "東京"},
@@ -129,6 +132,17 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"ﾊﾞｽ", {"basu"}},
              TReadingRow{"まっちゃ", {"matcha"}},
              TReadingRow{"東京", {}},
+             // kana as the table spells them, each a syllable that a broken row would change:
+             // や, し, the small ヵ, and the voiced and half-voiced へ
+             TReadingRow{"みやぎ", {"miyagi"}},
+             TReadingRow{"ひろしま", {"hiroshima"}},
+             TReadingRow{"ヵがわ", {"kagawa"}},
+             TReadingRow{"べっぷ", {"beppu"}},
+             TReadingRow{"ぺこ", {"peko"}},
+             TReadingRow{"ベペ", {"bepe"}},
+             // j before y and a vowel is j, as jy- is written for じゃ
+             TReadingRow{"tojyama", {"tojama"}},
+             TReadingRow{"jyoetsu", {"joetsu"}},
          }) {
         EXPECT_EQ(ReadingsOf(row.Text), row.Readings) << row.Text;
     }

@@ -147,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
         TValueRow{"weight", W, ".5", 0, R"(unknown weight ".5")"},
         TValueRow{"weight", W, "1,5", 0, R"(unknown weight "1,5")"},
         TValueRow{"weight", W, "kg", 0, R"(unknown weight "kg")"},
+        TValueRow{"weight", W, "2㌔", 1, ""}, TValueRow{"weight", W, "2kgまで", 1, ""},
+        TValueRow{"weight", W, "2kg以内", 1, ""}, TValueRow{"weight", W, "2.5kg以下", 2, ""},
+        TValueRow{"weight", W, "1,500g", 1, ""}, TValueRow{"weight", W, "１，５００ｇ", 1, ""},
+        TValueRow{"weight", W, "12,000g", 6, ""},
+        // grams as people mistype them get the hint; a small number with another unit does not
+        TValueRow{"weight", W, "1,500", 0,
+                  R"(weight "1,500" is over 30 kg (grams need a g, as in 2000g))"},
+        TValueRow{"weight", W, "1500gr", 0,
+                  R"(unknown weight "1500gr" (grams need a g, as in 2000g))"},
+        TValueRow{"weight", W, "1,500 gm", 0,
+                  R"(unknown weight "1,500 gm" (grams need a g, as in 2000g))"},
+        TValueRow{"weight", W, "2lb", 0, R"(unknown weight "2lb")"},
         TValueRow{"weight", W, "", 0, "missing"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,11 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         TValueRow{"goods", G, "¥500,001", 0, R"(goods value "¥500,001" is over 500000 yen)"},
         TValueRow{"goods", G, "  ", 0, "missing"},
         TValueRow{"goods", G, "3,5000", 0, R"(unknown goods value "3,5000")"},
-        TValueRow{"goods", G, "", 0, "missing"}, TValueRow{"flag", F, "1", 1, ""},
-        TValueRow{"flag", F, "0", 0, ""}, TValueRow{"flag", F, "", 0, ""},
-        TValueRow{"flag", F, "１", 1, ""}, TValueRow{"flag", F, "yes", 1, ""},
-        TValueRow{"flag", F, "FALSE", 0, ""}, TValueRow{"flag", F, "○", 1, ""},
-        TValueRow{"flag", F, "無", 0, ""},
+        TValueRow{"goods", G, "1,00,000", 0, R"(unknown goods value "1,00,000")"},
+        TValueRow{"goods", G, "100,000", 3, ""}, TValueRow{"goods", G, "", 0, "missing"},
+        TValueRow{"flag", F, "1", 1, ""}, TValueRow{"flag", F, "0", 0, ""},
+        TValueRow{"flag", F, "", 0, ""}, TValueRow{"flag", F, "１", 1, ""},
+        TValueRow{"flag", F, "yes", 1, ""}, TValueRow{"flag", F, "FALSE", 0, ""},
+        TValueRow{"flag", F, "○", 1, ""}, TValueRow{"flag", F, "無", 0, ""},
+        TValueRow{"flag", F, "する", 1, ""}, TValueRow{"flag", F, "しない", 0, ""},
+        TValueRow{"flag", F, "〇", 1, ""}, TValueRow{"flag", F, "n", 0, ""},
         TValueRow{"flag", F, "maybe", 0, R"(unknown flag "maybe")"},
         TValueRow{"flag", F, "2", 0, R"(unknown flag "2")"}));
 
