@@ -233,15 +233,19 @@ std::vector<TSelectionCode> PrefecturesOfCode(std::uint32_t code) {
 
 } // namespace
 
+bool MayStartWithPostalCode(std::string_view text) {
+    // Full-width digits (U+FF10..U+FF19) start with EF BC.
+    return (!text.empty() && text.front() >= '0' && text.front() <= '9') ||
+           text.starts_with("〒") || text.starts_with("\xEF\xBC");
+}
+
 std::optional<TParsedCode> ParseAddress(std::string_view text) {
     std::optional<std::uint32_t> code;
     std::string_view codeText; // the postal code as written
     std::string_view address = text;
-    // A code alone is a code with nothing after it. A code starts with a digit of either width
-    // or with 〒 (the spaces before it are trimmed), so most addresses are no code at a glance.
-    const bool mayStartWithCode = (!text.empty() && text.front() >= '0' && text.front() <= '9') ||
-                                  text.starts_with("〒") || text.starts_with("\xEF\xBC");
-    if (const auto leading = mayStartWithCode ? ReadLeadingPostalCode(text) : std::nullopt) {
+    // A code alone is a code with nothing after it; most addresses are no code at a glance.
+    if (const auto leading =
+            MayStartWithPostalCode(text) ? ReadLeadingPostalCode(text) : std::nullopt) {
         code = leading->Code;
         address = leading->Rest;
         codeText = TrimCell(text.substr(0, text.size() - address.size()));

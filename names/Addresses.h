@@ -29,6 +29,10 @@ namespace portena {
 //   carries it in Suggested (an origin code).
 std::optional<TParsedCode> ParseAddress(std::string_view text);
 
+// Whether `text` (trimmed) may start with a postal code: with a digit of either width or with 〒.
+// No prefecture's name or reading does, so such a text is read as a code or an address first.
+bool MayStartWithPostalCode(std::string_view text);
+
 // A city that tells its prefecture, with the prefecture as PrefectureList writes it.
 struct TSureCity {
     std::string_view City;

@@ -96,13 +96,18 @@ TParsedCode ParsePlace(std::string_view given, TNameKind kind) {
         code != 0) {
         return found(code);
     }
-    if (const TSelectionCode code = OriginCodeOfReading(name); code != 0) {
+    // A postal code is read before any reading is tried: no reading starts like one.
+    const bool codeFirst = MayStartWithPostalCode(name);
+    if (std::optional<TParsedCode> address = codeFirst ? ParseAddress(name) : std::nullopt) {
+        return InCodesOf(std::move(*address), kind);
+    }
+    if (const TSelectionCode code = codeFirst ? 0 : OriginCodeOfReading(name); code != 0) {
         return found(code);
     }
     if (kind == TNameKind::Destination && (name == DestinationItems[0] || IsLocalReading(name))) {
         return TParsedCode{DestinationLocal, {}};
     }
-    if (std::optional<TParsedCode> address = ParseAddress(name)) {
+    if (std::optional<TParsedCode> address = codeFirst ? std::nullopt : ParseAddress(name)) {
         return InCodesOf(std::move(*address), kind);
     }
     const TSelectionCode closest = ClosestDestination(name, kind);
