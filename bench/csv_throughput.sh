@@ -6,6 +6,12 @@
 # must give the same rows: the medians and how many times as fast the tool is. Last, the same
 # rows in CP932 against UTF-8.
 #   bench/csv_throughput.sh BUILD/cli/portena-quote [ROWS] [RUNS]
+#
+# What this benchmark keeps: the hand-written UTF-8 check of the input (PassUtf8 in
+# cli/InputDecoder.cpp, a loop over ASCII and three-byte kana and kanji before the full table of
+# text/Utf8) takes 26 % off the time of a UTF-8 file against the table alone, over medians of 15
+# runs of 1 M rows. The line count in blocks, a short field's one-piece append and a sparse
+# prefecture map measured as noise and are gone.
 set -euo pipefail
 
 binary=${1:?usage: csv_throughput.sh PATH/TO/portena-quote [ROWS] [RUNS]}

@@ -5,7 +5,6 @@
 #include "cli/Csv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -40,7 +39,10 @@ bool TCsvReader::Refill() {
     return end_ > 0;
 }
 
-void TCsvReader::Start() {
+bool TCsvReader::Fetch() {
+    if (started_) {
+        return Refill();
+    }
     started_ = true;
     // At least the byte-order mark's bytes, however the source hands them out.
     while (end_ < Utf8ByteOrderMark.size() && !eof_) {
@@ -52,11 +54,12 @@ void TCsvReader::Start() {
         byteOrderMark_ = true;
         pos_ = Utf8ByteOrderMark.size();
     }
+    return end_ > pos_ || !eof_;
 }
 
 std::string_view TCsvReader::PeekFirstLine() {
     if (!started_) {
-        Start();
+        Fetch();
     }
     const auto lineEnd = [this] {
         const char* first = buffer_.data() + pos_;
@@ -73,24 +76,117 @@ std::string_view TCsvReader::PeekFirstLine() {
 }
 
 bool TCsvReader::Read(TCsvRecord& record) {
-    std::string& bytes = record.bytes_;
-    bytes.clear();
+    while (!Take(record)) {
+        if (eof_) {
+            return false;
+        }
+        Fetch();
+    }
+    return true;
+}
+
+void TCsvReader::StartRecord(TCsvRecord& record) {
+    record.bytes_.clear();
     record.ends_.clear();
     record.unterminated_ = false;
     record.tooLong_ = false;
     record.quotes_ = false;
-    if (!started_) {
-        Start();
+    record.end_ = TRecordEnd::Complete;
+    record.separator_ = separator_;
+    inRecord_ = true;
+    quoted_ = false;
+    fieldStart_ = true;
+    quoteAtEnd_ = false;
+}
+
+bool TCsvReader::EndRecord(TCsvRecord& record) {
+    record.ends_.push_back(record.bytes_.size());
+    if (record.tooLong_) {
+        record.bytes_.clear();
+        record.ends_.assign(1, 0);
     }
-    if (pos_ == end_ && !Refill()) {
-        return false;
+    // A record during whose reads the input stopped for another reason than its end was cut.
+    const TInputEnd ending = in_.Ending();
+    if (ending != endingBefore_) {
+        switch (ending) {
+        case TInputEnd::Finished:
+            break;
+        case TInputEnd::Failed:
+            record.end_ = TRecordEnd::Unreadable;
+            break;
+        case TInputEnd::Undecodable:
+            record.end_ = TRecordEnd::Undecodable;
+            break;
+        case TInputEnd::Interrupted:
+            record.end_ = TRecordEnd::Interrupted;
+            break;
+        }
     }
-    bool quoted = false;    // inside a quoted field
-    bool fieldStart = true; // nothing of the current field read yet
+    endingBefore_ = ending;
+    inRecord_ = false;
+    return true;
+}
+
+// The text of a quoted field up to its closing quote, or all that has come in; false when
+// more is needed.
+bool TCsvReader::TakeQuoted(TCsvRecord& record) {
+    std::string& bytes = record.bytes_;
+    if (quoteAtEnd_) {
+        if (pos_ == end_) {
+            if (!eof_) {
+                return false;
+            }
+            quoteAtEnd_ = false;
+            quoted_ = false;
+            return true;
+        }
+        quoteAtEnd_ = false;
+        if (buffer_[pos_] == '"') {
+            bytes.push_back('"'); // a doubled quote stands for one
+            ++pos_;
+        } else {
+            quoted_ = false;
+        }
+        return true;
+    }
+    // Everything up to the next quote is text, line ends and separators included.
+    const char* const data = buffer_.data();
+    const char* const first = data + pos_;
+    const char* const last = data + end_;
+    const auto* quote =
+        static_cast<const char*>(std::memchr(first, '"', static_cast<std::size_t>(last - first)));
+    if (quote == nullptr) {
+        bytes.append(first, static_cast<std::size_t>(last - first));
+        pos_ = end_;
+        return eof_;
+    }
+    bytes.append(first, static_cast<std::size_t>(quote - first));
+    pos_ = static_cast<std::size_t>(quote - data) + 1;
+    quoteAtEnd_ = true;
+    return true;
+}
+
+bool TCsvReader::Take(TCsvRecord& record) {
+    if (!inRecord_) {
+        if (lineFeedNext_) {
+            if (pos_ == end_) {
+                return false;
+            }
+            lineFeedNext_ = false;
+            if (buffer_[pos_] == '\n') {
+                ++pos_;
+            }
+        }
+        if (pos_ == end_) {
+            return false;
+        }
+        StartRecord(record);
+    }
+    std::string& bytes = record.bytes_;
     // A record past the longest kept is read on to its end but not held.
     const auto tooLong = [&record, &bytes] {
         if (bytes.size() <= MaxRecordBytes) {
-            return false;
+            return;
         }
         if (!record.tooLong_) {
             record.tooLong_ = true;
@@ -98,46 +194,19 @@ bool TCsvReader::Read(TCsvRecord& record) {
         }
         bytes.clear();
         record.ends_.clear();
-        return true;
-    };
-    record.separator_ = separator_;
-    const auto end = [&record, &bytes] {
-        if (record.tooLong_) {
-            bytes.clear();
-            record.ends_.assign(1, 0);
-        }
-        return true;
     };
     for (;;) {
         tooLong();
-        if (pos_ == end_ && !Refill()) {
-            record.unterminated_ = quoted;
-            record.ends_.push_back(bytes.size());
-            return end();
+        if (pos_ == end_ && !quoteAtEnd_) {
+            if (!eof_) {
+                return false;
+            }
+            record.unterminated_ = quoted_;
+            return EndRecord(record);
         }
-        const char* const data = buffer_.data();
-        const char* const first = data + pos_;
-        const char* const last = data + end_;
-        if (quoted) {
-            // Everything up to the next quote is text, line ends and commas included.
-            const auto* quote = static_cast<const char*>(
-                std::memchr(first, '"', static_cast<std::size_t>(last - first)));
-            if (quote == nullptr) {
-                bytes.append(first, static_cast<std::size_t>(last - first));
-                pos_ = end_;
-                continue;
-            }
-            bytes.append(first, static_cast<std::size_t>(quote - first));
-            pos_ = static_cast<std::size_t>(quote - data) + 1;
-            if (pos_ == end_ && !Refill()) {
-                quoted = false;
-                continue;
-            }
-            if (buffer_[pos_] == '"') {
-                bytes.push_back('"'); // a doubled quote stands for one
-                ++pos_;
-            } else {
-                quoted = false;
+        if (quoted_) {
+            if (!TakeQuoted(record)) {
+                return false;
             }
             continue;
         }
@@ -146,6 +215,9 @@ bool TCsvReader::Read(TCsvRecord& record) {
         // The separator is read into a local: the pushes into ends_ could otherwise change it,
         // as far as the compiler knows, and it would be loaded again for every byte.
         const char separator = separator_;
+        const char* const data = buffer_.data();
+        const char* const first = data + pos_;
+        const char* const last = data + end_;
         const char* run = first;
         const std::size_t base = bytes.size();
         for (; run < last; ++run) {
@@ -157,7 +229,7 @@ bool TCsvReader::Read(TCsvRecord& record) {
             }
         }
         if (run != first) {
-            fieldStart = run[-1] == separator;
+            fieldStart_ = run[-1] == separator;
             bytes.append(first, static_cast<std::size_t>(run - first));
             pos_ = static_cast<std::size_t>(run - data);
             if (run == last) {
@@ -166,25 +238,21 @@ bool TCsvReader::Read(TCsvRecord& record) {
         }
         const char c = *run;
         ++pos_;
-        if (c == separator_) {
-            record.ends_.push_back(bytes.size());
-            bytes.push_back(separator_);
-            fieldStart = true;
-        } else if (c == '\n') {
-            record.ends_.push_back(bytes.size());
-            return end();
-        } else if (c == '\r') {
-            record.ends_.push_back(bytes.size());
+        if (c == '\n') {
+            return EndRecord(record);
+        }
+        if (c == '\r') {
             if (pos_ == end_) {
                 Refill();
             }
             if (pos_ < end_ && buffer_[pos_] == '\n') {
                 ++pos_;
             }
-            return end();
-        } else if (fieldStart) { // '"'
-            quoted = true;
-            fieldStart = false;
+            return EndRecord(record);
+        }
+        if (fieldStart_) { // '"'
+            quoted_ = true;
+            fieldStart_ = false;
             record.quotes_ = true;
         } else {
             bytes.push_back('"');
@@ -208,25 +276,12 @@ void TCsvWriter::Written() {
     }
 }
 
-void TCsvWriter::Raw(std::string_view bytes) {
-    buffer_.append(bytes);
-}
-
 void TCsvWriter::Field(std::string_view field) {
     const char separator = separator_;
     const auto special = [separator](char c) {
         return c == separator || c == '"' || c == '\r' || c == '\n';
     };
     const bool plain = std::ranges::none_of(field, special);
-    // A short field that needs no quotes goes in with its separator in one append: the batch
-    // adds three such fields to every row.
-    std::array<char, 16> joined;
-    if (plain && !firstField_ && field.size() < joined.size()) {
-        joined[0] = separator;
-        std::copy(field.begin(), field.end(), joined.begin() + 1);
-        buffer_.append(joined.data(), field.size() + 1);
-        return;
-    }
     if (!firstField_) {
         buffer_.push_back(separator);
     }

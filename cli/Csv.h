@@ -23,6 +23,14 @@ class TOutputEncoder;
 // endless line cannot take all memory.
 inline constexpr std::size_t MaxRecordBytes = std::size_t{8} << 20;
 
+// Why a record ended.
+enum class TRecordEnd {
+    Complete,    // at its line end, or at the end of the input
+    Undecodable, // cut where the input could not be decoded
+    Interrupted, // cut by Ctrl+C
+    Unreadable,  // cut by a failing read
+};
+
 // One record: the texts of its fields, unquoted.
 class TCsvRecord {
 public:
@@ -37,6 +45,7 @@ public:
     bool TooLong() const { return tooLong_; }
     // Every field is empty (a blank line, or a spreadsheet's ",,,").
     bool Blank() const { return bytes_.size() + 1 == ends_.size(); }
+    TRecordEnd End() const { return end_; }
 
 private:
     friend class TCsvReader;
@@ -45,13 +54,17 @@ private:
     std::vector<std::size_t> ends_; // where each field ends in bytes_
     bool unterminated_ = false;
     bool tooLong_ = false;
+    TRecordEnd end_ = TRecordEnd::Complete;
     bool quotes_ = false; // a quote was read, so a field may hold anything
     char separator_ = ',';
 };
 
-// Reads records from a stream. Accepts CRLF, LF and lone CR line ends and a UTF-8 byte-order
+// Reads records from a source. Accepts CRLF, LF and lone CR line ends and a UTF-8 byte-order
 // mark before the first record. Quotes inside an unquoted field, and text after the closing
 // quote of a quoted one, are taken literally.
+//
+// Take gives the records that have come in whole and Fetch reads more, so that a caller can do
+// something (write its answers) before a read that may wait; Read does both.
 class TCsvReader {
 public:
     // Reads `chunkBytes` at a time (at least the byte-order mark's three); only tests of the
@@ -60,18 +73,27 @@ public:
     explicit TCsvReader(std::istream& in, std::size_t chunkBytes = DefaultChunkBytes);
     static constexpr std::size_t DefaultChunkBytes = 64 * 1024;
     // The text of the first line, up to its line end or as much of it as one chunk holds,
-    // before the first Read; for choosing the separator.
+    // before the first Take; for choosing the separator.
     std::string_view PeekFirstLine();
     void SetSeparator(char separator) { separator_ = separator; }
-    // Fills `record` with the next record; false at the end of the input.
+    // Fills `record` with the next record out of what has come in; false when that holds no
+    // whole record yet (then Fetch) or the input has ended (Ended). A record begun is kept in
+    // `record`, so the same one is passed again until it is given.
+    bool Take(TCsvRecord& record);
+    // Reads what the source has, waiting for one byte at least; false at the end of the input.
+    bool Fetch();
+    bool Ended() const { return eof_; }
+    // Take and Fetch until a record comes; false at the end of the input.
     bool Read(TCsvRecord& record);
     bool HadByteOrderMark() const { return byteOrderMark_; }
-    // The stream failed for another reason than its end.
-    bool Failed() const { return in_.Failed(); }
+    // Why the input ended.
+    TInputEnd Ending() const { return in_.Ending(); }
 
 private:
-    void Start();
     bool Refill();
+    void StartRecord(TCsvRecord& record);
+    bool EndRecord(TCsvRecord& record);
+    bool TakeQuoted(TCsvRecord& record);
     std::unique_ptr<TByteSource> ownSource_; // a stream's, when made from one
     TByteSource& in_;
     std::vector<char> buffer_;
@@ -81,6 +103,13 @@ private:
     bool started_ = false;
     bool eof_ = false;
     bool byteOrderMark_ = false;
+    // Where the record at hand stands between Takes.
+    bool inRecord_ = false;
+    bool quoted_ = false;       // inside a quoted field
+    bool fieldStart_ = true;    // nothing of the current field read yet
+    bool quoteAtEnd_ = false;   // a quote inside a quoted field was the last byte come in
+    bool lineFeedNext_ = false; // a record ended at CR: a LF after it belongs to that line end
+    TInputEnd endingBefore_ = TInputEnd::Finished; // the source's, when the last record ended
 };
 
 // Writes records with RFC 4180 quoting (a field is quoted when it holds the separator, a quote,
@@ -107,7 +136,6 @@ public:
     // encoding is not known yet. Gives how many bytes wait.
     void HoldNonAscii(bool hold) { hold_ = hold; }
     std::size_t Waiting() const { return buffer_.size(); }
-    void Raw(std::string_view bytes);
     void Field(std::string_view field);
     // The first `count` fields of the record (all of them by default).
     void Fields(const TCsvRecord& record, std::size_t count = static_cast<std::size_t>(-1));

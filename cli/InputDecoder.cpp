@@ -172,22 +172,7 @@ void TInputDecoder::Fail(std::string_view what, std::string_view expected, std::
 }
 
 void TInputDecoder::CountLines(const char* text, std::size_t size) {
-    // Blocks of a fixed length, whose loop the compiler turns into vector code at -O2 (it does
-    // not for std::count); the rest byte by byte.
-    constexpr std::size_t Block = 64;
-    std::uint64_t lines = 0;
-    std::size_t i = 0;
-    for (; i + Block <= size; i += Block) {
-        unsigned inBlock = 0;
-        for (std::size_t k = 0; k < Block; ++k) {
-            inBlock += text[i + k] == '\n' ? 1U : 0U;
-        }
-        lines += inBlock;
-    }
-    for (; i < size; ++i) {
-        lines += text[i] == '\n' ? 1U : 0U;
-    }
-    lines_ += lines;
+    lines_ += static_cast<std::uint64_t>(std::count(text, text + size, '\n'));
 }
 
 std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
@@ -218,7 +203,7 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
         while (i < text.size()) {
             // ASCII, and kana and kanji, the most of a Japanese file: a lead byte that takes
             // any two continuation bytes (E1..EC, EE, EF). The loop calls nothing, so that its
-            // count of lines stays in a register.
+            // count of lines stays in a register; bench/csv_throughput.sh has what it gains.
             std::uint64_t runLines = 0;
             while (i < text.size()) {
                 const auto lead = static_cast<unsigned char>(text[i]);

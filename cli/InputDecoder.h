@@ -26,7 +26,9 @@ public:
     TInputDecoder(const TInputDecoder&) = delete;
     TInputDecoder& operator=(const TInputDecoder&) = delete;
 
-    bool Failed() const override { return bytes_.Failed(); }
+    TInputEnd Ending() const override {
+        return problem_.empty() ? bytes_.Ending() : TInputEnd::Undecodable;
+    }
     // Why the input ended early: the encoding, the line and the bytes; empty if it did not.
     const std::string& Problem() const { return problem_; }
     // The encoding read, once the first byte that is not ASCII or a byte-order mark has been

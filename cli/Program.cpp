@@ -34,7 +34,7 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     options.ByteOrderMark = arguments.ByteOrderMark;
     const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
     if (!named && streams.InputFd < 0) {
-        return RunCsvBatch(in, out, err, options);
+        return RunCsvBatch(in, options, out, err);
     }
     int fd = streams.InputFd;
     if (named) {
@@ -52,7 +52,7 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     if (streams.InputFd >= 0) {
         InstallInterruptHandler(); // the real program: Ctrl+C ends the batch at a record's end
     }
-    const int status = RunCsvBatch(bytes, out, err, options);
+    const int status = RunCsvBatch(bytes, options, out, err);
     if (named) {
         close(fd);
     }

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     TBatchOptions options;
     options.Encoding = TEncoding{};
-    const int status = RunCsvBatch(in, out, err, options);
+    const int status = RunCsvBatch(in, options, out, err);
     PORTENA_FUZZ_CHECK(status == 0 || status == 2 || status == 1, std::to_string(status));
 
     std::istringstream messages(err.str());

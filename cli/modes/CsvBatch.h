@@ -27,9 +27,9 @@ struct TBatchOptions {
 // and error (see UsageText); a refused row is also named on `err`. Gives the exit status: 0 when
 // every row was priced, 2 when the header or a row was refused, 1 when the input could not be
 // read or decoded or the output could not be written.
-int RunCsvBatch(TByteSource& in, std::ostream& out, std::ostream& err,
-                const TBatchOptions& options = {});
-int RunCsvBatch(std::istream& in, std::ostream& out, std::ostream& err,
-                const TBatchOptions& options = {});
+int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out,
+                std::ostream& err);
+int RunCsvBatch(std::istream& in, const TBatchOptions& options, std::ostream& out,
+                std::ostream& err);
 
 } // namespace portena

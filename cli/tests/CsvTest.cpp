@@ -47,7 +47,7 @@ TEST_P(CsvReading, SplitsRecordsAndFields) {
         EXPECT_EQ(records, row.Records) << chunkBytes << " bytes a chunk";
         EXPECT_EQ(unterminated, row.Unterminated) << chunkBytes << " bytes a chunk";
         EXPECT_EQ(reader.HadByteOrderMark(), row.ByteOrderMark) << chunkBytes << " bytes a chunk";
-        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(reader.Ending(), TInputEnd::Finished);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
         std::istringstream in(ascii + cp932);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(RunCsvBatch(in, out, err, c.Options), 0) << c.Name << err.str();
+        EXPECT_EQ(RunCsvBatch(in, c.Options, out, err), 0) << c.Name << err.str();
         EXPECT_EQ(out.str(), c.Out) << c.Name;
     }
 }
@@ -158,7 +158,7 @@ TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCsvBatch(in, out, err), 2);
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
     EXPECT_EQ(out.str(),
               "note,origin,destination,weight,zone,total,error\n" + note +
                   ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
@@ -193,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CsvWriting,
                                          TWriteRow{{"say \"hi\""}, "\"say \"\"hi\"\"\"\n"},
                                          TWriteRow{{"a\r\nb", "c\nd"}, "\"a\r\nb\",\"c\nd\"\n"},
                                          TWriteRow{{" 2kg迄 "}, " 2kg迄 \n"},
-                                         // Short fields go in with their separator in one piece,
-                                         // long ones apart: the lengths around the limit.
+                                         // Plain fields of several lengths between quoted ones.
                                          TWriteRow{{"x", "123456789012345", "1234567890123456",
                                                     "a,b", "12345678901234567"},
                                                    "x,123456789012345,1234567890123456,\"a,b\","

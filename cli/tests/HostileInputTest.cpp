@@ -159,7 +159,7 @@ TEST(HostileCsv, AMegabyteLinePassesThroughWhole) {
     std::istringstream in("note,origin,destination,weight\n\"" + quoted + "\",東京,大阪,2\n");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCsvBatch(in, out, err), 0);
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 0);
     EXPECT_EQ(out.str(), "note,origin,destination,weight,zone,total,error\n\"" + quoted +
                              "\",東京,大阪,2,2,710,\n");
     EXPECT_EQ(err.str(), "");

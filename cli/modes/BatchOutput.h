@@ -1,0 +1,49 @@
+#pragma once
+
+// The output of a CSV batch: the records written back with their added columns, in the
+// encoding that the user names or else in the input's, as soon as the input shows it.
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "cli/Csv.h"
+#include "cli/InputDecoder.h"
+#include "cli/modes/CsvRows.h"
+#include "text/Encoding.h"
+
+namespace portena {
+
+class TBatchOutput {
+public:
+    // `named` is --output-encoding, `byteOrderMark` --bom; `input` tells the input's encoding
+    // and whether it came with a byte-order mark (`inputMark` too, for one the reader took).
+    TBatchOutput(std::ostream& out, const TLayout& layout, const std::optional<TEncoding>& named,
+                 bool byteOrderMark, const TInputDecoder& input, bool inputMark);
+    TBatchOutput(const TBatchOutput&) = delete;
+    TBatchOutput& operator=(const TBatchOutput&) = delete;
+
+    // A record written back: the header's fields, the added columns under their names (in
+    // place where the header had them), and any field past the header's after them.
+    void Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added);
+    // Writes out the records written so far, as far as their encoding is known.
+    void Flush();
+    // Writes out everything, in UTF-8 where the input never told its encoding.
+    void Finish();
+    // The output is gone or full, or cannot hold a character: nothing more is written.
+    bool Failed() const { return writer_.Failed() || writer_.Unencodable(); }
+    // The message of that failure.
+    std::string Failure() const;
+
+private:
+    void Use(const TEncoding& encoding);
+    const TLayout& layout_;
+    const TInputDecoder& input_;
+    const bool byteOrderMark_;
+    std::optional<TOutputEncoder> encoder_;
+    TCsvWriter writer_;
+    bool waiting_ = false; // for the input to tell its encoding
+};
+
+} // namespace portena

@@ -1,0 +1,286 @@
+// The header's layout and the answer to each row: the cells read by the names' parsers, the
+// request priced by the tariff.
+
+#include "cli/modes/CsvRows.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "messages/Messages.h"
+#include "messages/Translation.h"
+#include "names/CellText.h"
+#include "names/OptionRefusals.h"
+#include "names/Prefectures.h"
+#include "names/Quantities.h"
+#include "tariff/Quote.h"
+
+namespace portena {
+
+const char* const HeaderExpected =
+    TrLater("the columns origin, destination and weight, and optionally express, chilled, date, "
+            "collect and cod, in any case; or the window's 発送元, お届先, 重さ, 速達, 保冷郵便, "
+            "配達日指定, 着払い, 代金引換 and 品代");
+
+namespace {
+
+constexpr std::size_t Absent = TLayout::Absent;
+
+std::size_t& At(TLayout& layout, TColumn column) {
+    return layout.Columns[static_cast<std::size_t>(column)];
+}
+
+// The refusal of a cell; a problem that names the fix is not followed by the kinds of value
+// that would do.
+void AddCellProblem(std::string& error, std::string_view column, const TParsedCode& parsed,
+                    const char* expected) {
+    AddProblem(error,
+               FieldMessage(column, parsed.Problem, parsed.NamesTheFix ? nullptr : expected));
+}
+
+// The header's first fields quoted and listed, for a message.
+std::string Listed(const TCsvRecord& header) {
+    constexpr std::size_t Shown = 8;
+    std::string listed;
+    for (std::size_t i = 0; i < header.Size() && i < Shown; ++i) {
+        listed += i == 0 ? "" : ", ";
+        listed += QuotedValue(header.Field(i));
+    }
+    if (header.Size() > Shown) {
+        listed += ", ...";
+    }
+    return listed;
+}
+
+// Prices one data row into `result`, or describes in `error` why it cannot be priced.
+void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result,
+              std::string& error) {
+    TQuoteRequest request;
+    const auto cell = [&](TColumn column) { return row.Field(layout.At(column)); };
+    const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
+                          const char* expected, TSelectionCode& target) {
+        const TParsedCode parsed = parse(TrimCell(cell(column)));
+        if (parsed.Ok()) {
+            target = parsed.Code;
+        } else {
+            AddCellProblem(error, layout.NameOf(column), parsed, expected);
+        }
+    };
+    code(TColumn::Origin, ParseOrigin, OriginExpected, request.OriginCode);
+    code(TColumn::Destination, ParseDestination, DestinationExpected, request.DestinationCode);
+    code(TColumn::Weight, ParseWeight, WeightExpected, request.WeightClass);
+
+    // The option columns are optional; an empty cell leaves its option off.
+    TQuoteOptions& options = request.Options;
+    const std::array<std::pair<TColumn, bool*>, 4> flags{
+        {{TColumn::Express, &options.Express},
+         {TColumn::Chilled, &options.Chilled},
+         {TColumn::Date, &options.DateDesignated},
+         {TColumn::Collect, &options.CollectOnDelivery}}};
+    const auto flag = [&](TColumn column, bool& target) {
+        const TParsedCode parsed = ParseFlag(cell(column));
+        if (parsed.Ok()) {
+            target = parsed.Code != 0;
+        } else {
+            AddCellProblem(error, layout.NameOf(column), parsed, FlagExpected);
+        }
+    };
+    for (const auto& [column, target] : flags) {
+        if (layout.At(column) != Absent) {
+            flag(column, *target);
+        }
+    }
+    if (layout.At(TColumn::Cod) != Absent) {
+        bool cashOnDelivery = !TrimCell(cell(TColumn::Cod)).empty();
+        if (layout.At(TColumn::CodFlag) != Absent) {
+            flag(TColumn::CodFlag, cashOnDelivery);
+        }
+        if (cashOnDelivery) {
+            options.CashOnDelivery = true;
+            code(TColumn::Cod, ParseGoodsValue, GoodsValueExpected, request.GoodsValueBand);
+        }
+    }
+    if (!error.empty()) {
+        return;
+    }
+    const auto name = [&](TColumn column) -> std::string_view { return layout.NameOf(column); };
+    for (const std::string& refused : RefusedCombinations(
+             options, {name(TColumn::Express), name(TColumn::Chilled), name(TColumn::Date),
+                       name(TColumn::Collect), name(TColumn::Cod)})) {
+        AddProblem(error, refused);
+    }
+    if (!error.empty()) {
+        return;
+    }
+    result = CalculateQuote(request);
+    if (result.PriceText.empty()) {
+        error = Tr(NoPriceText);
+    }
+}
+
+bool SameFields(const TCsvRecord& a, const TCsvRecord& b) {
+    if (a.Size() != b.Size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        if (a.Field(i) != b.Field(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why a record cannot be priced before its cells are read, or nothing. The header again, as two
+// files joined give it, is said in a few words rather than by refusing each of its cells.
+std::string ShapeError(const TCsvRecord& record, const TCsvRecord& header, const TLayout& layout) {
+    if (record.TooLong()) {
+        return FormatMessage(Tr("the record is over {0} MiB long and is not kept"),
+                             {std::to_string(MaxRecordBytes >> 20)});
+    }
+    if (record.Unterminated()) {
+        return Tr("a quoted field has no closing quote before the end of the input");
+    }
+    if (SameFields(record, header)) {
+        return Tr("the header row again");
+    }
+    if (record.Size() == layout.Width) {
+        return {};
+    }
+    std::string problem =
+        FormatMessage(TrPlural("the row has {0} field where the header has {1}",
+                               "the row has {0} fields where the header has {1}", record.Size()),
+                      {std::to_string(record.Size()), std::to_string(layout.Width)});
+    if (record.Size() > layout.Width) {
+        const std::size_t extra = record.Size() - layout.Width;
+        AddProblem(problem,
+                   FormatMessage(TrPlural("the one past them stands after the added columns",
+                                          "the {0} past them stand after the added columns", extra),
+                                 {std::to_string(extra)}));
+        if (layout.Separator == ',') {
+            AddProblem(problem,
+                       Tr("a cell that holds a comma, such as 1,5 or ￥35,000, needs quotes"));
+        }
+    }
+    return problem;
+}
+
+} // namespace
+
+TLayout ReadLayout(const TCsvRecord& header, char separator, std::string& error) {
+    TLayout layout{};
+    layout.Separator = separator;
+    layout.Width = header.Size();
+    layout.Columns.fill(Absent);
+    const std::string found = FormatMessage(Tr("CSV header {0}"), {Listed(header)});
+    // A column named again and again is named in the message once, as the header first names it.
+    std::array<bool, ColumnCount> namedTwice{};
+    for (std::size_t i = 0; i < layout.Width; ++i) {
+        const std::optional<THeaderName> name = ColumnOfHeader(header.Field(i));
+        if (!name) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(name->Column);
+        if (layout.Columns[c] != Absent) {
+            namedTwice[c] = true;
+            continue;
+        }
+        layout.Columns[c] = i;
+        layout.Names[c] = std::string(TrimCell(header.Field(i)));
+        if (name->Column == TColumn::Origin) {
+            layout.Japanese = name->Japanese;
+        }
+    }
+    if (header.Blank()) {
+        error = FieldMessage(Tr("CSV header"), Tr("the first line is empty"), HeaderExpected);
+        return layout;
+    }
+    // UTF-16 without its byte-order mark reads as ASCII with a NUL after every letter.
+    for (std::size_t i = 0; i < header.Size(); ++i) {
+        if (header.Field(i).find('\0') != std::string_view::npos) {
+            error = FieldMessage(
+                Tr("CSV header"),
+                FormatMessage(Tr("NUL bytes in {0}"), {QuotedValue(header.Field(i))}),
+                TrLater("a text file; UTF-16 without a byte-order mark is read with --encoding "
+                        "utf-16le"));
+            return layout;
+        }
+    }
+    if (header.Size() == 1 && layout.At(TColumn::Origin) == Absent) {
+        error = FieldMessage(found, Tr("one field only"),
+                             TrLater("the column names separated by commas, tabs or semicolons"));
+        return layout;
+    }
+    std::vector<std::string_view> missing;
+    for (const TColumn required : {TColumn::Origin, TColumn::Destination, TColumn::Weight}) {
+        if (layout.At(required) == Absent) {
+            missing.push_back(EnglishName(required));
+        }
+    }
+    std::string problems;
+    if (!missing.empty()) {
+        AddProblem(problems, FormatMessage(Tr("no column {0}"), {ListOfNames(missing)}));
+    }
+    std::vector<std::string> twice;
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (namedTwice[c]) {
+            twice.push_back(QuotedValue(layout.Names[c]));
+        }
+    }
+    if (!twice.empty()) {
+        const std::vector<std::string_view> names(twice.begin(), twice.end());
+        AddProblem(problems, FormatMessage(Tr("{0} named twice"), {ListOfNames(names)}));
+    }
+    if (!problems.empty()) {
+        error = FieldMessage(found, problems, missing.empty() ? nullptr : HeaderExpected);
+        return layout;
+    }
+    // 代金引換 alone holds the goods value, as cod and 品代 do; beside one of them, it is the flag.
+    if (At(layout, TColumn::Cod) == Absent && At(layout, TColumn::CodFlag) != Absent) {
+        std::swap(At(layout, TColumn::Cod), At(layout, TColumn::CodFlag));
+        std::swap(layout.Names[static_cast<std::size_t>(TColumn::Cod)],
+                  layout.Names[static_cast<std::size_t>(TColumn::CodFlag)]);
+    }
+    // A priced file that comes back has its added columns replaced where they stand.
+    layout.OutputWidth = layout.Width;
+    for (const TColumn added : AddedColumns) {
+        if (At(layout, added) == Absent) {
+            At(layout, added) = layout.OutputWidth++;
+            layout.Names[static_cast<std::size_t>(added)] =
+                layout.Japanese ? JapaneseName(added) : EnglishName(added);
+        }
+    }
+    for (std::size_t k = 0; k < AddedColumns.size(); ++k) {
+        const std::size_t at = At(layout, AddedColumns[k]);
+        if (at < layout.Width) {
+            layout.AddedInPlace = true;
+        } else {
+            layout.Appended[at - layout.Width] = k;
+        }
+    }
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (layout.Names[c].empty()) {
+            layout.Names[c] = EnglishName(static_cast<TColumn>(c));
+        }
+    }
+    return layout;
+}
+
+TRowAnswer AnswerRow(const TCsvRecord& row, const TCsvRecord& header, const TLayout& layout) {
+    TRowAnswer answer;
+    if (row.Blank() && !row.Unterminated() && !row.TooLong()) {
+        return answer;
+    }
+    answer.Error = ShapeError(row, header, layout);
+    if (!answer.Error.empty()) {
+        return answer;
+    }
+    TQuoteResult result;
+    PriceRow(row, layout, result, answer.Error);
+    if (answer.Error.empty()) {
+        answer.Zone = std::to_string(result.Zone);
+        answer.Total = result.PriceText;
+    }
+    return answer;
+}
+
+} // namespace portena
