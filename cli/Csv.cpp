@@ -26,17 +26,18 @@ TCsvReader::TCsvReader(std::istream& in, std::size_t chunkBytes)
       buffer_(std::max<std::size_t>(chunkBytes, Utf8ByteOrderMark.size())) {}
 
 bool TCsvReader::Refill() {
+    // What is left (a part of a byte-order mark) stays in front of what comes.
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
     pos_ = 0;
-    end_ = 0;
     if (eof_) {
         return false;
     }
     // What the source has now, so that a record that has come in whole is answered at once.
-    end_ = in_.Read(buffer_.data(), buffer_.size());
-    if (end_ == 0) {
-        eof_ = true;
-    }
-    return end_ > 0;
+    const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    eof_ = got == 0;
+    end_ += got;
+    return got > 0;
 }
 
 bool TCsvReader::Fetch() {
@@ -61,18 +62,21 @@ std::string_view TCsvReader::PeekFirstLine() {
     if (!started_) {
         Fetch();
     }
-    const auto lineEnd = [this] {
-        const char* first = buffer_.data() + pos_;
-        const char* last = buffer_.data() + end_;
-        return std::find_if(first, last, [](char c) { return c == '\r' || c == '\n'; });
+    // Each read's bytes are looked at once.
+    std::size_t scanned = pos_;
+    const auto lineEnd = [this, &scanned] {
+        const char* const data = buffer_.data();
+        const char* end = std::find_if(data + scanned, data + end_,
+                                       [](char c) { return c == '\r' || c == '\n'; });
+        scanned = static_cast<std::size_t>(end - data);
+        return scanned;
     };
-    while (lineEnd() == buffer_.data() + end_ && end_ < buffer_.size() && !eof_) {
+    while (lineEnd() == end_ && end_ < buffer_.size() && !eof_) {
         const std::size_t got = in_.Read(buffer_.data() + end_, buffer_.size() - end_);
         eof_ = got == 0;
         end_ += got;
     }
-    return std::string_view(buffer_.data() + pos_,
-                            static_cast<std::size_t>(lineEnd() - (buffer_.data() + pos_)));
+    return std::string_view(buffer_.data() + pos_, scanned - pos_);
 }
 
 bool TCsvReader::Read(TCsvRecord& record) {
@@ -99,16 +103,15 @@ void TCsvReader::StartRecord(TCsvRecord& record) {
     quoteAtEnd_ = false;
 }
 
-bool TCsvReader::EndRecord(TCsvRecord& record) {
+bool TCsvReader::EndRecord(TCsvRecord& record, bool byTheInputsEnd) {
     record.ends_.push_back(record.bytes_.size());
     if (record.tooLong_) {
         record.bytes_.clear();
         record.ends_.assign(1, 0);
     }
-    // A record during whose reads the input stopped for another reason than its end was cut.
-    const TInputEnd ending = in_.Ending();
-    if (ending != endingBefore_) {
-        switch (ending) {
+    // A record that the input stopped inside, for another reason than its end, was cut.
+    if (byTheInputsEnd) {
+        switch (in_.Ending()) {
         case TInputEnd::Finished:
             break;
         case TInputEnd::Failed:
@@ -122,7 +125,6 @@ bool TCsvReader::EndRecord(TCsvRecord& record) {
             break;
         }
     }
-    endingBefore_ = ending;
     inRecord_ = false;
     return true;
 }
@@ -177,6 +179,14 @@ bool TCsvReader::Take(TCsvRecord& record) {
                 ++pos_;
             }
         }
+        // A byte-order mark before a record, as files joined give it, is no text of its first
+        // field; a part of one waits for the rest.
+        const std::string_view rest(buffer_.data() + pos_, end_ - pos_);
+        if (rest.starts_with(Utf8ByteOrderMark)) {
+            pos_ += Utf8ByteOrderMark.size();
+        } else if (!eof_ && Utf8ByteOrderMark.starts_with(rest)) {
+            return false;
+        }
         if (pos_ == end_) {
             return false;
         }
@@ -202,7 +212,7 @@ bool TCsvReader::Take(TCsvRecord& record) {
                 return false;
             }
             record.unterminated_ = quoted_;
-            return EndRecord(record);
+            return EndRecord(record, true);
         }
         if (quoted_) {
             if (!TakeQuoted(record)) {
@@ -239,16 +249,12 @@ bool TCsvReader::Take(TCsvRecord& record) {
         const char c = *run;
         ++pos_;
         if (c == '\n') {
-            return EndRecord(record);
+            return EndRecord(record, false);
         }
         if (c == '\r') {
-            if (pos_ == end_) {
-                Refill();
-            }
-            if (pos_ < end_ && buffer_[pos_] == '\n') {
-                ++pos_;
-            }
-            return EndRecord(record);
+            // A LF after it belongs to this line end, but the answer does not wait for it.
+            lineFeedNext_ = true;
+            return EndRecord(record, false);
         }
         if (fieldStart_) { // '"'
             quoted_ = true;
@@ -342,22 +348,8 @@ void TCsvWriter::Flush() {
     if (recordEnds_.empty() || failed_ || Unencodable()) {
         return;
     }
-    std::size_t whole = recordEnds_.back();
-    std::size_t count = recordEnds_.size();
-    if (hold_) {
-        // Only the records before the first that is not all ASCII.
-        const char* first = buffer_.data() + asciiUpTo_;
-        const char* last = buffer_.data() + whole;
-        const char* other =
-            std::find_if(first, last, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        asciiUpTo_ = static_cast<std::size_t>(other - buffer_.data());
-        const auto waiting = std::ranges::upper_bound(recordEnds_, asciiUpTo_);
-        count = static_cast<std::size_t>(waiting - recordEnds_.begin());
-        if (count == 0) {
-            return;
-        }
-        whole = recordEnds_[count - 1];
-    }
+    const std::size_t whole = recordEnds_.back();
+    const std::size_t count = recordEnds_.size();
     const std::string_view records(buffer_.data(), whole);
     if (encoder_ == nullptr) {
         if (!prefix_.empty()) {
@@ -392,7 +384,6 @@ void TCsvWriter::Flush() {
         end -= whole;
     }
     buffer_.erase(0, whole);
-    asciiUpTo_ = asciiUpTo_ > whole ? asciiUpTo_ - whole : 0;
 }
 
 } // namespace portena

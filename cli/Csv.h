@@ -60,7 +60,7 @@ private:
 };
 
 // Reads records from a source. Accepts CRLF, LF and lone CR line ends and a UTF-8 byte-order
-// mark before the first record. Quotes inside an unquoted field, and text after the closing
+// mark before a record. Quotes inside an unquoted field, and text after the closing
 // quote of a quoted one, are taken literally.
 //
 // Take gives the records that have come in whole and Fetch reads more, so that a caller can do
@@ -92,7 +92,7 @@ public:
 private:
     bool Refill();
     void StartRecord(TCsvRecord& record);
-    bool EndRecord(TCsvRecord& record);
+    bool EndRecord(TCsvRecord& record, bool byTheInputsEnd);
     bool TakeQuoted(TCsvRecord& record);
     std::unique_ptr<TByteSource> ownSource_; // a stream's, when made from one
     TByteSource& in_;
@@ -109,7 +109,6 @@ private:
     bool fieldStart_ = true;    // nothing of the current field read yet
     bool quoteAtEnd_ = false;   // a quote inside a quoted field was the last byte come in
     bool lineFeedNext_ = false; // a record ended at CR: a LF after it belongs to that line end
-    TInputEnd endingBefore_ = TInputEnd::Finished; // the source's, when the last record ended
 };
 
 // Writes records with RFC 4180 quoting (a field is quoted when it holds the separator, a quote,
@@ -132,10 +131,6 @@ public:
     }
     // The encoder of the records not yet written; none for UTF-8.
     void SetEncoder(TOutputEncoder* encoder) { encoder_ = encoder; }
-    // While set, records that hold a byte other than ASCII wait, with all after them: their
-    // encoding is not known yet. Gives how many bytes wait.
-    void HoldNonAscii(bool hold) { hold_ = hold; }
-    std::size_t Waiting() const { return buffer_.size(); }
     void Field(std::string_view field);
     // The first `count` fields of the record (all of them by default).
     void Fields(const TCsvRecord& record, std::size_t count = static_cast<std::size_t>(-1));
@@ -156,8 +151,6 @@ private:
     std::ostream& out_;
     const char separator_;
     TOutputEncoder* encoder_;
-    bool hold_ = false;
-    std::size_t asciiUpTo_ = 0; // buffer_ is ASCII before this
     std::string buffer_;
     std::string encoded_;
     std::string prefix_;

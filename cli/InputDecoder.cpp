@@ -3,6 +3,7 @@
 #include "cli/InputDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -127,10 +128,21 @@ void TInputDecoder::Begin() {
 
 void TInputDecoder::Decide() {
     // The first byte of raw_ from rawPos_ is not ASCII. The rest of its line comes in before
-    // the choice: that line's answer could not go out before its end anyway, and a whole line
-    // of CP932 is seldom well-formed UTF-8, as a character or two can be.
-    while (!ended_ && rawEnd_ - rawPos_ < raw_.size() &&
-           std::memchr(raw_.data() + rawPos_, '\n', rawEnd_ - rawPos_) == nullptr) {
+    // the choice, and the choice is made on that line alone, so that a file and a pipe that
+    // hands it out in other pieces are read the same way: that line's answer could not go out
+    // before its end anyway, and a whole line of CP932 is seldom well-formed UTF-8, as a
+    // character or two can be.
+    // Where the line ends, from rawPos_; each read's bytes are looked at once.
+    std::size_t lineEnd = 0;
+    const auto findLineEnd = [this, &lineEnd] {
+        const char* first = raw_.data() + rawPos_;
+        const char* last = raw_.data() + rawEnd_;
+        lineEnd = static_cast<std::size_t>(
+            std::find_if(first + lineEnd, last, [](char c) { return c == '\n' || c == '\r'; }) -
+            first);
+        return lineEnd < rawEnd_ - rawPos_;
+    };
+    while (!findLineEnd() && !ended_ && rawEnd_ - rawPos_ < raw_.size()) {
         Fill(rawEnd_ - rawPos_ + 1);
     }
     // A run of well-formed characters before the first byte that is not says UTF-8 with a
@@ -138,11 +150,13 @@ void TInputDecoder::Decide() {
     // chance (half-width kana pair up as two-byte ones).
     constexpr int ClearlyUtf8 = 8;
     int characters = 0;
-    const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
+    const std::string_view text(raw_.data() + rawPos_, lineEnd);
     for (std::size_t i = 0; i < text.size();) {
         const TUtf8Step step = ReadUtf8(text, i);
         if (!step.WellFormed) {
-            const bool cutByTheEnd = i + step.Length == text.size() && i > 0 && !ended_;
+            // A line longer than raw_ may end inside a character.
+            const bool cutByTheEnd =
+                i + step.Length == text.size() && i > 0 && text.size() == raw_.size();
             if (!cutByTheEnd && characters < ClearlyUtf8) {
                 std::uint64_t line = lines_;
                 line +=
@@ -235,6 +249,10 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
                 Fill(text.size() + 1);
                 return 0;
             }
+            if (Stopped()) {
+                state_ = TState::Ended; // Ctrl+C or a failed read cut the character, not the file
+                return 0;
+            }
             if (named_) {
                 Fail(Tr("not UTF-8"), Tr("UTF-8 text, as --encoding says, or another --encoding"),
                      rawPos_);
@@ -265,6 +283,15 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
 }
 
 std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
+    // A character takes up to four bytes of UTF-8: a smaller buffer gets them a part at a time.
+    if (size < 4) {
+        std::array<char, 16> whole{}; // a character may decode to more than one
+        const std::size_t produced = Convert(whole.data(), whole.size());
+        const std::size_t n = std::min(size, produced);
+        std::memcpy(buffer, whole.data(), n);
+        pending_.assign(whole.data() + n, produced - n);
+        return n;
+    }
     char* in = raw_.data() + rawPos_;
     std::size_t inLeft = rawEnd_ - rawPos_;
     char* out = buffer;
@@ -290,7 +317,7 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
     if (produced == 0 && (error == EINVAL || inLeft == 0)) {
         // A character cut by the end of what has come in, or nothing left: read on.
         if (ended_) {
-            if (inLeft > 0) {
+            if (inLeft > 0 && !Stopped()) {
                 Fail(FormatMessage(Tr("the input ends inside a character of {0}"),
                                    {encoding_.Name()}),
                      Tr("whole characters"), rawPos_);
@@ -307,6 +334,15 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
 std::size_t TInputDecoder::ReadSome(char* buffer, std::size_t size) {
     if (size == 0) {
         return 0;
+    }
+    if (!pending_.empty()) {
+        const std::size_t n = std::min(size, pending_.size());
+        std::memcpy(buffer, pending_.data(), n);
+        pending_.erase(0, n);
+        if (problem_.empty()) {
+            CountLines(buffer, n);
+        }
+        return n;
     }
     for (;;) {
         if (state_ == TState::Start) {

@@ -16,8 +16,8 @@ namespace portena {
 
 // The bytes of a source decoded to UTF-8, itself a source for the CSV reader. Without a named
 // encoding it tells by the first bytes: a byte-order mark of UTF-8 or UTF-16 says which; else
-// the text is read as ASCII until the first other byte, and from there it is UTF-8 if what has
-// come in so far (up to a block) is well-formed UTF-8, and CP932 if not. Bytes that the
+// the text is read as ASCII until the first other byte, and from there it is UTF-8 if the line
+// of that byte is well-formed UTF-8 (or starts with a run of it), and CP932 if not. Bytes that the
 // encoding cannot decode end the input, and Problem says where and why.
 class TInputDecoder final : public TByteSource {
 public:
@@ -52,6 +52,8 @@ private:
     std::size_t Convert(char* buffer, std::size_t size);
     void Fail(std::string_view what, std::string_view expected, std::size_t at);
     void CountLines(const char* text, std::size_t size);
+    // The source stopped for Ctrl+C or a failed read rather than at the input's end.
+    bool Stopped() const { return ended_ && bytes_.Ending() != TInputEnd::Finished; }
 
     TByteSource& bytes_;
     std::optional<TEncoding> named_;
@@ -66,6 +68,7 @@ private:
     std::uint64_t validLines_ = 0; // the line ends among them
     void* iconv_ = nullptr;        // iconv_t
     std::uint64_t lines_ = 1;      // the line of the next byte given out
+    std::string pending_; // decoded, not given out yet: a character's part that did not fit
     std::string problem_;
     std::string utf8Problem_; // why UTF-8 was not taken, for the message if CP932 fails too
 };

@@ -2,7 +2,11 @@
 
 #include "cli/modes/BatchOutput.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+
+#include <iconv.h>
 
 #include "messages/Translation.h"
 
@@ -10,9 +14,39 @@ namespace portena {
 
 namespace {
 
-// Output that waits for the input to tell its encoding waits for this much at most; past it, the
-// output is UTF-8.
-constexpr std::size_t MostWaiting = std::size_t{1} << 20;
+bool Ascii(std::string_view text) {
+    return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The encoding keeps a shift state from one character to the next (ISO-2022-JP, UTF-7): text
+// converted a cell at a time, between others, would be read in the wrong state.
+bool KeepsState(const TEncoding& encoding) {
+    if (encoding.Family != TEncoding::Other) {
+        return false;
+    }
+    const iconv_t cd = iconv_open(encoding.IconvName.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    bool keeps = false;
+    // A character that the encoding holds, then the bytes that return it to its first state.
+    for (const std::string_view sample : {"\xE3\x81\x82", "\xC3\xA9", "\xE2\x82\xAC"}) {
+        std::array<char, 32> bytes{};
+        char* in = const_cast<char*>(sample.data()); // iconv's signature; it does not write there
+        std::size_t inLeft = sample.size();
+        char* out = bytes.data();
+        std::size_t outLeft = bytes.size();
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == 0) {
+            const std::size_t converted = outLeft;
+            iconv(cd, nullptr, nullptr, &out, &outLeft);
+            keeps = outLeft != converted;
+            break;
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return keeps;
+}
 
 } // namespace
 
@@ -23,7 +57,8 @@ TBatchOutput::TBatchOutput(std::ostream& out, const TLayout& layout,
       byteOrderMark_(byteOrderMark || (!named && (input.HadByteOrderMark() || inputMark))),
       writer_(out, layout.Separator) {
     // The output is in the input's encoding unless told otherwise, and gets a byte-order mark
-    // where the input had one. Until the input shows its encoding, what is not ASCII waits.
+    // where the input had one. An input that starts in ASCII shows its encoding at its first
+    // other byte; until then the output is ASCII too, and needs none.
     if (named) {
         Use(*named);
     } else if (input.Decided()) {
@@ -33,24 +68,45 @@ TBatchOutput::TBatchOutput(std::ostream& out, const TLayout& layout,
         // output is UTF-8, which has one.
         Use(TEncoding{});
     } else {
-        writer_.HoldNonAscii(true);
         waiting_ = true;
     }
 }
 
 void TBatchOutput::Use(const TEncoding& encoding) {
+    waiting_ = false;
+    if (KeepsState(encoding)) {
+        refusal_ = FormatMessage(Tr("{0} keeps a shift state between characters, which a batch "
+                                    "written cell by cell cannot follow; --output-encoding utf-8 "
+                                    "holds every character"),
+                                 {encoding.Name()});
+        return;
+    }
     encoder_.emplace(encoding, byteOrderMark_);
     writer_.Prefix(encoder_->Prefix());
     if (encoding.Family != TEncoding::Utf8) {
         writer_.SetEncoder(&*encoder_);
     }
-    writer_.HoldNonAscii(false);
-    waiting_ = false;
 }
 
 void TBatchOutput::Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added) {
-    if (waiting_ && (input_.Decided() || writer_.Waiting() > MostWaiting)) {
-        Use(input_.Decided() ? input_.Encoding() : TEncoding{});
+    if (waiting_) {
+        // A record that is not all ASCII has shown the input's encoding. An answer that is not,
+        // to a record that is, goes out at once in UTF-8, of which the ASCII so far is a part:
+        // whoever waits for it gets it whatever comes later, and the output is the same
+        // however the input's bytes come in.
+        const auto fieldAscii = [&record](std::size_t i) { return Ascii(record.Field(i)); };
+        bool recordAscii = true;
+        for (std::size_t i = 0; i < record.Size() && recordAscii; ++i) {
+            recordAscii = fieldAscii(i);
+        }
+        if (!recordAscii) {
+            Use(input_.Encoding());
+        } else if (!std::ranges::all_of(added, Ascii)) {
+            Use(TEncoding{});
+        }
+    }
+    if (Failed()) {
+        return;
     }
     const TLayout& layout = layout_;
     if (!layout.AddedInPlace && record.Size() == layout.Width) {
@@ -80,13 +136,13 @@ void TBatchOutput::Flush() {
 }
 
 void TBatchOutput::Finish() {
-    if (waiting_) {
-        Use(input_.Decided() ? input_.Encoding() : TEncoding{});
-    }
     writer_.Flush();
 }
 
 std::string TBatchOutput::Failure() const {
+    if (!refusal_.empty()) {
+        return refusal_;
+    }
     if (!writer_.Unencodable()) {
         return Tr("cannot write the output");
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 // The output of a CSV batch: the records written back with their added columns, in the
-// encoding that the user names or else in the input's, as soon as the input shows it.
+// encoding that the user names or else in the input's, as soon as the input shows it; an
+// answer that cannot wait for that is in UTF-8.
 
 #include <array>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "cli/Csv.h"
@@ -32,7 +34,7 @@ public:
     // Writes out everything, in UTF-8 where the input never told its encoding.
     void Finish();
     // The output is gone or full, or cannot hold a character: nothing more is written.
-    bool Failed() const { return writer_.Failed() || writer_.Unencodable(); }
+    bool Failed() const { return writer_.Failed() || writer_.Unencodable() || !refusal_.empty(); }
     // The message of that failure.
     std::string Failure() const;
 
@@ -44,6 +46,7 @@ private:
     std::optional<TOutputEncoder> encoder_;
     TCsvWriter writer_;
     bool waiting_ = false; // for the input to tell its encoding
+    std::string refusal_;  // of an encoding that the output cannot be written in
 };
 
 } // namespace portena

@@ -63,6 +63,9 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
         if (InputFailed(reader)) {
             return InputFailure(err, decoder);
         }
+        if (header.End() == TRecordEnd::Interrupted) {
+            return 0;
+        }
         WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
         return 2;
     }
@@ -94,7 +97,7 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     bool rowRead = false;      // rowNumber is the row at hand, not the last one done
     try {
         TCsvRecord record;
-        for (rowRead = false; next(record); rowRead = false) {
+        for (rowRead = false; !output.Failed() && next(record); rowRead = false) {
             if (record.End() != TRecordEnd::Complete) {
                 break; // the rest is told below, or was Ctrl+C
             }
@@ -107,9 +110,6 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
                 WriteMessage(err, FormatMessage(Tr("row {0}: {1}"),
                                                 {std::to_string(rowNumber), answer.Error}));
                 status = 2;
-            }
-            if (output.Failed()) {
-                break;
             }
             progress.Update(rowNumber - 1);
             if (InterruptRequested()) {

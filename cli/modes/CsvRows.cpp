@@ -190,6 +190,13 @@ TLayout ReadLayout(const TCsvRecord& header, char separator, std::string& error)
             layout.Japanese = name->Japanese;
         }
     }
+    if (header.TooLong()) {
+        error = FieldMessage(Tr("CSV header"),
+                             FormatMessage(Tr("the first line is over {0} MiB long"),
+                                           {std::to_string(MaxRecordBytes >> 20)}),
+                             HeaderExpected);
+        return layout;
+    }
     if (header.Blank()) {
         error = FieldMessage(Tr("CSV header"), Tr("the first line is empty"), HeaderExpected);
         return layout;

@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a", "b"}},
                  false,
                  true},
+        // A byte-order mark before a later record, as files joined give it, and a character
+        // that starts as one does, cut by the chunks' edge.
+        TReadRow{"ByteOrderMarkAgain",
+                 "a\n\xEF\xBB\xBF"
+                 "b\n",
+                 {{"a"}, {"b"}},
+                 false,
+                 false},
+        TReadRow{
+            "LikeAByteOrderMark", "a\n\xEF\xBD\xAA\n", {{"a"}, {"\xEF\xBD\xAA"}}, false, false},
         TReadRow{"OnlyByteOrderMark", "\xEF\xBB\xBF", {}, false, true},
         TReadRow{"EmptyFields", ",,\n", {{"", "", ""}}, false, false},
         TReadRow{"BlankLine", "a\n\nb\n", {{"a"}, {""}, {"b"}}, false, false},
@@ -380,6 +390,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: CSV header \"origin\", \"weight\", \"weight\": no column "
                   "destination; \"weight\" named twice" +
                       HeaderHelp,
+                  2},
+        // The separator that names the most columns, though another is there too.
+        TBatchRow{"SeparatorNamingMostColumns",
+                  "origin,destination,weight,memo;express\n東京,大阪,2,a;1\n",
+                  "origin,destination,weight,memo;express,zone,total,error\n東京,大阪,2,a;1,2,710,"
+                  "\n",
+                  "", 0},
+        // A row whose first field only is the header's is no header again.
+        TBatchRow{"FirstFieldOfTheHeader", Header + "origin,大阪,2\n",
+                  PricedHeader + "origin,大阪,2,,,\"origin: unknown prefecture \"\"origin\"\"" +
+                      OriginHelp + "\"\n",
+                  "portena-quote: row 2: origin: unknown prefecture \"origin\"" + OriginHelp + "\n",
                   2},
         // Two files joined: the second one's header is a row of its own, refused in a few words.
         TBatchRow{"HeaderRepeated", Header + "東京,大阪,2\n" + Header + "13,市内,30\n",
