@@ -132,7 +132,8 @@ awk -v rows="$rows" -v runs="$runs" -v tool="$tool1" -v mawk="$awk_time" 'BEGIN 
 }'
 
 # The same rows in CP932, as Japanese Excel saves them, against UTF-8: one processor, the runs
-# alternating. The output is CP932 too, so both ways of iconv are in the time.
+# alternating. The output is CP932 too; only the added columns are converted back, the rows
+# going out in the bytes they came in.
 sjis_input=$work/routes-cp932.csv
 iconv -f UTF-8 -t CP932 "$awk_input" > "$sjis_input"
 if ! "$binary" --csv < "$sjis_input" > "$work/routes-cp932-tool.csv" 2> "$work/routes-cp932-errors.txt" ||
@@ -152,5 +153,5 @@ awk -v utf8="$utf8" -v cp932="$cp932" 'BEGIN {
     printf "\nCP932 input:     the same rows; one processor\n"
     printf "UTF-8:           median %.4f s\n", utf8
     printf "CP932:           median %.4f s\n", cp932
-    printf "ratio:           %.2f times the time of UTF-8 (goal: 1.5 or less)\n", cp932 / utf8
+    printf "ratio:           %.2f times the time of UTF-8 (goal: 1.25 or less)\n", cp932 / utf8
 }'

@@ -79,6 +79,14 @@ std::string_view TCsvReader::PeekFirstLine() {
     return std::string_view(buffer_.data() + pos_, scanned - pos_);
 }
 
+bool TCsvReader::TakeLineFeed() {
+    const bool lineFeed = lineFeedTaken_ && !inRecord_;
+    if (lineFeed) {
+        lineFeedTaken_ = false;
+    }
+    return lineFeed;
+}
+
 bool TCsvReader::Read(TCsvRecord& record) {
     while (!Take(record)) {
         if (eof_) {
@@ -97,6 +105,7 @@ void TCsvReader::StartRecord(TCsvRecord& record) {
     record.quotes_ = false;
     record.end_ = TRecordEnd::Complete;
     record.separator_ = separator_;
+    record.lineEnd_ = {};
     inRecord_ = true;
     quoted_ = false;
     fieldStart_ = true;
@@ -109,6 +118,9 @@ bool TCsvReader::EndRecord(TCsvRecord& record, bool byTheInputsEnd) {
         record.bytes_.clear();
         record.ends_.assign(1, 0);
     }
+    record.rawKept_ =
+        in_.TakeRaw(byTheInputsEnd ? TByteSource::AllLineEnds : lineEnds_, record.raw_);
+    lineEnds_ = 0;
     // A record that the input stopped inside, for another reason than its end, was cut.
     if (byTheInputsEnd) {
         switch (in_.Ending()) {
@@ -157,12 +169,18 @@ bool TCsvReader::TakeQuoted(TCsvRecord& record) {
     const char* const last = data + end_;
     const auto* quote =
         static_cast<const char*>(std::memchr(first, '"', static_cast<std::size_t>(last - first)));
+    const auto lineEnds = [](const char* from, const char* to) {
+        return static_cast<std::uint64_t>(
+            std::count_if(from, to, [](char c) { return c == '\n' || c == '\r'; }));
+    };
     if (quote == nullptr) {
         bytes.append(first, static_cast<std::size_t>(last - first));
+        lineEnds_ += lineEnds(first, last);
         pos_ = end_;
         return eof_;
     }
     bytes.append(first, static_cast<std::size_t>(quote - first));
+    lineEnds_ += lineEnds(first, quote);
     pos_ = static_cast<std::size_t>(quote - data) + 1;
     quoteAtEnd_ = true;
     return true;
@@ -177,6 +195,9 @@ bool TCsvReader::Take(TCsvRecord& record) {
             lineFeedNext_ = false;
             if (buffer_[pos_] == '\n') {
                 ++pos_;
+                lineFeedTaken_ = true;
+                std::string raw;
+                in_.TakeRaw(1, raw); // its bytes are not the next record's
             }
         }
         // A byte-order mark before a record, as files joined give it, is no text of its first
@@ -249,11 +270,21 @@ bool TCsvReader::Take(TCsvRecord& record) {
         const char c = *run;
         ++pos_;
         if (c == '\n') {
+            ++lineEnds_;
+            record.lineEnd_ = "\n";
             return EndRecord(record, false);
         }
         if (c == '\r') {
+            ++lineEnds_;
             // A LF after it belongs to this line end, but the answer does not wait for it.
-            lineFeedNext_ = true;
+            if (pos_ < end_ && buffer_[pos_] == '\n') {
+                ++pos_;
+                ++lineEnds_;
+                record.lineEnd_ = "\r\n";
+            } else {
+                record.lineEnd_ = "\r";
+                lineFeedNext_ = true;
+            }
             return EndRecord(record, false);
         }
         if (fieldStart_) { // '"'
@@ -267,8 +298,7 @@ bool TCsvReader::Take(TCsvRecord& record) {
     }
 }
 
-TCsvWriter::TCsvWriter(std::ostream& out, char separator, TOutputEncoder* encoder)
-    : out_(out), separator_(separator), encoder_(encoder) {
+TCsvWriter::TCsvWriter(std::ostream& out, char separator) : out_(out), separator_(separator) {
     buffer_.reserve(ChunkBytes + 1024);
 }
 
@@ -276,10 +306,46 @@ TCsvWriter::~TCsvWriter() {
     Flush();
 }
 
-void TCsvWriter::Written() {
-    if (buffer_.size() >= ChunkBytes && firstField_) {
-        Flush();
+void TCsvWriter::Separate() {
+    if (!firstField_) {
+        text_.push_back(separator_);
     }
+    firstField_ = false;
+}
+
+void TCsvWriter::EncodeText() {
+    if (text_.empty() || Unencodable()) {
+        return;
+    }
+    const bool ascii = asciiAsIs_ && std::ranges::none_of(text_, [](char c) {
+                           return static_cast<unsigned char>(c) >= 0x80;
+                       });
+    if (encoder_ == nullptr || ascii) {
+        buffer_.append(text_);
+    } else if (const std::size_t refused = encoder_->Encode(text_, buffer_);
+               refused != std::string_view::npos) {
+        // The records before the one that holds the character go out; that one stops it.
+        unencodableRecord_ = recordsEnded_;
+        unencodable_ = DescribeCharacter(text_, refused);
+        buffer_.resize(recordStart_);
+    }
+    text_.clear();
+}
+
+void TCsvWriter::Continue(std::string_view text) {
+    text_.append(text);
+    EncodeText();
+    if (!Unencodable()) {
+        recordStart_ = buffer_.size();
+    }
+}
+
+void TCsvWriter::Verbatim(std::string_view bytes) {
+    EncodeText();
+    if (!Unencodable()) {
+        buffer_.append(bytes);
+    }
+    firstField_ = false;
 }
 
 void TCsvWriter::Field(std::string_view field) {
@@ -287,50 +353,47 @@ void TCsvWriter::Field(std::string_view field) {
     const auto special = [separator](char c) {
         return c == separator || c == '"' || c == '\r' || c == '\n';
     };
-    const bool plain = std::ranges::none_of(field, special);
-    if (!firstField_) {
-        buffer_.push_back(separator);
+    Separate();
+    if (std::ranges::none_of(field, special)) {
+        text_.append(field);
+        return;
     }
-    firstField_ = false;
-    if (plain) {
-        buffer_.append(field);
-    } else {
-        buffer_.push_back('"');
-        for (const char c : field) {
-            if (c == '"') {
-                buffer_.push_back('"');
-            }
-            buffer_.push_back(c);
+    text_.push_back('"');
+    for (const char c : field) {
+        if (c == '"') {
+            text_.push_back('"');
         }
-        buffer_.push_back('"');
+        text_.push_back(c);
     }
+    text_.push_back('"');
 }
 
 void TCsvWriter::Fields(const TCsvRecord& record, std::size_t count) {
     count = std::min(count, record.Size());
-    if (count == record.Size() && record.separator_ == separator_ && count > 0) {
+    if (count == record.Size() && record.separator_ == separator_ && count > 0 && !record.quotes_) {
         // A record read without a quote has no field that holds a quote, a line end or the
         // separator: it is written back as it was read, in one piece.
-        const std::string_view bytes = record.bytes_;
-        if (!record.quotes_) {
-            if (!firstField_) {
-                buffer_.push_back(separator_);
-            }
-            firstField_ = false;
-            buffer_.append(bytes);
-            return;
-        }
+        Separate();
+        text_.append(record.bytes_);
+        return;
     }
     for (std::size_t i = 0; i < count; ++i) {
         Field(record.Field(i));
     }
 }
 
-void TCsvWriter::EndRecord() {
-    buffer_.push_back('\n');
+void TCsvWriter::EndRecord(std::string_view lineEnd) {
+    text_.append(lineEnd);
+    EncodeText();
     firstField_ = true;
-    recordEnds_.push_back(buffer_.size());
-    Written();
+    if (Unencodable()) {
+        return;
+    }
+    ++recordsEnded_;
+    recordStart_ = buffer_.size();
+    if (buffer_.size() >= ChunkBytes) {
+        Flush();
+    }
 }
 
 void TCsvWriter::Write(std::string_view bytes) {
@@ -345,45 +408,17 @@ void TCsvWriter::Write(std::string_view bytes) {
 }
 
 void TCsvWriter::Flush() {
-    if (recordEnds_.empty() || failed_ || Unencodable()) {
+    if (recordStart_ == 0 || failed_) {
         return;
     }
-    const std::size_t whole = recordEnds_.back();
-    const std::size_t count = recordEnds_.size();
-    const std::string_view records(buffer_.data(), whole);
-    if (encoder_ == nullptr) {
-        if (!prefix_.empty()) {
-            Write(prefix_ + std::string(records));
-            prefix_.clear();
-        } else {
-            Write(records);
-        }
-    } else {
-        encoded_ = prefix_;
-        std::size_t refused = encoder_->Encode(records, encoded_);
-        if (refused != std::string_view::npos) {
-            // The records before the one that holds the character go out; that one stops it.
-            const auto failing = std::ranges::upper_bound(recordEnds_, refused);
-            const std::size_t index = static_cast<std::size_t>(failing - recordEnds_.begin());
-            const std::size_t before = index == 0 ? 0 : recordEnds_[index - 1];
-            encoded_ = prefix_;
-            encoder_->Encode(records.substr(0, before), encoded_);
-            unencodableRecord_ = recordsWritten_ + index;
-            unencodable_ = DescribeCharacter(records, refused);
-        }
-        Write(encoded_);
+    if (!prefix_.empty()) {
+        buffer_.insert(0, prefix_);
+        recordStart_ += prefix_.size();
         prefix_.clear();
-        if (Unencodable()) {
-            return;
-        }
     }
-    recordsWritten_ += count;
-    recordEnds_.erase(recordEnds_.begin(),
-                      recordEnds_.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t& end : recordEnds_) {
-        end -= whole;
-    }
-    buffer_.erase(0, whole);
+    Write(std::string_view(buffer_).substr(0, recordStart_));
+    buffer_.erase(0, recordStart_);
+    recordStart_ = 0;
 }
 
 } // namespace portena

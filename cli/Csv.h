@@ -46,6 +46,13 @@ public:
     // Every field is empty (a blank line, or a spreadsheet's ",,,").
     bool Blank() const { return bytes_.size() + 1 == ends_.size(); }
     TRecordEnd End() const { return end_; }
+    // The record as it came in, line end included, in the input's own encoding; where the
+    // source keeps that (see TByteSource::TakeRaw).
+    bool RawKept() const { return rawKept_; }
+    std::string_view Raw() const { return raw_; }
+    // Its line end: "\n", "\r\n", "\r", or none at the end of the input. A LF that comes after
+    // the CR only once the record has been given is told by TCsvReader::TakeLineFeed.
+    std::string_view LineEnd() const { return lineEnd_; }
 
 private:
     friend class TCsvReader;
@@ -55,6 +62,9 @@ private:
     bool unterminated_ = false;
     bool tooLong_ = false;
     TRecordEnd end_ = TRecordEnd::Complete;
+    std::string raw_;
+    bool rawKept_ = false;
+    std::string_view lineEnd_;
     bool quotes_ = false; // a quote was read, so a field may hold anything
     char separator_ = ',';
 };
@@ -86,6 +96,9 @@ public:
     // Take and Fetch until a record comes; false at the end of the input.
     bool Read(TCsvRecord& record);
     bool HadByteOrderMark() const { return byteOrderMark_; }
+    // A LF has come after the CR that ended the last record given, once that record had been
+    // given; true once for each.
+    bool TakeLineFeed();
     // Why the input ended.
     TInputEnd Ending() const { return in_.Ending(); }
 
@@ -105,19 +118,22 @@ private:
     bool byteOrderMark_ = false;
     // Where the record at hand stands between Takes.
     bool inRecord_ = false;
-    bool quoted_ = false;       // inside a quoted field
-    bool fieldStart_ = true;    // nothing of the current field read yet
-    bool quoteAtEnd_ = false;   // a quote inside a quoted field was the last byte come in
-    bool lineFeedNext_ = false; // a record ended at CR: a LF after it belongs to that line end
+    bool quoted_ = false;        // inside a quoted field
+    bool fieldStart_ = true;     // nothing of the current field read yet
+    bool quoteAtEnd_ = false;    // a quote inside a quoted field was the last byte come in
+    bool lineFeedNext_ = false;  // a record ended at CR: a LF after it belongs to that line end
+    bool lineFeedTaken_ = false; // such a LF was read after its record had been given
+    std::uint64_t lineEnds_ = 0; // CRs and LFs read since the last record's raw bytes
 };
 
 // Writes records with RFC 4180 quoting (a field is quoted when it holds the separator, a quote,
-// CR or LF) and "\n" line ends. Records are written out whole, never a part of one, when what it
-// holds grows large, by Flush and at its end; so several runs appending to one file do not tear
-// each other's lines. With an encoder the text is converted on the way out.
+// CR or LF). Records are written out whole, never a part of one, when what it holds grows
+// large, by Flush and at its end; so several runs appending to one file do not tear each
+// other's lines. With an encoder, the text of each record is converted as the record ends;
+// bytes given as they are (Verbatim) are in the output's encoding already.
 class TCsvWriter {
 public:
-    explicit TCsvWriter(std::ostream& out, char separator = ',', TOutputEncoder* encoder = nullptr);
+    explicit TCsvWriter(std::ostream& out, char separator = ',');
     ~TCsvWriter();
     TCsvWriter(const TCsvWriter&) = delete;
     TCsvWriter& operator=(const TCsvWriter&) = delete;
@@ -125,16 +141,26 @@ public:
     // Bytes written as they are before the first record (a byte-order mark); nothing once a
     // record has been written.
     void Prefix(std::string_view bytes) {
-        if (recordsWritten_ == 0) {
+        if (recordsEnded_ == 0) {
             prefix_ = bytes;
         }
     }
-    // The encoder of the records not yet written; none for UTF-8.
-    void SetEncoder(TOutputEncoder* encoder) { encoder_ = encoder; }
+    // The encoder of the records from the next on; none for UTF-8. `asciiAsIs`: the encoding
+    // writes ASCII as ASCII, so text that is all ASCII needs no converting.
+    void SetEncoder(TOutputEncoder* encoder, bool asciiAsIs) {
+        encoder_ = encoder;
+        asciiAsIs_ = asciiAsIs;
+    }
+    // Bytes of the record in the output's encoding as they are: fields as they came in, with
+    // their separators and quotes.
+    void Verbatim(std::string_view bytes);
     void Field(std::string_view field);
+    // Text after the last record ended, converted as fields are, and part of that record.
+    void Continue(std::string_view text);
     // The first `count` fields of the record (all of them by default).
     void Fields(const TCsvRecord& record, std::size_t count = static_cast<std::size_t>(-1));
-    void EndRecord();
+    // Ends the record with `lineEnd` ("\n", "\r\n", "\r").
+    void EndRecord(std::string_view lineEnd = "\n");
     // Writes out the records ended so far; nothing more once a write has failed.
     void Flush();
     // A write failed: the output is gone or full.
@@ -146,16 +172,18 @@ public:
     const std::string& UnencodableCharacter() const { return unencodable_; }
 
 private:
-    void Written();
+    void Separate();
+    void EncodeText();
     void Write(std::string_view bytes);
     std::ostream& out_;
     const char separator_;
-    TOutputEncoder* encoder_;
-    std::string buffer_;
-    std::string encoded_;
+    TOutputEncoder* encoder_ = nullptr;
+    bool asciiAsIs_ = false;
+    std::string buffer_;          // the records ended, in the output's encoding
+    std::size_t recordStart_ = 0; // where the record at hand starts in buffer_
+    std::string text_;            // the record's text not yet converted
     std::string prefix_;
-    std::vector<std::size_t> recordEnds_; // of the records ended in buffer_
-    std::uint64_t recordsWritten_ = 0;
+    std::uint64_t recordsEnded_ = 0;
     bool firstField_ = true;
     bool failed_ = false;
     std::uint64_t unencodableRecord_ = 0;

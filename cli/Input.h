@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <string>
 
 namespace portena {
 
@@ -26,6 +27,15 @@ public:
     std::size_t Read(char* buffer, std::size_t size) { return ReadSome(buffer, size); }
     // Why the reads ended, once a read has given 0.
     virtual TInputEnd Ending() const { return TInputEnd::Finished; }
+    // The bytes as they came in of what the reads gave, up to its lineEnds-th CR or LF (all of
+    // it for AllLineEnds) from the last call on; false where the source does not keep them,
+    // as only a decoder does (see TInputDecoder).
+    static constexpr std::uint64_t AllLineEnds = static_cast<std::uint64_t>(-1);
+    virtual bool TakeRaw(std::uint64_t lineEnds, std::string& raw) {
+        (void)lineEnds;
+        raw.clear();
+        return false;
+    }
 
 protected:
     virtual std::size_t ReadSome(char* buffer, std::size_t size) = 0;

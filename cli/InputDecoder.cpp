@@ -61,8 +61,94 @@ bool TInputDecoder::Fill(std::size_t atLeast) {
     return rawEnd_ >= atLeast;
 }
 
+bool AsciiCompatible(const TEncoding& encoding) {
+    switch (encoding.Family) {
+    case TEncoding::Utf8:
+        return true;
+    case TEncoding::Utf16:
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be:
+        return false;
+    case TEncoding::Other:
+        break;
+    }
+    std::string ascii = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) {
+        ascii.push_back(c);
+    }
+    // Both ways, as they are.
+    for (const auto& [from, to] : {std::pair{encoding.IconvName.c_str(), "UTF-8"},
+                                   std::pair{"UTF-8", encoding.IconvName.c_str()}}) {
+        const iconv_t cd = iconv_open(to, from);
+        if (cd == NoIconv) {
+            return false;
+        }
+        std::string converted(ascii.size() * 4, '\0');
+        char* in = ascii.data();
+        std::size_t inLeft = ascii.size();
+        char* out = converted.data();
+        std::size_t outLeft = converted.size();
+        const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        iconv(cd, nullptr, nullptr, &out, &outLeft);
+        iconv_close(cd);
+        converted.resize(converted.size() - outLeft);
+        if (result == static_cast<std::size_t>(-1) || converted != ascii) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TInputDecoder::Keep(const char* bytes, std::size_t size) {
+    if (!keeping_) {
+        return;
+    }
+    kept_.append(bytes, size);
+    // A record past the longest kept is not written back as it came: the bytes of its start
+    // need not stay, only its line ends counted. What comes after it (at most the reader's
+    // and this decoder's blocks) stays.
+    constexpr std::size_t Ahead = 4 * RawBytes;
+    if (kept_.size() - keptPos_ > MaxKeptBytes + Ahead) {
+        const std::size_t drop = kept_.size() - Ahead;
+        droppedLineEnds_ += static_cast<std::uint64_t>(
+            std::count_if(kept_.begin() + static_cast<std::ptrdiff_t>(keptPos_),
+                          kept_.begin() + static_cast<std::ptrdiff_t>(drop),
+                          [](char c) { return c == '\n' || c == '\r'; }));
+        kept_.erase(0, drop);
+        keptPos_ = 0;
+        dropped_ = true;
+    }
+}
+
+bool TInputDecoder::TakeRaw(std::uint64_t lineEnds, std::string& raw) {
+    raw.clear();
+    if (!keeping_) {
+        return false;
+    }
+    const std::uint64_t taken = std::min(lineEnds, droppedLineEnds_);
+    std::uint64_t left = lineEnds - taken;
+    std::size_t end = keptPos_;
+    for (; end < kept_.size() && left > 0; ++end) {
+        left -= kept_[end] == '\n' || kept_[end] == '\r' ? 1 : 0;
+    }
+    if (lineEnds == AllLineEnds) {
+        end = kept_.size();
+    }
+    raw.assign(kept_, keptPos_, end - keptPos_);
+    keptPos_ = end;
+    if (keptPos_ > RawBytes && keptPos_ * 2 > kept_.size()) {
+        kept_.erase(0, keptPos_);
+        keptPos_ = 0;
+    }
+    const bool whole = !dropped_;
+    dropped_ = false;
+    droppedLineEnds_ = 0;
+    return whole;
+}
+
 void TInputDecoder::Use(const TEncoding& encoding) {
     encoding_ = encoding;
+    keeping_ = AsciiCompatible(encoding);
     if (encoding.Family == TEncoding::Utf8) {
         state_ = TState::Utf8;
         return;
@@ -123,6 +209,7 @@ void TInputDecoder::Begin() {
         Use(TEncoding{TEncoding::Utf16Be, "UTF-16BE"});
     } else {
         state_ = TState::Ascii;
+        keeping_ = true; // ASCII is the same in every encoding that could follow
     }
 }
 
@@ -194,6 +281,7 @@ std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
     while (n < size && rawPos_ < rawEnd_ && static_cast<unsigned char>(raw_[rawPos_]) < 0x80) {
         buffer[n++] = raw_[rawPos_++];
     }
+    Keep(raw_.data() + rawPos_ - n, n);
     if (rawPos_ < rawEnd_ && n < size) {
         if (n > 0) {
             return n; // what came before the first other byte goes out first
@@ -269,6 +357,7 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
     }
     const std::size_t n = std::min(valid_, size);
     std::memcpy(buffer, raw_.data() + rawPos_, n);
+    Keep(raw_.data() + rawPos_, n);
     rawPos_ += n;
     if (n == valid_) {
         lines_ += validLines_;
@@ -299,6 +388,7 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
     const std::size_t result = iconv(static_cast<iconv_t>(iconv_), &in, &inLeft, &out, &outLeft);
     const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
     const auto produced = static_cast<std::size_t>(out - buffer);
+    Keep(raw_.data() + rawPos_, static_cast<std::size_t>(in - (raw_.data() + rawPos_)));
     rawPos_ = static_cast<std::size_t>(in - raw_.data());
     if (error == EILSEQ) {
         CountLines(buffer, produced);

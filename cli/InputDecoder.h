@@ -14,6 +14,13 @@
 
 namespace portena {
 
+// How many bytes of a record's start the decoder keeps at most for writing it back as it came.
+inline constexpr std::size_t MaxKeptBytes = std::size_t{8} << 20;
+
+// The encoding holds the ASCII characters as ASCII bytes (UTF-8, CP932, EUC-JP), and never
+// writes a CR or LF byte for another character: its lines can be found in its bytes.
+bool AsciiCompatible(const TEncoding& encoding);
+
 // The bytes of a source decoded to UTF-8, itself a source for the CSV reader. Without a named
 // encoding it tells by the first bytes: a byte-order mark of UTF-8 or UTF-16 says which; else
 // the text is read as ASCII until the first other byte, and from there it is UTF-8 if the line
@@ -37,6 +44,11 @@ public:
     bool HadByteOrderMark() const { return byteOrderMark_; }
     // The encoding is known: named, marked, or told by a byte that is not ASCII.
     bool Decided() const { return state_ != TState::Start && state_ != TState::Ascii; }
+    // The bytes as they came in, of the text given out up to its lineEnds-th CR or LF from the
+    // last call on: kept where the encoding writes those as ASCII does, so that a record can be
+    // written back in the very bytes it came in. False where they are not kept (UTF-16), or a
+    // part of them was let go because the record is longer than any that is kept.
+    bool TakeRaw(std::uint64_t lineEnds, std::string& raw) override;
 
 protected:
     std::size_t ReadSome(char* buffer, std::size_t size) override;
@@ -52,6 +64,7 @@ private:
     std::size_t Convert(char* buffer, std::size_t size);
     void Fail(std::string_view what, std::string_view expected, std::size_t at);
     void CountLines(const char* text, std::size_t size);
+    void Keep(const char* bytes, std::size_t size);
     // The source stopped for Ctrl+C or a failed read rather than at the input's end.
     bool Stopped() const { return ended_ && bytes_.Ending() != TInputEnd::Finished; }
 
@@ -68,6 +81,12 @@ private:
     std::uint64_t validLines_ = 0; // the line ends among them
     void* iconv_ = nullptr;        // iconv_t
     std::uint64_t lines_ = 1;      // the line of the next byte given out
+    // The bytes given out as they came in, from keptPos_ on, for TakeRaw.
+    bool keeping_ = false;
+    std::string kept_;
+    std::size_t keptPos_ = 0;
+    std::uint64_t droppedLineEnds_ = 0;
+    bool dropped_ = false;
     std::string pending_; // decoded, not given out yet: a character's part that did not fit
     std::string problem_;
     std::string utf8Problem_; // why UTF-8 was not taken, for the message if CP932 fails too

@@ -56,6 +56,7 @@ TBatchOutput::TBatchOutput(std::ostream& out, const TLayout& layout,
     : layout_(layout), input_(input),
       byteOrderMark_(byteOrderMark || (!named && (input.HadByteOrderMark() || inputMark))),
       writer_(out, layout.Separator) {
+    lineEnd_ = "\n";
     // The output is in the input's encoding unless told otherwise, and gets a byte-order mark
     // where the input had one. An input that starts in ASCII shows its encoding at its first
     // other byte; until then the output is ASCII too, and needs none.
@@ -83,9 +84,21 @@ void TBatchOutput::Use(const TEncoding& encoding) {
     }
     encoder_.emplace(encoding, byteOrderMark_);
     writer_.Prefix(encoder_->Prefix());
+    asciiCompatible_ = AsciiCompatible(encoding);
     if (encoding.Family != TEncoding::Utf8) {
-        writer_.SetEncoder(&*encoder_);
+        writer_.SetEncoder(&*encoder_, asciiCompatible_);
     }
+}
+
+bool TBatchOutput::AsItCame(const TCsvRecord& record) const {
+    if (!record.RawKept() || record.TooLong() || record.Unterminated() || layout_.AddedInPlace ||
+        record.Size() != layout_.Width || !asciiCompatible_) {
+        return false;
+    }
+    // Bytes of the input's encoding go into an output of the same; ASCII into any that holds
+    // ASCII as ASCII, whatever the input turns out to be later.
+    return waiting_ || encoder_->Encoding().Name() == input_.Encoding().Name() ||
+           Ascii(record.Raw());
 }
 
 void TBatchOutput::Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added) {
@@ -109,17 +122,25 @@ void TBatchOutput::Write(const TCsvRecord& record, const std::array<std::string_
         return;
     }
     const TLayout& layout = layout_;
-    if (!layout.AddedInPlace && record.Size() == layout.Width) {
-        writer_.Fields(record);
+    const std::string_view lineEnd = record.LineEnd().empty() ? lineEnd_ : record.LineEnd();
+    if (AsItCame(record)) {
+        // The record in the very bytes it came in (quotes, spaces, the encoding's own forms of
+        // a character), and only the added columns converted.
+        const std::string_view raw = record.Raw();
+        writer_.Verbatim(raw.substr(0, raw.size() - record.LineEnd().size()));
     } else {
-        for (std::size_t i = 0; i < layout.Width; ++i) {
-            std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
-            for (std::size_t k = 0; k < added.size(); ++k) {
-                if (layout.At(AddedColumns[k]) == i) {
-                    field = added[k];
+        if (!layout.AddedInPlace && record.Size() == layout.Width) {
+            writer_.Fields(record);
+        } else {
+            for (std::size_t i = 0; i < layout.Width; ++i) {
+                std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
+                for (std::size_t k = 0; k < added.size(); ++k) {
+                    if (layout.At(AddedColumns[k]) == i) {
+                        field = added[k];
+                    }
                 }
+                writer_.Field(field);
             }
-            writer_.Field(field);
         }
     }
     for (std::size_t i = 0; i < layout.OutputWidth - layout.Width; ++i) {
@@ -128,11 +149,17 @@ void TBatchOutput::Write(const TCsvRecord& record, const std::array<std::string_
     for (std::size_t i = layout.Width; i < record.Size(); ++i) {
         writer_.Field(record.Field(i));
     }
-    writer_.EndRecord();
+    writer_.EndRecord(lineEnd);
 }
 
 void TBatchOutput::Flush() {
     writer_.Flush();
+}
+
+void TBatchOutput::LineFeed() {
+    if (!Failed()) {
+        writer_.Continue("\n");
+    }
 }
 
 void TBatchOutput::Finish() {

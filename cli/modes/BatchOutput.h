@@ -31,8 +31,16 @@ public:
     void Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added);
     // Writes out the records written so far, as far as their encoding is known.
     void Flush();
-    // Writes out everything, in UTF-8 where the input never told its encoding.
+    // The LF of a CR LF that came after the record ended at its CR had been written.
+    void LineFeed();
+    // Writes out everything.
     void Finish();
+    // The line end of a record that has none: the header's.
+    void LineEndOfTheHeader(std::string_view lineEnd) {
+        if (!lineEnd.empty()) {
+            lineEnd_ = lineEnd;
+        }
+    }
     // The output is gone or full, or cannot hold a character: nothing more is written.
     bool Failed() const { return writer_.Failed() || writer_.Unencodable() || !refusal_.empty(); }
     // The message of that failure.
@@ -40,13 +48,16 @@ public:
 
 private:
     void Use(const TEncoding& encoding);
+    bool AsItCame(const TCsvRecord& record) const;
     const TLayout& layout_;
     const TInputDecoder& input_;
     const bool byteOrderMark_;
     std::optional<TOutputEncoder> encoder_;
     TCsvWriter writer_;
-    bool waiting_ = false; // for the input to tell its encoding
-    std::string refusal_;  // of an encoding that the output cannot be written in
+    bool waiting_ = false;        // for the input to tell its encoding
+    bool asciiCompatible_ = true; // the output's encoding holds ASCII as ASCII
+    std::string_view lineEnd_;
+    std::string refusal_; // of an encoding that the output cannot be written in
 };
 
 } // namespace portena

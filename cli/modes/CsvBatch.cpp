@@ -77,6 +77,7 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     }
     TBatchOutput output(out, layout, options.OutputEncoding, options.ByteOrderMark, decoder,
                         reader.HadByteOrderMark());
+    output.LineEndOfTheHeader(header.LineEnd());
     output.Write(header, {layout.NameOf(TColumn::Zone), layout.NameOf(TColumn::Total),
                           layout.NameOf(TColumn::Error)});
 
@@ -98,6 +99,9 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     try {
         TCsvRecord record;
         for (rowRead = false; !output.Failed() && next(record); rowRead = false) {
+            if (reader.TakeLineFeed()) {
+                output.LineFeed(); // the end of the line before
+            }
             if (record.End() != TRecordEnd::Complete) {
                 break; // the rest is told below, or was Ctrl+C
             }
@@ -117,9 +121,10 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
             }
         }
         progress.Clear();
-        if (!output.Failed()) {
-            output.Finish();
+        if (reader.TakeLineFeed()) {
+            output.LineFeed();
         }
+        output.Finish();
     } catch (const std::bad_alloc&) {
         progress.Clear();
         output.Flush();

@@ -14,6 +14,7 @@
 #include "names/Prefectures.h"
 #include "names/Quantities.h"
 #include "tariff/Quote.h"
+#include "tariff/Zone.h"
 
 namespace portena {
 
@@ -284,7 +285,9 @@ TRowAnswer AnswerRow(const TCsvRecord& row, const TCsvRecord& header, const TLay
     TQuoteResult result;
     PriceRow(row, layout, result, answer.Error);
     if (answer.Error.empty()) {
-        answer.Zone = std::to_string(result.Zone);
+        // Under a Japanese header the zone is as the window shows it: 市内 has no number.
+        answer.Zone = layout.Japanese && result.Zone == ZoneLocal ? std::string("市内")
+                                                                  : std::to_string(result.Zone);
         answer.Total = result.PriceText;
     }
     return answer;

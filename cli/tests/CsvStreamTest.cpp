@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "\0t\0\n\0001\0003\0,\0002\0007\0,\0002\0\n\0",
                         64)},
         TSameRow{"AByteOrderMarkAgain", Header + "13,27,2\n\xEF\xBB\xBF" + Header + "13,27,3\n"},
+        // The LF of a CR LF in a later read than its CR, before a row that is not written.
+        TSameRow{"CrLfThenABadByte", "origin,destination,weight\r\n13,27,2\r\n\xFF\xFF\r\n",
+                 Named("cp932")},
         TSameRow{"CutInsideACharacter", Header + TokyoOsakaCp932 + ",2\n\x93"},
         // A first line longer than the reader's block, in CP932: 21,846 kanji are 65,538
         // bytes of UTF-8.
@@ -224,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         TStreamRow{
             "RefusedAsciiRows", {Header, "13,27,2\n", "x,27,2\n", "13,27\n", "13,27,2\n"}, '\n'},
         TStreamRow{
-            "LoneCrs", {"origin,destination,weight\r", "13,27,2\r", "x,27,2\r", "13,27,2\r"}, '\n'},
+            "LoneCrs", {"origin,destination,weight\r", "13,27,2\r", "x,27,2\r", "13,27,2\r"}, '\r'},
         TStreamRow{"Utf8Rows", {Header, "東京,大阪,2\n", "東京,大阪,x\n", "北海道,沖縄,2\n"}, '\n'},
         TStreamRow{
             "Cp932Rows",
@@ -233,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         TStreamRow{
             "Cp932LoneCrs",
             {"origin,destination,weight\r", TokyoOsakaCp932 + ",2\r", TokyoOsakaCp932 + ",3\r"},
-            '\n'}));
+            '\r'}));
 
 // A header that comes in two reads is one header.
 TEST(CsvStreamHeader, ArrivingInTwoReads) {

@@ -120,6 +120,41 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
     }
 }
 
+// A record comes back in the very bytes it came in: only the added columns are written by the
+// program. CP932 has two codes for some characters (髙 is EE E0 and FB FC, 纊 is ED 40 and
+// FA 5C), which a conversion there and back would not keep.
+TEST(CsvBatchBytes, AnUntouchedCellComesBackInItsOwnBytes) {
+    const std::string tokyoOsaka = "\x93\x8C\x8B\x9E,\x91\xE5\x8D\xE3"; // 東京,大阪
+    struct TCase {
+        const char* Name;
+        std::string In;
+        std::string Out;
+    };
+    const TCase cases[] = {
+        {"CP932's other codes, CRLF",
+         "origin,destination,weight,note\r\n" + tokyoOsaka + ",2,\xEE\xE0\xED\x40\r\n",
+         "origin,destination,weight,note,zone,total,error\r\n" + tokyoOsaka +
+             ",2,\xEE\xE0\xED\x40,2,710,\r\n"},
+        {"quotes and spaces as they were",
+         "\"origin\",\"destination\",weight\n\"東京\" ,\"大\"\"阪\"\"\",\"2\"\n",
+         "\"origin\",\"destination\",weight,zone,total,error\n\"東京\" ,\"大\"\"阪\"\"\",\"2\",,,"
+         "\"destination: unknown prefecture \"\"大\\\"\"阪\\\"\"\"\" (expected 市内, a prefecture such "
+         "as 東京 or 東京都, or a JIS code 1-47)\"\n"},
+        // Under the window's captions the zone is as the window shows it; in English, its number.
+        {"市内 under Japanese captions", "発送元,お届先,重さ\n東京,市内,2\n",
+         "発送元,お届先,重さ,地帯,料金,エラー\n東京,市内,2,市内,510,\n"},
+        {"市内 under English names", "origin,destination,weight\n東京,市内,2\n",
+         "origin,destination,weight,zone,total,error\n東京,市内,2,5,510,\n"},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(c.In);
+        std::ostringstream out;
+        std::ostringstream err;
+        RunCsvBatch(in, {}, out, err);
+        EXPECT_EQ(out.str(), c.Out) << c.Name << "\n" << err.str();
+    }
+}
+
 TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     // A 1 MB quoted field with doubled quotes, commas and line ends around every 64 KiB step.
     std::string field(1 << 20, 'x');
@@ -265,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 0},
         TBatchRow{"SpreadsheetExport",
                   "\xEF\xBB\xBF\"origin\",\"destination\",\"weight\"\r\n\"13\",\"市内\",\"30\"\r\n",
-                  "\xEF\xBB\xBF" + PricedHeader + "13,市内,30,5,1470,\n", "", 0},
+                  "\xEF\xBB\xBF\"origin\",\"destination\",\"weight\",zone,total,error\r\n"
+                  "\"13\",\"市内\",\"30\",5,1470,\r\n",
+                  "", 0},
         TBatchRow{"OptionsAndEmptyCells",
                   AllColumns + "\n東京,東京,2,1,,,,\n北海道,沖縄,30,1,1,,1,\n"
                                "北海道,沖縄,30kg迄,,,1,,500000\n東京,大阪,2,0,0,0,0,\n"
@@ -366,9 +403,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
                   "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
-                  "origin,note,destination,weight,zone,total,error\n"
-                  "東京,\"a\r\n\"\"b\"\"\r\",大阪,2,2,710,\n13,,市内,30,5,1470,\n"
-                  "東京,\"5\"\" box\",大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\n",
+                  // Each record comes back as it came, quotes and line ends included; the last,
+                  // which has none, gets the header's.
+                  "\"origin\",note,destination,weight,zone,total,error\r\n"
+                  "\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2,2,710,\r13,\"\",市内,\"30\",5,1470,\r\n"
+                  "東京,5\" box,大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\r\n",
                   "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         // A refused header is told once, with the header as it was found.
