@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,12 +108,22 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
             }
             ++rowNumber;
             rowRead = true;
-            const TRowAnswer answer = AnswerRow(record, header, layout);
+            // A sheet in Japanese gets its cells in Japanese; the messages on `err` are in the
+            // user's language.
+            const TRowAnswer answer = [&] {
+                std::optional<TJapaneseMessages> japanese;
+                if (layout.Japanese) {
+                    japanese.emplace();
+                }
+                return AnswerRow(record, header, layout);
+            }();
             output.Write(record, {answer.Zone, answer.Total, answer.Error});
             if (!answer.Error.empty()) {
+                const std::string error =
+                    layout.Japanese ? AnswerRow(record, header, layout).Error : answer.Error;
                 progress.Clear();
-                WriteMessage(err, FormatMessage(Tr("row {0}: {1}"),
-                                                {std::to_string(rowNumber), answer.Error}));
+                WriteMessage(err,
+                             FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));
                 status = 2;
             }
             progress.Update(rowNumber - 1);
