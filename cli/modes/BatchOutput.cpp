@@ -90,9 +90,9 @@ void TBatchOutput::Use(const TEncoding& encoding) {
     }
 }
 
-bool TBatchOutput::AsItCame(const TCsvRecord& record) const {
-    if (!record.RawKept() || record.TooLong() || record.Unterminated() || layout_.AddedInPlace ||
-        record.Size() != layout_.Width || !asciiCompatible_) {
+bool TBatchOutput::AsItCame(const TCsvRecord& record, bool added) const {
+    if (!record.RawKept() || record.TooLong() || record.Unterminated() || !asciiCompatible_ ||
+        (added && (layout_.AddedInPlace || record.Size() != layout_.Width))) {
         return false;
     }
     // Bytes of the input's encoding go into an output of the same; ASCII into any that holds
@@ -101,50 +101,66 @@ bool TBatchOutput::AsItCame(const TCsvRecord& record) const {
            Ascii(record.Raw());
 }
 
-void TBatchOutput::Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added) {
-    if (waiting_) {
-        // A record that is not all ASCII has shown the input's encoding. An answer that is not,
-        // to a record that is, goes out at once in UTF-8, of which the ASCII so far is a part:
-        // whoever waits for it gets it whatever comes later, and the output is the same
-        // however the input's bytes come in.
-        const auto fieldAscii = [&record](std::size_t i) { return Ascii(record.Field(i)); };
-        bool recordAscii = true;
-        for (std::size_t i = 0; i < record.Size() && recordAscii; ++i) {
-            recordAscii = fieldAscii(i);
-        }
-        if (!recordAscii) {
-            Use(input_.Encoding());
-        } else if (!std::ranges::all_of(added, Ascii)) {
-            Use(TEncoding{});
-        }
+void TBatchOutput::Follow(const TCsvRecord& record, const TAddedTexts& added) {
+    if (!waiting_) {
+        return;
     }
+    // A record that is not all ASCII has shown the input's encoding. An answer that is not,
+    // to a record that is, goes out at once in UTF-8, of which the ASCII so far is a part:
+    // whoever waits for it gets it whatever comes later, and the output is the same however
+    // the input's bytes come in.
+    bool recordAscii = true;
+    for (std::size_t i = 0; i < record.Size() && recordAscii; ++i) {
+        recordAscii = Ascii(record.Field(i));
+    }
+    if (!recordAscii) {
+        Use(input_.Encoding());
+    } else if (!std::ranges::all_of(added, Ascii)) {
+        Use(TEncoding{});
+    }
+}
+
+void TBatchOutput::WriteAbove(const TCsvRecord& record) {
+    Follow(record, {});
+    if (Failed()) {
+        return;
+    }
+    if (AsItCame(record, false)) {
+        const std::string_view raw = record.Raw();
+        writer_.Verbatim(raw.substr(0, raw.size() - record.LineEnd().size()));
+    } else {
+        writer_.Fields(record);
+    }
+    writer_.EndRecord(record.LineEnd().empty() ? lineEnd_ : record.LineEnd());
+}
+
+void TBatchOutput::Write(const TCsvRecord& record, const TAddedTexts& added) {
+    Follow(record, added);
     if (Failed()) {
         return;
     }
     const TLayout& layout = layout_;
     const std::string_view lineEnd = record.LineEnd().empty() ? lineEnd_ : record.LineEnd();
-    if (AsItCame(record)) {
+    if (AsItCame(record, true)) {
         // The record in the very bytes it came in (quotes, spaces, the encoding's own forms of
         // a character), and only the added columns converted.
         const std::string_view raw = record.Raw();
         writer_.Verbatim(raw.substr(0, raw.size() - record.LineEnd().size()));
+    } else if (!layout.AddedInPlace && record.Size() == layout.Width) {
+        writer_.Fields(record);
     } else {
-        if (!layout.AddedInPlace && record.Size() == layout.Width) {
-            writer_.Fields(record);
-        } else {
-            for (std::size_t i = 0; i < layout.Width; ++i) {
-                std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
-                for (std::size_t k = 0; k < added.size(); ++k) {
-                    if (layout.At(AddedColumns[k]) == i) {
-                        field = added[k];
-                    }
+        for (std::size_t i = 0; i < layout.Width; ++i) {
+            std::string_view field = i < record.Size() ? record.Field(i) : std::string_view();
+            for (std::size_t k = 0; k < AddedCount; ++k) {
+                if (layout.AddedAt[k] == i) {
+                    field = added[k];
                 }
-                writer_.Field(field);
             }
+            writer_.Field(field);
         }
     }
-    for (std::size_t i = 0; i < layout.OutputWidth - layout.Width; ++i) {
-        writer_.Field(added[layout.Appended[i]]);
+    for (const std::size_t k : layout.Appended) {
+        writer_.Field(added[k]);
     }
     for (std::size_t i = layout.Width; i < record.Size(); ++i) {
         writer_.Field(record.Field(i));

@@ -28,7 +28,9 @@ public:
 
     // A record written back: the header's fields, the added columns under their names (in
     // place where the header had them), and any field past the header's after them.
-    void Write(const TCsvRecord& record, const std::array<std::string_view, 3>& added);
+    void Write(const TCsvRecord& record, const TAddedTexts& added);
+    // A row above the header (a sheet's title), written back as it came, with no columns added.
+    void WriteAbove(const TCsvRecord& record);
     // Writes out the records written so far, as far as their encoding is known.
     void Flush();
     // The LF of a CR LF that came after the record ended at its CR had been written.
@@ -48,7 +50,8 @@ public:
 
 private:
     void Use(const TEncoding& encoding);
-    bool AsItCame(const TCsvRecord& record) const;
+    void Follow(const TCsvRecord& record, const TAddedTexts& added);
+    bool AsItCame(const TCsvRecord& record, bool added) const;
     const TLayout& layout_;
     const TInputDecoder& input_;
     const bool byteOrderMark_;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/Csv.h"
 #include "cli/InputDecoder.h"
@@ -26,6 +27,9 @@
 namespace portena {
 
 namespace {
+
+// How many rows may stand above the header: a sheet's title, a date, a blank row.
+constexpr std::size_t HeaderRowsSearched = 10;
 
 // The message of a failure to read: the encoding's problem, or the source's.
 int InputFailure(std::ostream& err, const TInputDecoder& decoder) {
@@ -59,28 +63,64 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     TCsvReader reader(decoder);
     const char separator = HeaderSeparator(reader.PeekFirstLine());
     reader.SetSeparator(separator);
-    TCsvRecord header;
-    if (!reader.Read(header) || header.End() != TRecordEnd::Complete) {
-        if (InputFailed(reader)) {
-            return InputFailure(err, decoder);
+    // The header: the first of the first rows that names the columns needed. A sheet may
+    // have its title above it; the rows above go back as they came.
+    TLayoutOptions layoutOptions;
+    layoutOptions.Origin = options.Origin;
+    layoutOptions.Places = options.ShowPlaces;
+    std::vector<TCsvRecord> rows;      // up to the header
+    std::vector<bool> lineFeedsBefore; // a LF of a CR LF came before the row
+    TLayout layout;
+    std::string headerError;
+    std::size_t mostNamed = 0;
+    for (std::size_t i = 0; i < HeaderRowsSearched; ++i) {
+        TCsvRecord& row = rows.emplace_back();
+        if (!reader.Read(row) || row.End() != TRecordEnd::Complete) {
+            rows.pop_back();
+            // Rows that could not be a header are told of before bytes past them.
+            if (InputFailed(reader) && rows.empty()) {
+                return InputFailure(err, decoder);
+            }
+            if (reader.Ending() == TInputEnd::Interrupted) {
+                return 0;
+            }
+            break;
         }
-        if (header.End() == TRecordEnd::Interrupted) {
-            return 0;
+        lineFeedsBefore.push_back(reader.TakeLineFeed());
+        std::string error;
+        layout = ReadLayout(row, separator, layoutOptions, error);
+        if (error.empty()) {
+            headerError.clear();
+            break;
         }
+        // What is wrong is told of the first row, or of the first that names more columns.
+        if (i == 0 || layout.Named > mostNamed) {
+            headerError = error;
+            mostNamed = layout.Named;
+        }
+    }
+    if (rows.empty()) {
         WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
         return 2;
     }
-    std::string headerError;
-    const TLayout layout = ReadLayout(header, separator, headerError);
     if (!headerError.empty()) {
         WriteMessage(err, headerError);
         return 2;
     }
+    const TCsvRecord& header = rows.back();
     TBatchOutput output(out, layout, options.OutputEncoding, options.ByteOrderMark, decoder,
                         reader.HadByteOrderMark());
     output.LineEndOfTheHeader(header.LineEnd());
-    output.Write(header, {layout.NameOf(TColumn::Zone), layout.NameOf(TColumn::Total),
-                          layout.NameOf(TColumn::Error)});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (lineFeedsBefore[i]) {
+            output.LineFeed();
+        }
+        if (i + 1 < rows.size()) {
+            output.WriteAbove(rows[i]);
+        } else {
+            output.Write(header, layout.AddedNameTexts());
+        }
+    }
 
     // The next record; the rows answered go out before a read that may wait for more input,
     // so that whoever sends a row and waits for its answer gets it.
@@ -95,8 +135,8 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
         return true;
     };
     int status = 0;
-    std::size_t rowNumber = 1; // the header is row 1
-    bool rowRead = false;      // rowNumber is the row at hand, not the last one done
+    std::size_t rowNumber = rows.size(); // the header's, counted from 1
+    bool rowRead = false;                // rowNumber is the row at hand, not the last one done
     try {
         TCsvRecord record;
         for (rowRead = false; !output.Failed() && next(record); rowRead = false) {
@@ -117,10 +157,10 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
                 }
                 return AnswerRow(record, header, layout);
             }();
-            output.Write(record, {answer.Zone, answer.Total, answer.Error});
-            if (!answer.Error.empty()) {
+            output.Write(record, answer.Texts());
+            if (!answer.Error().empty()) {
                 const std::string error =
-                    layout.Japanese ? AnswerRow(record, header, layout).Error : answer.Error;
+                    layout.Japanese ? AnswerRow(record, header, layout).Error() : answer.Error();
                 progress.Clear();
                 WriteMessage(err,
                              FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));

@@ -1,3 +1,4 @@
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,7 +139,8 @@ TEST(CsvBatchBytes, AnUntouchedCellComesBackInItsOwnBytes) {
         {"quotes and spaces as they were",
          "\"origin\",\"destination\",weight\n\"東京\" ,\"大\"\"阪\"\"\",\"2\"\n",
          "\"origin\",\"destination\",weight,zone,total,error\n\"東京\" ,\"大\"\"阪\"\"\",\"2\",,,"
-         "\"destination: unknown prefecture \"\"大\\\"\"阪\\\"\"\"\" (expected 市内, a prefecture such "
+         "\"destination: unknown prefecture \"\"大\\\"\"阪\\\"\"\"\" (expected 市内, a prefecture "
+         "such "
          "as 東京 or 東京都, or a JIS code 1-47)\"\n"},
         // Under the window's captions the zone is as the window shows it; in English, its number.
         {"市内 under Japanese captions", "発送元,お届先,重さ\n東京,市内,2\n",
@@ -152,6 +154,93 @@ TEST(CsvBatchBytes, AnUntouchedCellComesBackInItsOwnBytes) {
         std::ostringstream err;
         RunCsvBatch(in, {}, out, err);
         EXPECT_EQ(out.str(), c.Out) << c.Name << "\n" << err.str();
+    }
+}
+
+struct TOptionsRow {
+    const char* Name;
+    std::string Input;
+    std::optional<TSelectionCode> Origin;
+    bool Places;
+    std::string Out;
+    std::string Err;
+};
+
+// --origin, --places, a sheet's title rows, its sum rows, and several columns of one place.
+TEST(CsvBatchSheets, AsShopsWriteThem) {
+    const std::string originHelp =
+        " (expected a prefecture such as 東京 or 東京都, or a JIS code 1-47)";
+    const TOptionsRow rows[] = {
+        {"--origin without an origin column", "destination,weight\n大阪,2\n", 13, false,
+         "destination,weight,zone,total,error\n大阪,2,2,710,\n", ""},
+        {"the origin column wins over --origin",
+         "origin,destination,weight\n北海道,大阪,2\n,大阪,2\n", 13, false,
+         "origin,destination,weight,zone,total,error\n北海道,大阪,2,4,1020,\n,大阪,2,,,\"origin: "
+         "missing" +
+             originHelp + "\"\n",
+         "portena-quote: row 3: origin: missing" + originHelp + "\n"},
+        {"--places",
+         "origin,destination,weight\n東京,市内,2\n13,大阪,2\nx,大阪,2\n",
+         {},
+         true,
+         "origin,destination,weight,origin_prefecture,destination_prefecture,zone,total,error\n"
+         "東京,市内,2,東京都,市内,5,510,\n13,大阪,2,東京都,大阪府,2,710,\n"
+         "x,大阪,2,,大阪府,,,\"origin: unknown prefecture \"\"x\"\"" +
+             originHelp + "\"\n",
+         "portena-quote: row 4: origin: unknown prefecture \"x\"" + originHelp + "\n"},
+        {"--places and --origin under Japanese captions", "お届先,重さ\n市内,2\n", 13, true,
+         "お届先,重さ,発送元都道府県,お届先都道府県,地帯,料金,エラー\n市内,2,東京都,市内,市内,510,"
+         "\n",
+         ""},
+        // The rows above the header go back as they came; rows are counted from the file's first.
+        {"title rows",
+         "2024年3月 出荷予定表,,\r\n\r\n\"発送元\",お届先,重さ\r\n東京,大阪,x\r\n",
+         {},
+         false,
+         "2024年3月 出荷予定表,,\r\n\r\n\"発送元\",お届先,重さ,地帯,料金,エラー\r\n東京,大阪,x,,,"
+         "\"重さ: unknown weight \"\"x\"\" (expected a weight class such as 2kg迄, or kilograms up "
+         "to 30 such as 1.5)\"\r\n",
+         "portena-quote: row 4: 重さ: unknown weight \"x\" (expected a weight class such as 2kg迄, "
+         "or "
+         "kilograms up to 30 such as 1.5)\n"},
+        {"no header in the first ten rows",
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\norigin,destination,weight\n",
+         {},
+         false,
+         "",
+         "portena-quote: CSV header \"a\": one field only (expected the column names separated by "
+         "commas, tabs or semicolons)\n"},
+        // A sum under the orders gets one note, not a refusal of each cell.
+        {"sum rows",
+         "origin,destination,weight\n東京,大阪,2\n合計,,\n,小計,\n",
+         {},
+         false,
+         "origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\n"
+         "合計,,,,,\"a row of 合計, not a shipment\"\n,小計,,,,\"a row of 小計, not a shipment\"\n",
+         "portena-quote: row 3: a row of 合計, not a shipment\nportena-quote: row 4: a row of "
+         "小計, "
+         "not a shipment\n"},
+        // Two columns of the destination must agree; an empty one says nothing.
+        {"two destination columns",
+         "origin,destination,お届先,weight\n東京,大阪,大阪府,2\n東京,大阪,京都,2\n"
+         "東京,,大阪,2\n",
+         {},
+         false,
+         "origin,destination,お届先,weight,zone,total,error\n東京,大阪,大阪府,2,2,710,\n東京,大阪,"
+         "京都,2,,,"
+         "\"destination gives 大阪府, but お届先 gives 京都府\"\n東京,,大阪,2,2,710,\n",
+         "portena-quote: row 3: destination gives 大阪府, but お届先 gives 京都府\n"},
+    };
+    for (const TOptionsRow& row : rows) {
+        TBatchOptions options;
+        options.Origin = row.Origin;
+        options.ShowPlaces = row.Places;
+        std::istringstream in(row.Input);
+        std::ostringstream out;
+        std::ostringstream err;
+        RunCsvBatch(in, options, out, err);
+        EXPECT_EQ(out.str(), row.Out) << row.Name;
+        EXPECT_EQ(err.str(), row.Err) << row.Name;
     }
 }
 
