@@ -87,9 +87,10 @@ awk -v rows="$rows" -v bytes="$bytes" -v runs="$runs" -v tool="$tool" -v wc="$wc
     printf "peak memory:     %s (portena-quote --csv)\n", peak
 }'
 
-# portena-quote against the same pricing in awk (bench/csv_awk.awk, which holds the tariff's
-# zone matrix and charges in arrays), both on one processor, on rows of origin, destination,
-# weight in kg and express only, which both can price.
+# portena-quote against the same pricing in awk as a careful awk user writes it
+# (bench/csv_awk.awk: each route looked up once by its pair of names, its total in one flat
+# array), both on one processor, on rows of origin, destination, weight in kg and express only,
+# which both can price.
 awk_script=$(dirname "$0")/csv_awk.awk
 awk_input=$work/routes.csv
 awk -v rows="$rows" 'BEGIN {
