@@ -121,6 +121,18 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
     }
 }
 
+// An answer that is not ASCII, due before the input has shown its encoding, goes out at once
+// in UTF-8; the rest of the output follows it, the input's CP932 rows converted.
+TEST(CsvBatchEncoding, ANonAsciiAnswerBeforeTheInputShowsItsEncoding) {
+    std::istringstream in("origin,destination,weight\nx,27,2\n\x93\x8C\x8B\x9E,27,2\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
+    EXPECT_EQ(out.str(), "origin,destination,weight,zone,total,error\nx,27,2,,,\"origin: unknown "
+                         "prefecture \"\"x\"\" (expected a prefecture such as 東京 or 東京都, or a "
+                         "JIS code 1-47)\"\n東京,27,2,2,710,\n");
+}
+
 // A record comes back in the very bytes it came in: only the added columns are written by the
 // program. CP932 has two codes for some characters (髙 is EE E0 and FB FC, 纊 is ED 40 and
 // FA 5C), which a conversion there and back would not keep.
