@@ -45,6 +45,52 @@ bool InputFailed(const TCsvReader& reader) {
     return reader.Ending() == TInputEnd::Failed || reader.Ending() == TInputEnd::Undecodable;
 }
 
+// The rows up to the header, and its layout; or why none of them is one.
+struct THeaderSearch {
+    std::vector<TCsvRecord> Rows;      // the header last
+    std::vector<bool> LineFeedsBefore; // the LF of a CR LF came before the row
+    TLayout Layout;
+    std::string Error;
+};
+
+// The header is the first of the first rows that names the columns needed: a sheet may have
+// its title above it. Where none does, the first row is refused, or the first that names more
+// columns than it.
+THeaderSearch FindHeader(TCsvReader& reader, char separator, const TLayoutOptions& options) {
+    THeaderSearch found;
+    std::size_t mostNamed = 0;
+    for (std::size_t i = 0; i < HeaderRowsSearched; ++i) {
+        TCsvRecord& row = found.Rows.emplace_back();
+        if (!reader.Read(row) || row.End() != TRecordEnd::Complete) {
+            // Bytes that cannot be read past rows that are no header: the rows are told of.
+            found.Rows.pop_back();
+            return found;
+        }
+        found.LineFeedsBefore.push_back(reader.TakeLineFeed());
+        std::string error;
+        found.Layout = ReadLayout(row, separator, options, error);
+        if (error.empty()) {
+            found.Error.clear();
+            return found;
+        }
+        if (i == 0 || found.Layout.Named > mostNamed) {
+            found.Error = error;
+            mostNamed = found.Layout.Named;
+        }
+    }
+    return found;
+}
+
+// The answer to a row, in Japanese for a sheet in Japanese whatever the locale.
+TRowAnswer AnswerInTheSheetsLanguage(const TCsvRecord& row, const TCsvRecord& header,
+                                     const TLayout& layout) {
+    std::optional<TJapaneseMessages> japanese;
+    if (layout.Japanese) {
+        japanese.emplace();
+    }
+    return AnswerRow(row, header, layout);
+}
+
 } // namespace
 
 int RunCsvBatch(std::istream& in, const TBatchOptions& options, std::ostream& out,
@@ -63,56 +109,32 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     TCsvReader reader(decoder);
     const char separator = HeaderSeparator(reader.PeekFirstLine());
     reader.SetSeparator(separator);
-    // The header: the first of the first rows that names the columns needed. A sheet may
-    // have its title above it; the rows above go back as they came.
     TLayoutOptions layoutOptions;
     layoutOptions.Origin = options.Origin;
     layoutOptions.Places = options.ShowPlaces;
-    std::vector<TCsvRecord> rows;      // up to the header
-    std::vector<bool> lineFeedsBefore; // a LF of a CR LF came before the row
-    TLayout layout;
-    std::string headerError;
-    std::size_t mostNamed = 0;
-    for (std::size_t i = 0; i < HeaderRowsSearched; ++i) {
-        TCsvRecord& row = rows.emplace_back();
-        if (!reader.Read(row) || row.End() != TRecordEnd::Complete) {
-            rows.pop_back();
-            // Rows that could not be a header are told of before bytes past them.
-            if (InputFailed(reader) && rows.empty()) {
-                return InputFailure(err, decoder);
-            }
-            if (reader.Ending() == TInputEnd::Interrupted) {
-                return 0;
-            }
-            break;
+    THeaderSearch found = FindHeader(reader, separator, layoutOptions);
+    if (found.Rows.empty()) {
+        if (InputFailed(reader)) {
+            return InputFailure(err, decoder);
         }
-        lineFeedsBefore.push_back(reader.TakeLineFeed());
-        std::string error;
-        layout = ReadLayout(row, separator, layoutOptions, error);
-        if (error.empty()) {
-            headerError.clear();
-            break;
+        if (reader.Ending() == TInputEnd::Interrupted) {
+            return 0;
         }
-        // What is wrong is told of the first row, or of the first that names more columns.
-        if (i == 0 || layout.Named > mostNamed) {
-            headerError = error;
-            mostNamed = layout.Named;
-        }
-    }
-    if (rows.empty()) {
         WriteMessage(err, FieldMessage("CSV", Tr("no header row"), HeaderExpected));
         return 2;
     }
-    if (!headerError.empty()) {
-        WriteMessage(err, headerError);
+    if (!found.Error.empty()) {
+        WriteMessage(err, found.Error);
         return 2;
     }
+    const std::vector<TCsvRecord>& rows = found.Rows;
+    const TLayout& layout = found.Layout;
     const TCsvRecord& header = rows.back();
     TBatchOutput output(out, layout, options.OutputEncoding, options.ByteOrderMark, decoder,
                         reader.HadByteOrderMark());
     output.LineEndOfTheHeader(header.LineEnd());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (lineFeedsBefore[i]) {
+        if (found.LineFeedsBefore[i]) {
             output.LineFeed();
         }
         if (i + 1 < rows.size()) {
@@ -148,17 +170,10 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
             }
             ++rowNumber;
             rowRead = true;
-            // A sheet in Japanese gets its cells in Japanese; the messages on `err` are in the
-            // user's language.
-            const TRowAnswer answer = [&] {
-                std::optional<TJapaneseMessages> japanese;
-                if (layout.Japanese) {
-                    japanese.emplace();
-                }
-                return AnswerRow(record, header, layout);
-            }();
+            const TRowAnswer answer = AnswerInTheSheetsLanguage(record, header, layout);
             output.Write(record, answer.Texts());
             if (!answer.Error().empty()) {
+                // The messages on `err` are in the user's language.
                 const std::string error =
                     layout.Japanese ? AnswerRow(record, header, layout).Error() : answer.Error();
                 progress.Clear();
@@ -166,7 +181,7 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
                              FormatMessage(Tr("row {0}: {1}"), {std::to_string(rowNumber), error}));
                 status = 2;
             }
-            progress.Update(rowNumber - 1);
+            progress.Update(rowNumber - rows.size());
             if (InterruptRequested()) {
                 break;
             }
