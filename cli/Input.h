@@ -31,8 +31,7 @@ public:
     // it for AllLineEnds) from the last call on; false where the source does not keep them,
     // as only a decoder does (see TInputDecoder).
     static constexpr std::uint64_t AllLineEnds = static_cast<std::uint64_t>(-1);
-    virtual bool TakeRaw(std::uint64_t lineEnds, std::string& raw) {
-        (void)lineEnds;
+    virtual bool TakeRaw(std::uint64_t /*lineEnds*/, std::string& raw) {
         raw.clear();
         return false;
     }
