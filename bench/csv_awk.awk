@@ -1,7 +1,8 @@
 # The pricing of `portena-quote --csv` for rows of origin, destination, weight in kg and an
-# express flag, as a plain awk program that bench/csv_throughput.sh times against the tool:
-# the zone matrix and the base and express charges are held in arrays; each row is written
-# back with its zone and total, as portena-quote writes it.
+# express flag, as a careful awk user would write it, which bench/csv_throughput.sh times
+# against the tool: each route is looked up once, by the pair of names as the row writes them,
+# and its total in one flat array of class, zone and express; each row is written back with
+# its zone and total, as portena-quote writes it.
 #   mawk -f bench/csv_awk.awk shipments.csv
 # Input: a header row "origin,destination,weight,express", then rows such as 東京,大阪,1.5,1.
 # Origins and destinations are prefectures as the lists write them (東京) or with their suffix
@@ -59,55 +60,55 @@ BEGIN {
     zones[45] = "44444444444444444444444433333322221221211111111" # 宮崎
     zones[46] = "44444444444444444444444433333322221221211111111" # 鹿児島
     zones[47] = "44444444444444444444444433333322222222211111111" # 沖縄
+    # Each prefecture as the lists write it (東京) and with its suffix (東京都).
+    spellings = 0
     for (p = 1; p <= 47; p++) {
         name = prefecture[p]
-        code[name] = p
         suffix = "県"
         if (name == "東京") suffix = "都"
         else if (name == "大阪" || name == "京都") suffix = "府"
         else if (name == "北海道") suffix = ""
-        code[name suffix] = p
+        spelling[++spellings] = name; codeOf[spellings] = p
+        if (suffix != "") { spelling[++spellings] = name suffix; codeOf[spellings] = p }
+    }
+    # The zone of every route as a row may write it, looked up once a row: 市内 is zone 5.
+    for (i = 1; i <= spellings; i++) {
+        routeZone[spelling[i] FS "市内"] = 5
+        for (j = 1; j <= spellings; j++)
+            routeZone[spelling[i] FS spelling[j]] = substr(zones[codeOf[i]], codeOf[j], 1) + 0
     }
     # The upper bound of each weight class in kg.
     split("2 4 6 8 10 12 14 16 18 20 25 30", bound, " ")
-    # Base charge by weight class and zone: 市内 (zone 5), then zones 1 to 4.
-    split("510 610 710 820 1020", row, " "); for (z = 1; z <= 5; z++) base[1, z] = row[z]
-    split("630 770 870 980 1180", row, " "); for (z = 1; z <= 5; z++) base[2, z] = row[z]
-    split("750 930 1030 1140 1340", row, " "); for (z = 1; z <= 5; z++) base[3, z] = row[z]
-    split("810 1010 1110 1220 1420", row, " "); for (z = 1; z <= 5; z++) base[4, z] = row[z]
-    split("870 1090 1190 1300 1500", row, " "); for (z = 1; z <= 5; z++) base[5, z] = row[z]
-    split("930 1170 1270 1380 1580", row, " "); for (z = 1; z <= 5; z++) base[6, z] = row[z]
-    split("990 1250 1350 1460 1660", row, " "); for (z = 1; z <= 5; z++) base[7, z] = row[z]
-    split("1050 1330 1430 1540 1740", row, " "); for (z = 1; z <= 5; z++) base[8, z] = row[z]
-    split("1110 1410 1510 1620 1820", row, " "); for (z = 1; z <= 5; z++) base[9, z] = row[z]
-    split("1170 1490 1590 1700 1900", row, " "); for (z = 1; z <= 5; z++) base[10, z] = row[z]
-    split("1320 1690 1790 1900 2100", row, " "); for (z = 1; z <= 5; z++) base[11, z] = row[z]
-    split("1470 1890 1990 2100 2300", row, " "); for (z = 1; z <= 5; z++) base[12, z] = row[z]
+    # The total by weight class, zone and express, in one flat array: class c, zone z (5 for
+    # 市内), express e at (c * 5 + z) * 2 + e. Base charges: 市内, then zones 1 to 4.
+    split("510 610 710 820 1020|630 770 870 980 1180|750 930 1030 1140 1340|" \
+          "810 1010 1110 1220 1420|870 1090 1190 1300 1500|930 1170 1270 1380 1580|" \
+          "990 1250 1350 1460 1660|1050 1330 1430 1540 1740|1110 1410 1510 1620 1820|" \
+          "1170 1490 1590 1700 1900|1320 1690 1790 1900 2100|1470 1890 1990 2100 2300", rows, "|")
     # Express by weight class: up to 2 kg, up to 4 kg, then one amount up to 30 kg.
     split("310 460 570 570 570 570 570 570 570 570 570 570", express, " ")
+    for (c = 1; c <= 12; c++) {
+        split(rows[c], base, " ")
+        for (z = 1; z <= 5; z++) {
+            charge = base[z == 5 ? 1 : z + 1]
+            total[(c * 5 + z) * 2] = charge
+            total[(c * 5 + z) * 2 + 1] = charge + express[c]
+        }
+    }
 }
 
 NR == 1 { print $0 ",zone,total,error"; next }
 
 {
-    origin = code[$1]
-    if ($2 == "市内") {
-        zone = 5
-    } else {
-        destination = code[$2]
-        zone = (origin && destination) ? substr(zones[origin], destination, 1) + 0 : 0
-    }
+    zone = routeZone[$1 FS $2]
     kg = $3 + 0
     class = 0
     for (c = 1; c <= 12; c++) {
         if (kg <= bound[c]) { class = c; break }
     }
-    if (!origin || !zone || kg <= 0 || !class) {
+    if (!zone || kg <= 0 || !class) {
         print $0 ",,,"
         next
     }
-    # The base charge table has 市内 first, then zones 1 to 4.
-    total = base[class, zone == 5 ? 1 : zone + 1]
-    if ($4 == "1") total += express[class]
-    print $0 "," zone "," total ","
+    print $0 "," zone "," total[(class * 5 + zone) * 2 + ($4 == "1")] ","
 }

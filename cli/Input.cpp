@@ -42,11 +42,12 @@ std::uint64_t TFileBytes::RegularFileSize() const {
 }
 
 std::size_t TFileBytes::ReadSome(char* buffer, std::size_t size) {
-    if (failed_) {
+    if (ending_ != TInputEnd::Finished) {
         return 0;
     }
     for (;;) {
         if (InterruptRequested()) {
+            ending_ = TInputEnd::Interrupted;
             return 0;
         }
         const ssize_t got = ::read(fd_, buffer, size);
@@ -55,7 +56,7 @@ std::size_t TFileBytes::ReadSome(char* buffer, std::size_t size) {
             return static_cast<std::size_t>(got);
         }
         if (errno != EINTR) {
-            failed_ = true;
+            ending_ = TInputEnd::Failed;
             return 0;
         }
     }

@@ -3,6 +3,7 @@
 #include "cli/InputDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -60,8 +61,94 @@ bool TInputDecoder::Fill(std::size_t atLeast) {
     return rawEnd_ >= atLeast;
 }
 
+bool AsciiCompatible(const TEncoding& encoding) {
+    switch (encoding.Family) {
+    case TEncoding::Utf8:
+        return true;
+    case TEncoding::Utf16:
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be:
+        return false;
+    case TEncoding::Other:
+        break;
+    }
+    std::string ascii = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) {
+        ascii.push_back(c);
+    }
+    // Both ways, as they are.
+    for (const auto& [from, to] : {std::pair{encoding.IconvName.c_str(), "UTF-8"},
+                                   std::pair{"UTF-8", encoding.IconvName.c_str()}}) {
+        const iconv_t cd = iconv_open(to, from);
+        if (cd == NoIconv) {
+            return false;
+        }
+        std::string converted(ascii.size() * 4, '\0');
+        char* in = ascii.data();
+        std::size_t inLeft = ascii.size();
+        char* out = converted.data();
+        std::size_t outLeft = converted.size();
+        const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        iconv(cd, nullptr, nullptr, &out, &outLeft);
+        iconv_close(cd);
+        converted.resize(converted.size() - outLeft);
+        if (result == static_cast<std::size_t>(-1) || converted != ascii) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TInputDecoder::Keep(const char* bytes, std::size_t size) {
+    if (!keeping_) {
+        return;
+    }
+    kept_.append(bytes, size);
+    // A record past the longest kept is not written back as it came: the bytes of its start
+    // need not stay, only its line ends counted. What comes after it (at most the reader's
+    // and this decoder's blocks) stays.
+    constexpr std::size_t Ahead = 4 * RawBytes;
+    if (kept_.size() - keptPos_ > MaxKeptBytes + Ahead) {
+        const std::size_t drop = kept_.size() - Ahead;
+        droppedLineEnds_ += static_cast<std::uint64_t>(
+            std::count_if(kept_.begin() + static_cast<std::ptrdiff_t>(keptPos_),
+                          kept_.begin() + static_cast<std::ptrdiff_t>(drop),
+                          [](char c) { return c == '\n' || c == '\r'; }));
+        kept_.erase(0, drop);
+        keptPos_ = 0;
+        dropped_ = true;
+    }
+}
+
+bool TInputDecoder::TakeRaw(std::uint64_t lineEnds, std::string& raw) {
+    raw.clear();
+    if (!keeping_) {
+        return false;
+    }
+    const std::uint64_t taken = std::min(lineEnds, droppedLineEnds_);
+    std::uint64_t left = lineEnds - taken;
+    std::size_t end = keptPos_;
+    for (; end < kept_.size() && left > 0; ++end) {
+        left -= kept_[end] == '\n' || kept_[end] == '\r' ? 1 : 0;
+    }
+    if (lineEnds == AllLineEnds) {
+        end = kept_.size();
+    }
+    raw.assign(kept_, keptPos_, end - keptPos_);
+    keptPos_ = end;
+    if (keptPos_ > RawBytes && keptPos_ * 2 > kept_.size()) {
+        kept_.erase(0, keptPos_);
+        keptPos_ = 0;
+    }
+    const bool whole = !dropped_;
+    dropped_ = false;
+    droppedLineEnds_ = 0;
+    return whole;
+}
+
 void TInputDecoder::Use(const TEncoding& encoding) {
     encoding_ = encoding;
+    keeping_ = AsciiCompatible(encoding);
     if (encoding.Family == TEncoding::Utf8) {
         state_ = TState::Utf8;
         return;
@@ -122,15 +209,27 @@ void TInputDecoder::Begin() {
         Use(TEncoding{TEncoding::Utf16Be, "UTF-16BE"});
     } else {
         state_ = TState::Ascii;
+        keeping_ = true; // ASCII is the same in every encoding that could follow
     }
 }
 
 void TInputDecoder::Decide() {
     // The first byte of raw_ from rawPos_ is not ASCII. The rest of its line comes in before
-    // the choice: that line's answer could not go out before its end anyway, and a whole line
-    // of CP932 is seldom well-formed UTF-8, as a character or two can be.
-    while (!ended_ && rawEnd_ - rawPos_ < raw_.size() &&
-           std::memchr(raw_.data() + rawPos_, '\n', rawEnd_ - rawPos_) == nullptr) {
+    // the choice, and the choice is made on that line alone, so that a file and a pipe that
+    // hands it out in other pieces are read the same way: that line's answer could not go out
+    // before its end anyway, and a whole line of CP932 is seldom well-formed UTF-8, as a
+    // character or two can be.
+    // Where the line ends, from rawPos_; each read's bytes are looked at once.
+    std::size_t lineEnd = 0;
+    const auto findLineEnd = [this, &lineEnd] {
+        const char* first = raw_.data() + rawPos_;
+        const char* last = raw_.data() + rawEnd_;
+        lineEnd = static_cast<std::size_t>(
+            std::find_if(first + lineEnd, last, [](char c) { return c == '\n' || c == '\r'; }) -
+            first);
+        return lineEnd < rawEnd_ - rawPos_;
+    };
+    while (!findLineEnd() && !ended_ && rawEnd_ - rawPos_ < raw_.size()) {
         Fill(rawEnd_ - rawPos_ + 1);
     }
     // A run of well-formed characters before the first byte that is not says UTF-8 with a
@@ -138,11 +237,13 @@ void TInputDecoder::Decide() {
     // chance (half-width kana pair up as two-byte ones).
     constexpr int ClearlyUtf8 = 8;
     int characters = 0;
-    const std::string_view text(raw_.data() + rawPos_, rawEnd_ - rawPos_);
+    const std::string_view text(raw_.data() + rawPos_, lineEnd);
     for (std::size_t i = 0; i < text.size();) {
         const TUtf8Step step = ReadUtf8(text, i);
         if (!step.WellFormed) {
-            const bool cutByTheEnd = i + step.Length == text.size() && i > 0 && !ended_;
+            // A line longer than raw_ may end inside a character.
+            const bool cutByTheEnd =
+                i + step.Length == text.size() && i > 0 && text.size() == raw_.size();
             if (!cutByTheEnd && characters < ClearlyUtf8) {
                 std::uint64_t line = lines_;
                 line +=
@@ -172,22 +273,7 @@ void TInputDecoder::Fail(std::string_view what, std::string_view expected, std::
 }
 
 void TInputDecoder::CountLines(const char* text, std::size_t size) {
-    // Blocks of a fixed length, whose loop the compiler turns into vector code at -O2 (it does
-    // not for std::count); the rest byte by byte.
-    constexpr std::size_t Block = 64;
-    std::uint64_t lines = 0;
-    std::size_t i = 0;
-    for (; i + Block <= size; i += Block) {
-        unsigned inBlock = 0;
-        for (std::size_t k = 0; k < Block; ++k) {
-            inBlock += text[i + k] == '\n' ? 1U : 0U;
-        }
-        lines += inBlock;
-    }
-    for (; i < size; ++i) {
-        lines += text[i] == '\n' ? 1U : 0U;
-    }
-    lines_ += lines;
+    lines_ += static_cast<std::uint64_t>(std::count(text, text + size, '\n'));
 }
 
 std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
@@ -195,6 +281,7 @@ std::size_t TInputDecoder::PassAscii(char* buffer, std::size_t size) {
     while (n < size && rawPos_ < rawEnd_ && static_cast<unsigned char>(raw_[rawPos_]) < 0x80) {
         buffer[n++] = raw_[rawPos_++];
     }
+    Keep(raw_.data() + rawPos_ - n, n);
     if (rawPos_ < rawEnd_ && n < size) {
         if (n > 0) {
             return n; // what came before the first other byte goes out first
@@ -218,7 +305,7 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
         while (i < text.size()) {
             // ASCII, and kana and kanji, the most of a Japanese file: a lead byte that takes
             // any two continuation bytes (E1..EC, EE, EF). The loop calls nothing, so that its
-            // count of lines stays in a register.
+            // count of lines stays in a register; bench/csv_throughput.sh has what it gains.
             std::uint64_t runLines = 0;
             while (i < text.size()) {
                 const auto lead = static_cast<unsigned char>(text[i]);
@@ -250,6 +337,10 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
                 Fill(text.size() + 1);
                 return 0;
             }
+            if (Stopped()) {
+                state_ = TState::Ended; // Ctrl+C or a failed read cut the character, not the file
+                return 0;
+            }
             if (named_) {
                 Fail(Tr("not UTF-8"), Tr("UTF-8 text, as --encoding says, or another --encoding"),
                      rawPos_);
@@ -266,6 +357,7 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
     }
     const std::size_t n = std::min(valid_, size);
     std::memcpy(buffer, raw_.data() + rawPos_, n);
+    Keep(raw_.data() + rawPos_, n);
     rawPos_ += n;
     if (n == valid_) {
         lines_ += validLines_;
@@ -280,6 +372,15 @@ std::size_t TInputDecoder::PassUtf8(char* buffer, std::size_t size) {
 }
 
 std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
+    // A character takes up to four bytes of UTF-8: a smaller buffer gets them a part at a time.
+    if (size < 4) {
+        std::array<char, 16> whole{}; // a character may decode to more than one
+        const std::size_t produced = Convert(whole.data(), whole.size());
+        const std::size_t n = std::min(size, produced);
+        std::memcpy(buffer, whole.data(), n);
+        pending_.assign(whole.data() + n, produced - n);
+        return n;
+    }
     char* in = raw_.data() + rawPos_;
     std::size_t inLeft = rawEnd_ - rawPos_;
     char* out = buffer;
@@ -287,6 +388,7 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
     const std::size_t result = iconv(static_cast<iconv_t>(iconv_), &in, &inLeft, &out, &outLeft);
     const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
     const auto produced = static_cast<std::size_t>(out - buffer);
+    Keep(raw_.data() + rawPos_, static_cast<std::size_t>(in - (raw_.data() + rawPos_)));
     rawPos_ = static_cast<std::size_t>(in - raw_.data());
     if (error == EILSEQ) {
         CountLines(buffer, produced);
@@ -305,7 +407,7 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
     if (produced == 0 && (error == EINVAL || inLeft == 0)) {
         // A character cut by the end of what has come in, or nothing left: read on.
         if (ended_) {
-            if (inLeft > 0) {
+            if (inLeft > 0 && !Stopped()) {
                 Fail(FormatMessage(Tr("the input ends inside a character of {0}"),
                                    {encoding_.Name()}),
                      Tr("whole characters"), rawPos_);
@@ -322,6 +424,15 @@ std::size_t TInputDecoder::Convert(char* buffer, std::size_t size) {
 std::size_t TInputDecoder::ReadSome(char* buffer, std::size_t size) {
     if (size == 0) {
         return 0;
+    }
+    if (!pending_.empty()) {
+        const std::size_t n = std::min(size, pending_.size());
+        std::memcpy(buffer, pending_.data(), n);
+        pending_.erase(0, n);
+        if (problem_.empty()) {
+            CountLines(buffer, n);
+        }
+        return n;
     }
     for (;;) {
         if (state_ == TState::Start) {

@@ -14,10 +14,17 @@
 
 namespace portena {
 
+// How many bytes of a record's start the decoder keeps at most for writing it back as it came.
+inline constexpr std::size_t MaxKeptBytes = std::size_t{8} << 20;
+
+// The encoding holds the ASCII characters as ASCII bytes (UTF-8, CP932, EUC-JP), and never
+// writes a CR or LF byte for another character: its lines can be found in its bytes.
+bool AsciiCompatible(const TEncoding& encoding);
+
 // The bytes of a source decoded to UTF-8, itself a source for the CSV reader. Without a named
 // encoding it tells by the first bytes: a byte-order mark of UTF-8 or UTF-16 says which; else
-// the text is read as ASCII until the first other byte, and from there it is UTF-8 if what has
-// come in so far (up to a block) is well-formed UTF-8, and CP932 if not. Bytes that the
+// the text is read as ASCII until the first other byte, and from there it is UTF-8 if the line
+// of that byte is well-formed UTF-8 (or starts with a run of it), and CP932 if not. Bytes that the
 // encoding cannot decode end the input, and Problem says where and why.
 class TInputDecoder final : public TByteSource {
 public:
@@ -26,7 +33,9 @@ public:
     TInputDecoder(const TInputDecoder&) = delete;
     TInputDecoder& operator=(const TInputDecoder&) = delete;
 
-    bool Failed() const override { return bytes_.Failed(); }
+    TInputEnd Ending() const override {
+        return problem_.empty() ? bytes_.Ending() : TInputEnd::Undecodable;
+    }
     // Why the input ended early: the encoding, the line and the bytes; empty if it did not.
     const std::string& Problem() const { return problem_; }
     // The encoding read, once the first byte that is not ASCII or a byte-order mark has been
@@ -35,6 +44,11 @@ public:
     bool HadByteOrderMark() const { return byteOrderMark_; }
     // The encoding is known: named, marked, or told by a byte that is not ASCII.
     bool Decided() const { return state_ != TState::Start && state_ != TState::Ascii; }
+    // The bytes as they came in, of the text given out up to its lineEnds-th CR or LF from the
+    // last call on: kept where the encoding writes those as ASCII does, so that a record can be
+    // written back in the very bytes it came in. False where they are not kept (UTF-16), or a
+    // part of them was let go because the record is longer than any that is kept.
+    bool TakeRaw(std::uint64_t lineEnds, std::string& raw) override;
 
 protected:
     std::size_t ReadSome(char* buffer, std::size_t size) override;
@@ -50,6 +64,9 @@ private:
     std::size_t Convert(char* buffer, std::size_t size);
     void Fail(std::string_view what, std::string_view expected, std::size_t at);
     void CountLines(const char* text, std::size_t size);
+    void Keep(const char* bytes, std::size_t size);
+    // The source stopped for Ctrl+C or a failed read rather than at the input's end.
+    bool Stopped() const { return ended_ && bytes_.Ending() != TInputEnd::Finished; }
 
     TByteSource& bytes_;
     std::optional<TEncoding> named_;
@@ -64,6 +81,13 @@ private:
     std::uint64_t validLines_ = 0; // the line ends among them
     void* iconv_ = nullptr;        // iconv_t
     std::uint64_t lines_ = 1;      // the line of the next byte given out
+    // The bytes given out as they came in, from keptPos_ on, for TakeRaw.
+    bool keeping_ = false;
+    std::string kept_;
+    std::size_t keptPos_ = 0;
+    std::uint64_t droppedLineEnds_ = 0;
+    bool dropped_ = false;
+    std::string pending_; // decoded, not given out yet: a character's part that did not fit
     std::string problem_;
     std::string utf8Problem_; // why UTF-8 was not taken, for the message if CP932 fails too
 };

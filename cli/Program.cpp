@@ -33,12 +33,11 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     options.Encoding = arguments.Encoding;
     options.OutputEncoding = arguments.OutputEncoding;
     options.ByteOrderMark = arguments.ByteOrderMark;
-    // TODO: take these two in once TBatchOptions has its Origin and ShowPlaces.
-    // options.Origin = arguments.CsvOrigin;
-    // options.ShowPlaces = arguments.ShowPlaces;
+    options.Origin = arguments.CsvOrigin;
+    options.ShowPlaces = arguments.ShowPlaces;
     const bool named = !arguments.CsvFile.empty() && arguments.CsvFile != "-";
     if (!named && streams.InputFd < 0) {
-        return RunCsvBatch(in, out, err, options);
+        return RunCsvBatch(in, options, out, err);
     }
     int fd = streams.InputFd;
     if (named) {
@@ -56,7 +55,7 @@ int RunCsv(const TCliArguments& arguments, std::istream& in, std::ostream& out, 
     if (streams.InputFd >= 0) {
         InstallInterruptHandler(); // the real program: Ctrl+C ends the batch at a record's end
     }
-    const int status = RunCsvBatch(bytes, out, err, options);
+    const int status = RunCsvBatch(bytes, options, out, err);
     if (named) {
         close(fd);
     }

@@ -1,10 +1,17 @@
-// portena-quote --csv on arbitrary bytes, read as UTF-8. The input read back in small chunks must
-// give the same records as in one chunk. Bytes that are not UTF-8 end the run with one message;
-// otherwise the output is read back as CSV: for a comma-separated header that names its columns
-// in English and has none of the added ones, the output's header is the input's with zone, total
-// and error added, there is one row for every input row, an empty row stays empty, and every
-// priced row carries the zone and total that CalculateQuote gives for the request its own origin,
-// destination, weight and option cells make.
+// portena-quote --csv on arbitrary bytes. The last bytes of the input choose how it is read: the
+// encoding (told from the input, or named: UTF-8, CP932, UTF-16, EUC-JP), whether the input is
+// repeated up to 256 KiB (long first lines, the blocks' edges, detection far in), and the size
+// of the reads. The batch fed in reads of that size must give what it gives fed whole: the same
+// output, messages and status. The CSV reader read in small chunks must give the same records
+// as in one.
+//
+// Read as UTF-8 (named, or told from an input that is UTF-8 throughout), bytes that are not
+// UTF-8 end the run with one message; otherwise the output is read back as CSV: for a
+// comma-separated header that names its columns in English and has none of the added ones, the
+// output's header is the input's with zone, total and error added, there is one row for every
+// input row, an empty row stays empty, and every priced row carries the zone and total that
+// CalculateQuote gives for the request its own origin, destination, weight and option cells
+// make.
 
 #include <algorithm>
 #include <array>
@@ -31,6 +38,47 @@ namespace {
 using namespace portena;
 
 using TRecord = std::vector<std::string>;
+
+// The input in reads of `piece` bytes at most.
+class TChunks final : public TByteSource {
+public:
+    TChunks(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+
+protected:
+    std::size_t ReadSome(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min({size, piece_, bytes_.size() - pos_});
+        std::copy_n(bytes_.data() + pos_, n, buffer);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t piece_;
+    std::size_t pos_ = 0;
+};
+
+struct TRun {
+    int Status = 0;
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunBatch(std::string_view input, std::size_t piece, const TBatchOptions& options) {
+    TChunks in(input, piece);
+    std::ostringstream out;
+    std::ostringstream err;
+    TRun run;
+    run.Status = RunCsvBatch(in, options, out, err);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+// The byte `back` places from the end, or 0.
+std::uint8_t Choice(const std::uint8_t* data, std::size_t size, std::size_t back) {
+    return size > back ? data[size - 1 - back] : 0;
+}
 
 std::vector<TRecord> ReadAll(const std::string& text, bool* byteOrderMark = nullptr,
                              std::size_t chunkBytes = TCsvReader::DefaultChunkBytes) {
@@ -115,50 +163,77 @@ TQuoteRequest RequestOf(const TRecord& row, const TRecord& header, std::size_t w
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
+    constexpr std::size_t LongestInput = std::size_t{256} << 10;
+    std::string input(reinterpret_cast<const char*>(data), size);
+    if (const unsigned stretch = Choice(data, size, 2) % 16; stretch >= 12 && size > 0) {
+        const std::size_t wanted = std::min(LongestInput, (stretch - 11) * (std::size_t{64} << 10));
+        const std::string unit = input;
+        while (input.size() < wanted) {
+            input += unit;
+        }
+        input.resize(wanted);
+    }
     TBatchOptions options;
-    options.Encoding = TEncoding{};
-    const int status = RunCsvBatch(in, out, err, options);
+    static constexpr std::array<const char*, 8> Encodings{nullptr, nullptr, nullptr,  nullptr,
+                                                          "UTF-8", "CP932", "UTF-16", "EUC-JP"};
+    const char* const named = Encodings[Choice(data, size, 1) % Encodings.size()];
+    if (named != nullptr) {
+        options.Encoding = EncodingNamed(named);
+        PORTENA_FUZZ_CHECK(options.Encoding.has_value(), named);
+    }
+    // Reads of a few bytes, or around the reader's and the decoder's blocks of 64 KiB.
+    const std::uint8_t last = Choice(data, size, 0);
+    const std::size_t piece = last >= 248 ? (std::size_t{64} << 10) + last - 252 : 1 + last % 61;
+
+    const TRun whole = RunBatch(input, input.size() + 1, options);
+    const TRun chunked = RunBatch(input, piece, options);
+    PORTENA_FUZZ_CHECK(chunked.Status == whole.Status && chunked.Out == whole.Out &&
+                           chunked.Err == whole.Err,
+                       std::to_string(piece) + " bytes a read:\n" + chunked.Err + "\n" + whole.Err);
+    const int status = whole.Status;
+    const TRun& batch = whole;
     PORTENA_FUZZ_CHECK(status == 0 || status == 2 || status == 1, std::to_string(status));
 
-    std::istringstream messages(err.str());
+    std::istringstream messages(batch.Err);
     for (std::string line; std::getline(messages, line);) {
         PORTENA_FUZZ_CHECK(fuzz::MessageFault(line, LongestMessage) == nullptr, line);
     }
     const std::string_view text = std::string_view(input).starts_with(Utf8ByteOrderMark)
                                       ? std::string_view(input).substr(3)
                                       : std::string_view(input);
+    const bool readAsUtf8 =
+        named == nullptr ? IsValidUtf8(text) : std::string_view(named) == "UTF-8";
+    if (!readAsUtf8) {
+        return 0; // another encoding: the output is not read back
+    }
     if (!IsValidUtf8(text)) {
         // One message naming the encoding, at the end; what came before it may be priced.
         // A header refused before the bytes are met ends the run first.
         PORTENA_FUZZ_CHECK(
-            (status == 1 && err.str().find("cannot read the input: line ") != std::string::npos) ||
-                (status == 2 && out.str().empty()),
-            err.str());
+            (status == 1 && batch.Err.find("cannot read the input: line ") != std::string::npos) ||
+                (status == 2 && batch.Out.empty()),
+            batch.Err);
         return 0;
     }
-    PORTENA_FUZZ_CHECK(status != 1, err.str());
+    PORTENA_FUZZ_CHECK(status != 1, batch.Err);
 
     bool inputMark = false;
     const std::vector<TRecord> rows = ReadAll(input, &inputMark);
-    // The inputs are smaller than a chunk (fuzz/run caps them at 8 KiB); read in small chunks,
-    // the last byte picking their size, quotes, CRs and LFs fall on the chunks' edges.
-    const std::size_t chunkBytes = 3 + (size == 0 ? 0 : data[size - 1] % 61);
+    // Read in small chunks, the last byte picking their size, quotes, CRs and LFs fall on the
+    // chunks' edges.
+    const std::size_t chunkBytes = 3 + last % 61;
     bool smallChunksMark = false;
     PORTENA_FUZZ_CHECK(ReadAll(input, &smallChunksMark, chunkBytes) == rows &&
                            smallChunksMark == inputMark,
                        std::to_string(chunkBytes) + " bytes a chunk");
-    if (out.str().empty()) {
-        PORTENA_FUZZ_CHECK(status == 2 && !err.str().empty(), "refused without a message");
+    if (batch.Out.empty()) {
+        PORTENA_FUZZ_CHECK(status == 2 && !batch.Err.empty(), "refused without a message");
         return 0;
     }
     bool outputMark = false;
-    const std::vector<TRecord> written = ReadAll(out.str(), &outputMark);
-    PORTENA_FUZZ_CHECK(outputMark == inputMark, out.str());
-    PORTENA_FUZZ_CHECK(!rows.empty() && written.size() == rows.size(), out.str());
+    const std::vector<TRecord> written = ReadAll(batch.Out, &outputMark);
+    PORTENA_FUZZ_CHECK(outputMark == inputMark, batch.Out);
+    PORTENA_FUZZ_CHECK(!rows.empty() && written.size() == rows.size(), batch.Out);
 
     if (HeaderSeparator(input.substr(0, input.find_first_of("\r\n"))) != ',' ||
         !PlainHeader(rows.front())) {
@@ -166,10 +241,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TRecord& header = written.front();
     const std::size_t width = rows.front().size();
-    PORTENA_FUZZ_CHECK(header.size() == width + 3, out.str());
+    if (header == rows.front()) {
+        // The header stands below a title row, which came back as it was: its rows are not
+        // read back here.
+        return 0;
+    }
+    PORTENA_FUZZ_CHECK(header.size() == width + 3, batch.Out);
     PORTENA_FUZZ_CHECK(header[width] == "zone" && header[width + 1] == "total" &&
                            header[width + 2] == "error",
-                       out.str());
+                       batch.Out);
 
     bool refused = false;
     for (std::size_t r = 1; r < written.size(); ++r) {
@@ -178,26 +258,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // fields past the header's follow them.
         PORTENA_FUZZ_CHECK(row.size() ==
                                width + 3 + (rows[r].size() > width ? rows[r].size() - width : 0),
-                           out.str());
+                           batch.Out);
         const std::string& error = row[width + 2];
         if (!error.empty()) {
             refused = true;
             PORTENA_FUZZ_CHECK(fuzz::MessageFault(error, LongestMessage) == nullptr, error);
-            PORTENA_FUZZ_CHECK(row[width].empty() && row[width + 1].empty(), out.str());
-            PORTENA_FUZZ_CHECK(err.str().find(": " + error + "\n") != std::string::npos, err.str());
+            PORTENA_FUZZ_CHECK(row[width].empty() && row[width + 1].empty(), batch.Out);
+            PORTENA_FUZZ_CHECK(batch.Err.find(": " + error + "\n") != std::string::npos, batch.Err);
             continue;
         }
         if (std::ranges::all_of(rows[r], [](const std::string& f) { return f.empty(); })) {
-            PORTENA_FUZZ_CHECK(row[width].empty() && row[width + 1].empty(), out.str());
+            PORTENA_FUZZ_CHECK(row[width].empty() && row[width + 1].empty(), batch.Out);
             continue; // an empty row: no shipment and no error
         }
-        PORTENA_FUZZ_CHECK(row.size() == width + 3 && rows[r].size() == width, out.str());
-        PORTENA_FUZZ_CHECK(std::equal(rows[r].begin(), rows[r].end(), row.begin()), out.str());
+        PORTENA_FUZZ_CHECK(row.size() == width + 3 && rows[r].size() == width, batch.Out);
+        PORTENA_FUZZ_CHECK(std::equal(rows[r].begin(), rows[r].end(), row.begin()), batch.Out);
         const TQuoteResult result = CalculateQuote(RequestOf(row, header, width));
         PORTENA_FUZZ_CHECK(!result.PriceText.empty() && row[width + 1] == result.PriceText,
                            row[width + 1] + " / " + result.PriceText);
         PORTENA_FUZZ_CHECK(row[width] == std::to_string(result.Zone), row[width]);
     }
-    PORTENA_FUZZ_CHECK(refused == (status == 2), out.str());
+    PORTENA_FUZZ_CHECK(refused == (status == 2), batch.Out);
     return 0;
 }

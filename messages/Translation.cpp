@@ -1,7 +1,13 @@
 #include "messages/Translation.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include <libintl.h>
@@ -16,7 +22,80 @@ bool IsUnset(const char* name) {
     return value == nullptr || *value == '\0';
 }
 
+// The Japanese catalogue, read from its file as gettext would: a table of (length, offset)
+// pairs for the originals and one for the translations. A plural message is found by its
+// singular; Japanese has one form, the first.
+class TCatalogueFile {
+public:
+    explicit TCatalogueFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        constexpr std::uint32_t Magic = 0x950412de;
+        bool swapped = false;
+        if (Word(0, false) != Magic) {
+            swapped = true;
+            if (Word(0, true) != Magic) {
+                return;
+            }
+        }
+        const std::uint32_t count = Word(8, swapped);
+        const std::uint32_t originals = Word(12, swapped);
+        const std::uint32_t translations = Word(16, swapped);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::string_view original = Text(originals + 8 * i, swapped);
+            const std::string_view translation = Text(translations + 8 * i, swapped);
+            if (!original.empty() && !translation.empty()) {
+                byMessage_.emplace(original.substr(0, original.find('\0')),
+                                   translation.substr(0, translation.find('\0')).data());
+            }
+        }
+    }
+    // The translation, or nullptr.
+    const char* Find(const char* message) const {
+        const auto found = byMessage_.find(message);
+        return found == byMessage_.end() ? nullptr : found->second;
+    }
+
+private:
+    std::uint32_t Word(std::size_t at, bool swapped) const {
+        if (at + 4 > bytes_.size()) {
+            return 0;
+        }
+        std::uint32_t word = 0;
+        std::memcpy(&word, bytes_.data() + at, 4);
+        return swapped ? __builtin_bswap32(word) : word;
+    }
+    // A text of the catalogue, which is followed by a NUL there.
+    std::string_view Text(std::size_t entry, bool swapped) const {
+        const std::uint32_t length = Word(entry, swapped);
+        const std::uint32_t offset = Word(entry + 4, swapped);
+        if (offset >= bytes_.size() || length >= bytes_.size() - offset) {
+            return {};
+        }
+        return std::string_view(bytes_.data() + offset, length);
+    }
+    std::string bytes_;
+    std::unordered_map<std::string_view, const char*> byMessage_;
+};
+
+const TCatalogueFile& JapaneseCatalogue() {
+    // Where the other languages' catalogues are bound, or gettext's own folder.
+    static const TCatalogueFile catalogue(std::string(::bindtextdomain(MessageDomain, nullptr)) +
+                                          "/ja/LC_MESSAGES/" + MessageDomain + ".mo");
+    return catalogue;
+}
+
+bool japanese = false; // a TJapaneseMessages lives
+
 } // namespace
+
+TJapaneseMessages::TJapaneseMessages() : before_(japanese) {
+    japanese = true;
+}
+
+TJapaneseMessages::~TJapaneseMessages() {
+    japanese = before_;
+}
 
 std::filesystem::path CatalogueFolderFor(const std::filesystem::path& programFolder) {
     std::error_code ignored;
@@ -62,6 +141,10 @@ const char* Tr(const char* message) {
     if (*message == '\0') {
         return message;
     }
+    if (japanese) {
+        const char* translation = JapaneseCatalogue().Find(message);
+        return translation != nullptr ? translation : message;
+    }
     return ::dgettext(MessageDomain, message);
 }
 
@@ -70,6 +153,10 @@ const char* TrPlural(const char* singular, const char* plural, std::uint64_t cou
     // at the last digits and at whether the count is large, which a million and the last six
     // digits keep.
     constexpr std::uint64_t Million = 1000000;
+    if (japanese) {
+        const char* translation = JapaneseCatalogue().Find(singular);
+        return translation != nullptr ? translation : count == 1 ? singular : plural;
+    }
     const std::uint64_t kept = count < Million ? count : Million + count % Million;
     return ::dngettext(MessageDomain, singular, plural, static_cast<unsigned long>(kept));
 }

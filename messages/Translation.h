@@ -41,6 +41,22 @@ const char* Tr(const char* message);
 // in Japanese.
 const char* TrPlural(const char* singular, const char* plural, std::uint64_t count);
 
+// While one lives, Tr and TrPlural give the Japanese messages whatever LC_MESSAGES says: for the
+// texts that go into the cells of a sheet written in Japanese, which a user reads in the
+// sheet's language also under C.UTF-8 or no locale at all. The Japanese catalogue is the one
+// beside the other languages' (see StartTranslation); where it is not found, messages are as
+// they would be without it.
+class TJapaneseMessages {
+public:
+    TJapaneseMessages();
+    ~TJapaneseMessages();
+    TJapaneseMessages(const TJapaneseMessages&) = delete;
+    TJapaneseMessages& operator=(const TJapaneseMessages&) = delete;
+
+private:
+    bool before_;
+};
+
 // Marks a message for the catalogue without translating it yet.
 constexpr const char* TrLater(const char* message) {
     return message;

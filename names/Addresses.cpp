@@ -234,9 +234,12 @@ std::vector<TSelectionCode> PrefecturesOfCode(std::uint32_t code) {
 } // namespace
 
 bool MayStartWithPostalCode(std::string_view text) {
-    // Full-width digits (U+FF10..U+FF19) start with EF BC.
+    // Full-width digits are U+FF10..U+FF19: EF BC 90..EF BC 99.
+    const bool fullWidthDigit = text.size() >= 3 && text.starts_with("\xEF\xBC") &&
+                                static_cast<unsigned char>(text[2]) >= 0x90 &&
+                                static_cast<unsigned char>(text[2]) <= 0x99;
     return (!text.empty() && text.front() >= '0' && text.front() <= '9') ||
-           text.starts_with("〒") || text.starts_with("\xEF\xBC");
+           text.starts_with("〒") || fullWidthDigit;
 }
 
 std::optional<TParsedCode> ParseAddress(std::string_view text) {

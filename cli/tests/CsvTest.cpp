@@ -1,3 +1,4 @@
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ TEST_P(CsvReading, SplitsRecordsAndFields) {
         EXPECT_EQ(records, row.Records) << chunkBytes << " bytes a chunk";
         EXPECT_EQ(unterminated, row.Unterminated) << chunkBytes << " bytes a chunk";
         EXPECT_EQ(reader.HadByteOrderMark(), row.ByteOrderMark) << chunkBytes << " bytes a chunk";
-        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(reader.Ending(), TInputEnd::Finished);
     }
 }
 
@@ -65,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a", "b"}},
                  false,
                  true},
+        // A byte-order mark before a later record, as files joined give it, and a character
+        // that starts as one does, cut by the chunks' edge.
+        TReadRow{"ByteOrderMarkAgain",
+                 "a\n\xEF\xBB\xBF"
+                 "b\n",
+                 {{"a"}, {"b"}},
+                 false,
+                 false},
+        TReadRow{
+            "LikeAByteOrderMark", "a\n\xEF\xBD\xAA\n", {{"a"}, {"\xEF\xBD\xAA"}}, false, false},
         TReadRow{"OnlyByteOrderMark", "\xEF\xBB\xBF", {}, false, true},
         TReadRow{"EmptyFields", ",,\n", {{"", "", ""}}, false, false},
         TReadRow{"BlankLine", "a\n\nb\n", {{"a"}, {""}, {"b"}}, false, false},
@@ -105,8 +116,146 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
         std::istringstream in(ascii + cp932);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(RunCsvBatch(in, out, err, c.Options), 0) << c.Name << err.str();
+        EXPECT_EQ(RunCsvBatch(in, c.Options, out, err), 0) << c.Name << err.str();
         EXPECT_EQ(out.str(), c.Out) << c.Name;
+    }
+}
+
+// An answer that is not ASCII, due before the input has shown its encoding, goes out at once
+// in UTF-8; the rest of the output follows it, the input's CP932 rows converted.
+TEST(CsvBatchEncoding, ANonAsciiAnswerBeforeTheInputShowsItsEncoding) {
+    std::istringstream in("origin,destination,weight\nx,27,2\n\x93\x8C\x8B\x9E,27,2\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
+    EXPECT_EQ(out.str(),
+              "origin,destination,weight,zone,total,error\nx,27,2,,,\"origin: unknown "
+              "prefecture \"\"x\"\" (expected a prefecture such as 東京 or 東京都, a code "
+              "such as 13 or JP-13, a postal code such as 105-0011, or an address "
+              "that starts with its prefecture)\"\n東京,27,2,2,710,\n");
+}
+
+// A record comes back in the very bytes it came in: only the added columns are written by the
+// program. CP932 has two codes for some characters (髙 is EE E0 and FB FC, 纊 is ED 40 and
+// FA 5C), which a conversion there and back would not keep.
+TEST(CsvBatchBytes, AnUntouchedCellComesBackInItsOwnBytes) {
+    const std::string tokyoOsaka = "\x93\x8C\x8B\x9E,\x91\xE5\x8D\xE3"; // 東京,大阪
+    struct TCase {
+        const char* Name;
+        std::string In;
+        std::string Out;
+    };
+    const TCase cases[] = {
+        {"CP932's other codes, CRLF",
+         "origin,destination,weight,note\r\n" + tokyoOsaka + ",2,\xEE\xE0\xED\x40\r\n",
+         "origin,destination,weight,note,zone,total,error\r\n" + tokyoOsaka +
+             ",2,\xEE\xE0\xED\x40,2,710,\r\n"},
+        {"quotes and spaces as they were",
+         "\"origin\",\"destination\",weight\n\"東京\" ,\"大\"\"阪\"\"\",\"2\"\n",
+         "\"origin\",\"destination\",weight,zone,total,error\n\"東京\" ,\"大\"\"阪\"\"\",\"2\",,,"
+         "\"destination: unknown prefecture \"\"大\\\"\"阪\\\"\"\"\" (expected 市内, a prefecture "
+         "such as 東京 or 東京都, a code such as 13 or JP-13, a postal code such as 105-0011, "
+         "or an address that starts with its prefecture)\"\n"},
+        // Under the window's captions the zone is as the window shows it; in English, its number.
+        {"市内 under Japanese captions", "発送元,お届先,重さ\n東京,市内,2\n",
+         "発送元,お届先,重さ,地帯,料金,エラー\n東京,市内,2,市内,510,\n"},
+        {"市内 under English names", "origin,destination,weight\n東京,市内,2\n",
+         "origin,destination,weight,zone,total,error\n東京,市内,2,5,510,\n"},
+    };
+    for (const TCase& c : cases) {
+        std::istringstream in(c.In);
+        std::ostringstream out;
+        std::ostringstream err;
+        RunCsvBatch(in, {}, out, err);
+        EXPECT_EQ(out.str(), c.Out) << c.Name << "\n" << err.str();
+    }
+}
+
+struct TOptionsRow {
+    const char* Name;
+    std::string Input;
+    std::optional<TSelectionCode> Origin;
+    bool Places;
+    std::string Out;
+    std::string Err;
+};
+
+// --origin, --places, a sheet's title rows, its sum rows, and several columns of one place.
+TEST(CsvBatchSheets, AsShopsWriteThem) {
+    const std::string originHelp =
+        " (expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal "
+        "code such as 105-0011, or an address that starts with its prefecture)";
+    const TOptionsRow rows[] = {
+        {"--origin without an origin column", "destination,weight\n大阪,2\n", 13, false,
+         "destination,weight,zone,total,error\n大阪,2,2,710,\n", ""},
+        {"the origin column wins over --origin",
+         "origin,destination,weight\n北海道,大阪,2\n,大阪,2\n", 13, false,
+         "origin,destination,weight,zone,total,error\n北海道,大阪,2,4,1020,\n,大阪,2,,,\"origin: "
+         "missing" +
+             originHelp + "\"\n",
+         "portena-quote: row 3: origin: missing" + originHelp + "\n"},
+        {"--places",
+         "origin,destination,weight\n東京,市内,2\n13,大阪,2\nx,大阪,2\n",
+         {},
+         true,
+         "origin,destination,weight,origin_prefecture,destination_prefecture,zone,total,error\n"
+         "東京,市内,2,東京都,市内,5,510,\n13,大阪,2,東京都,大阪府,2,710,\n"
+         "x,大阪,2,,大阪府,,,\"origin: unknown prefecture \"\"x\"\"" +
+             originHelp + "\"\n",
+         "portena-quote: row 4: origin: unknown prefecture \"x\"" + originHelp + "\n"},
+        {"--places and --origin under Japanese captions", "お届先,重さ\n市内,2\n", 13, true,
+         "お届先,重さ,発送元都道府県,お届先都道府県,地帯,料金,エラー\n市内,2,東京都,市内,市内,510,"
+         "\n",
+         ""},
+        // The rows above the header go back as they came; rows are counted from the file's first.
+        {"title rows",
+         "2024年3月 出荷予定表,,\r\n\r\n\"発送元\",お届先,重さ\r\n東京,大阪,x\r\n",
+         {},
+         false,
+         "2024年3月 出荷予定表,,\r\n\r\n\"発送元\",お届先,重さ,地帯,料金,エラー\r\n東京,大阪,x,,,"
+         "\"重さ: unknown weight \"\"x\"\" (expected a weight class such as 2kg迄, or kilograms up "
+         "to 30 such as 1.5)\"\r\n",
+         "portena-quote: row 4: 重さ: unknown weight \"x\" (expected a weight class such as 2kg迄, "
+         "or "
+         "kilograms up to 30 such as 1.5)\n"},
+        {"no header in the first ten rows",
+         "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\norigin,destination,weight\n",
+         {},
+         false,
+         "",
+         "portena-quote: CSV header \"a\": one field only (expected the column names separated by "
+         "commas, tabs or semicolons)\n"},
+        // A sum under the orders gets one note, not a refusal of each cell.
+        {"sum rows",
+         "origin,destination,weight\n東京,大阪,2\n合計,,\n,小計,\n",
+         {},
+         false,
+         "origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\n"
+         "合計,,,,,\"a row of 合計, not a shipment\"\n,小計,,,,\"a row of 小計, not a shipment\"\n",
+         "portena-quote: row 3: a row of 合計, not a shipment\nportena-quote: row 4: a row of "
+         "小計, "
+         "not a shipment\n"},
+        // Two columns of the destination must agree; an empty one says nothing.
+        {"two destination columns",
+         "origin,destination,お届先,weight\n東京,大阪,大阪府,2\n東京,大阪,京都,2\n"
+         "東京,,大阪,2\n",
+         {},
+         false,
+         "origin,destination,お届先,weight,zone,total,error\n東京,大阪,大阪府,2,2,710,\n東京,大阪,"
+         "京都,2,,,"
+         "\"destination gives 大阪府, but お届先 gives 京都府\"\n東京,,大阪,2,2,710,\n",
+         "portena-quote: row 3: destination gives 大阪府, but お届先 gives 京都府\n"},
+    };
+    for (const TOptionsRow& row : rows) {
+        TBatchOptions options;
+        options.Origin = row.Origin;
+        options.ShowPlaces = row.Places;
+        std::istringstream in(row.Input);
+        std::ostringstream out;
+        std::ostringstream err;
+        RunCsvBatch(in, options, out, err);
+        EXPECT_EQ(out.str(), row.Out) << row.Name;
+        EXPECT_EQ(err.str(), row.Err) << row.Name;
     }
 }
 
@@ -158,7 +307,7 @@ TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCsvBatch(in, out, err), 2);
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
     EXPECT_EQ(out.str(),
               "note,origin,destination,weight,zone,total,error\n" + note +
                   ",東京,大阪,2,2,710,\n,x,大阪,2,,,\"origin: unknown prefecture \"\"x\"\" "
@@ -197,8 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CsvWriting,
                                          TWriteRow{{"say \"hi\""}, "\"say \"\"hi\"\"\"\n"},
                                          TWriteRow{{"a\r\nb", "c\nd"}, "\"a\r\nb\",\"c\nd\"\n"},
                                          TWriteRow{{" 2kg迄 "}, " 2kg迄 \n"},
-                                         // Short fields go in with their separator in one piece,
-                                         // long ones apart: the lengths around the limit.
+                                         // Plain fields of several lengths between quoted ones.
                                          TWriteRow{{"x", "123456789012345", "1234567890123456",
                                                     "a,b", "12345678901234567"},
                                                    "x,123456789012345,1234567890123456,\"a,b\","
@@ -259,7 +407,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "", 0},
         TBatchRow{"SpreadsheetExport",
                   "\xEF\xBB\xBF\"origin\",\"destination\",\"weight\"\r\n\"13\",\"市内\",\"30\"\r\n",
-                  "\xEF\xBB\xBF" + PricedHeader + "13,市内,30,5,1470,\n", "", 0},
+                  "\xEF\xBB\xBF\"origin\",\"destination\",\"weight\",zone,total,error\r\n"
+                  "\"13\",\"市内\",\"30\",5,1470,\r\n",
+                  "", 0},
         TBatchRow{"OptionsAndEmptyCells",
                   AllColumns + "\n東京,東京,2,1,,,,\n北海道,沖縄,30,1,1,,1,\n"
                                "北海道,沖縄,30kg迄,,,1,,500000\n東京,大阪,2,0,0,0,0,\n"
@@ -360,9 +510,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBatchRow{"QuotesAndLineEndsEverywhere",
                   "\"origin\",note,destination,weight\r\n\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2\r"
                   "13,\"\",市内,\"30\"\r\n東京,5\" box,大阪,2\n東京,\"\"\"\",大阪,2",
-                  "origin,note,destination,weight,zone,total,error\n"
-                  "東京,\"a\r\n\"\"b\"\"\r\",大阪,2,2,710,\n13,,市内,30,5,1470,\n"
-                  "東京,\"5\"\" box\",大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\n",
+                  // Each record comes back as it came, quotes and line ends included; the last,
+                  // which has none, gets the header's.
+                  "\"origin\",note,destination,weight,zone,total,error\r\n"
+                  "\"東京\",\"a\r\n\"\"b\"\"\r\",大阪,2,2,710,\r13,\"\",市内,\"30\",5,1470,\r\n"
+                  "東京,5\" box,大阪,2,2,710,\n東京,\"\"\"\",大阪,2,2,710,\r\n",
                   "", 0},
         TBatchRow{"NoInput", "", "", "portena-quote: CSV: no header row" + HeaderHelp, 2},
         // A refused header is told once, with the header as it was found.
@@ -384,6 +536,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "portena-quote: CSV header \"origin\", \"weight\", \"weight\": no column "
                   "destination; \"weight\" named twice" +
                       HeaderHelp,
+                  2},
+        // The separator that names the most columns, though another is there too.
+        TBatchRow{"SeparatorNamingMostColumns",
+                  "origin,destination,weight,memo;express\n東京,大阪,2,a;1\n",
+                  "origin,destination,weight,memo;express,zone,total,error\n東京,大阪,2,a;1,2,710,"
+                  "\n",
+                  "", 0},
+        // A row whose first field only is the header's is no header again.
+        TBatchRow{"FirstFieldOfTheHeader", Header + "origin,大阪,2\n",
+                  PricedHeader + "origin,大阪,2,,,\"origin: unknown prefecture \"\"origin\"\"" +
+                      OriginHelp + "\"\n",
+                  "portena-quote: row 2: origin: unknown prefecture \"origin\"" + OriginHelp + "\n",
                   2},
         // Two files joined: the second one's header is a row of its own, refused in a few words.
         TBatchRow{"HeaderRepeated", Header + "東京,大阪,2\n" + Header + "13,市内,30\n",

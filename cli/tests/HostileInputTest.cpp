@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
         THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
                     {"portena-quote: CSV header \"originorigin"}},
+        // Past the longest record kept, a header is named as too long, not as empty.
+        THostileRow{"NineMegabyteHeader", {"--csv"}, std::string(9 * Megabyte, 'x') + "\n13,27,2\n",
+                    2, "",
+                    {"portena-quote: CSV header: the first line is over 8 MiB long"}},
         THostileRow{"MegabyteOfRepeatedColumns", {"--csv"}, Big("origin,") + "destination,weight\n",
                     2, "", {"portena-quote: CSV header \"origin\", \"origin\","}},
         // A megabyte of empty fields is an empty row: no shipment, no error.
@@ -159,7 +163,7 @@ TEST(HostileCsv, AMegabyteLinePassesThroughWhole) {
     std::istringstream in("note,origin,destination,weight\n\"" + quoted + "\",東京,大阪,2\n");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCsvBatch(in, out, err), 0);
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 0);
     EXPECT_EQ(out.str(), "note,origin,destination,weight,zone,total,error\n\"" + quoted +
                              "\",東京,大阪,2,2,710,\n");
     EXPECT_EQ(err.str(), "");

@@ -1,9 +1,13 @@
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "cli/Input.h"
 #include "cli/modes/Progress.h"
 
 namespace portena {
@@ -97,6 +101,28 @@ TEST(ProgressLine, ClearedBeforeAMessageAndDrawnAgainAfter) {
     EXPECT_EQ(err.str(), std::string(Erase) + "portena-quote: 5 rows" + std::string(Erase) +
                              "portena-quote: row 7: ...\n" + std::string(Erase) +
                              "portena-quote: 7 rows");
+}
+
+// The position that the share of a file is drawn from: what the reads have given.
+TEST(ProgressPosition, BytesReadOfAFile) {
+    char path[] = "/tmp/portena-progress-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    unlink(path);
+    const std::string text(10000, 'x');
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    TFileBytes bytes(fd);
+    EXPECT_EQ(bytes.RegularFileSize(), 10000u);
+    EXPECT_EQ(bytes.BytesRead(), 0u);
+    char buffer[4096];
+    EXPECT_EQ(bytes.Read(buffer, sizeof buffer), sizeof buffer);
+    EXPECT_EQ(bytes.BytesRead(), 4096u);
+    while (bytes.Read(buffer, sizeof buffer) > 0) {
+    }
+    EXPECT_EQ(bytes.BytesRead(), 10000u);
+    EXPECT_EQ(bytes.Ending(), TInputEnd::Finished);
+    close(fd);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ check bad-origin 2 "$(printf '%s\n' 'portena-quote: ORIGIN: unknown prefecture "
 
 out=$(printf '\357\273\277origin,destination,weight\r\n東京,大阪,2\r\nx,大阪,2\r\n13,市内,30\r\n' |
       "$quote" --csv 2>/dev/null)
-check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal code such as 105-0011, or an address that starts with its prefecture)"\n13,市内,30,5,1470,')" $? "$out"
+check csv-batch 2 "$(printf '\357\273\277origin,destination,weight,zone,total,error\r\n東京,大阪,2,2,710,\r\nx,大阪,2,,,"origin: unknown prefecture ""x"" (expected a prefecture such as 東京 or 東京都, a code such as 13 or JP-13, a postal code such as 105-0011, or an address that starts with its prefecture)"\r\n13,市内,30,5,1470,\r')" $? "$out"
 
 out=$("$quote" --csv 2>&1 < /); check unreadable-input 1 'portena-quote: cannot read the input' $? "$out"
 

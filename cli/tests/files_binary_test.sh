@@ -46,6 +46,21 @@ expect rerun-utf16 2 "$files/shops-utf16.priced.txt" 1 -- --csv "$files/shops-ut
 { printf '\357\273\277'; iconv -f CP932 -t UTF-8 "$files/shops-cp932.priced.csv"; } > "$work/utf8-bom"
 expect output-encoding 2 "$work/utf8-bom" 1 -- --csv --output-encoding utf-8 --bom "$files/shops-cp932.csv"
 
+# A sheet with Japanese captions gets its error cells in Japanese under any locale, also none;
+# the messages on standard error stay in the locale's language.
+printf '発送元,お届先,重さ\n東京,大阪,x\n' > "$work/japanese.csv"
+for locale in C.UTF-8 none; do
+    if [ "$locale" = none ]; then
+        env -u LC_ALL -u LANG -u LANGUAGE "$quote" --csv "$work/japanese.csv" > "$work/out" 2> "$work/err"
+    else
+        LC_ALL=$locale "$quote" --csv "$work/japanese.csv" > "$work/out" 2> "$work/err"
+    fi
+    grep -q '^東京,大阪,x,,,"重さ: ""x"" は重さとして読めません' "$work/out" ||
+        fail "japanese cells under $locale: $(cat "$work/out")"
+    grep -q '^portena-quote: row 2: 重さ: unknown weight "x"' "$work/err" ||
+        fail "english messages under $locale: $(cat "$work/err")"
+done
+
 # An encoding named wrongly: one message that names it, not one a row.
 : > "$work/empty"
 expect wrong-encoding 1 "$work/empty" 1 -- --csv --encoding utf-8 "$files/shops-cp932.csv"

@@ -102,5 +102,22 @@ TEST(Translation, EmptyTextStaysEmptyUnderAJapaneseCatalogue) {
     ::setlocale(LC_MESSAGES, "C");
 }
 
+// A sheet in Japanese gets Japanese texts whatever the locale; after it, the locale's again.
+TEST(Translation, JapaneseWhateverTheLocaleWhileAsked) {
+    ::setlocale(LC_MESSAGES, "C");
+    ::bindtextdomain(MessageDomain, PORTENA_TEST_CATALOGUE_FOLDER);
+    ::bind_textdomain_codeset(MessageDomain, "UTF-8");
+    EXPECT_STREQ(Tr("out of memory"), "out of memory");
+    {
+        const TJapaneseMessages japanese;
+        EXPECT_STREQ(Tr("out of memory"), "メモリが足りません");
+        EXPECT_STREQ(TrPlural("{0} row", "{0} rows", 3), "{0}行");
+        EXPECT_STREQ(Tr("a message that no catalogue has"), "a message that no catalogue has");
+        EXPECT_STREQ(TrPlural("one thing", "{0} things", 2), "{0} things");
+    }
+    EXPECT_STREQ(Tr("out of memory"), "out of memory");
+    EXPECT_STREQ(TrPlural("{0} row", "{0} rows", 3), "{0} rows");
+}
+
 } // namespace
 } // namespace portena
