@@ -8,6 +8,7 @@ inputs, so that the page and the tool can never drift apart.
 
 import argparse
 import itertools
+import json
 import os
 import random
 import re
@@ -46,6 +47,8 @@ GOODS = [" 1万円迄", " 5万円迄", "10万円迄", "15万円迄", "20万円�
 # The check boxes by caption, with portena-quote's option for each.
 BOXES = {"速達": "--express", "保冷郵便": "--chilled", "配達日指定": "--date",
          "着払い": "--collect", "代金引換": "--cod"}
+# The boxes' bits in the page, as the window orders its options.
+BITS = {"速達": 1, "保冷郵便": 2, "配達日指定": 4, "着払い": 8, "代金引換": 16}
 # The combinations that the boxes' rules allow, which are those that portena-quote takes.
 ALLOWED_OPTIONS = [(), ("速達",), ("保冷郵便",), ("速達", "保冷郵便"), ("配達日指定",),
                    ("着払い",), ("代金引換",), ("速達", "着払い"), ("保冷郵便", "代金引換"),
@@ -326,9 +329,18 @@ class TPage(unittest.TestCase):
 
     # --- the rate table
 
+    def ExpectedTable(self, origin, *args):
+        """The rate table as the page shows it, from portena-quote --table --json: お届先, 地帯
+        (none for 市内), then the totals."""
+        table = json.loads(Quote("--table", origin, "--json", *args))
+        head = ["お届先", "地帯"] + table["weights"]
+        rows = [[r["destination"], "" if r["code"] is None else str(r["zone"])] +
+                ["" if t is None else str(t) for t in r["totals"]] for r in table["rows"]]
+        return [head] + rows
+
     def test_table_matches_portena_quote_table(self):
         cases = [("東京", (), ""), ("沖縄", ("速達", "着払い"), ""),
-                 ("北海道", ("配達日指定", "代金引換"), "50万円迄"), ("京都", ("代金引換",), "")]
+                 ("北海道", ("配達日指定", "代金引換"), "50万円迄")]
         for origin, boxes, goods in cases:
             with self.subTest(origin=origin, boxes=boxes, goods=goods):
                 self.setUp()
@@ -336,21 +348,42 @@ class TPage(unittest.TestCase):
                 self.SetBoxes(boxes)
                 if goods:
                     self.Pick("品代", goods)
-                no_value = "代金引換" in boxes and not goods
-                # portena-quote needs a goods value with --cod; without one the page's table
-                # keeps the destinations and zones and leaves the totals empty, as the window
-                # gives no price.
-                args = [BOXES[b] for b in boxes if b != "代金引換"] if no_value else \
-                    QuoteOptions(boxes, goods)
-                rows = [line.split(",") for line in
-                        Quote("--table", origin, *args).decode().splitlines()]
-                got = self.TableRows()
-                if no_value:
-                    totals = rows[0].index("zone") + 1
-                    self.assertEqual([r[:totals] for r in got], [r[:totals] for r in rows])
-                    self.assertTrue(all(cell == "" for r in got[1:] for cell in r[totals:]))
-                else:
-                    self.assertEqual(got, rows)
+                self.assertEqual(self.TableRows(),
+                                 self.ExpectedTable(origin, *QuoteOptions(boxes, goods)))
+
+    def test_table_speaks_japanese_and_leaves_the_zone_of_local_empty(self):
+        self.Pick("発送元", "東京")
+        rows = self.TableRows()
+        self.assertEqual(rows[0][:3], ["お届先", "地帯", "2kg迄"])
+        self.assertEqual(rows[-1][:2], ["市内", ""])
+        self.assertEqual(rows[1][:2], ["北海道", "4"])
+
+    def test_cash_on_delivery_without_a_goods_value_says_what_is_missing(self):
+        self.Pick("発送元", "京都")
+        self.Click("代金引換")
+        self.assertEqual(self.TableRows(), [])
+        note = DRIVER.find_element(By.ID, "table-missing")
+        self.assertTrue(note.is_displayed())
+        self.assertIn("品代", note.text)
+        # Neither a download nor a copy of a table without fees.
+        for name in os.listdir(DOWNLOADS):
+            os.remove(os.path.join(DOWNLOADS, name))
+        for button in ["CSV (UTF-8)", "CSV (Shift_JIS)", "コピー"]:
+            with self.subTest(button=button):
+                self.Control(button).click()
+                status = DRIVER.find_element(By.ID, "table-status").text
+                self.assertIn("品代", status)
+                self.assertNotIn("保存しました", status)
+        time.sleep(0.3)
+        self.assertEqual(os.listdir(DOWNLOADS), [])
+        # The map shows the zones alone, not a total for 代金引換 of no value.
+        self.Pick("重さ", " 2kg迄")
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertNotIn("代金引換()", shown)
+        self.assertNotIn("data-total", shown)
+        # With a value, the table comes back.
+        self.Pick("品代", " 1万円迄")
+        self.assertEqual(self.TableRows(), self.ExpectedTable("京都", "--cod", "1万円迄"))
 
     def test_table_follows_the_origin_and_the_boxes(self):
         self.assertEqual(self.TableRows(), [])
@@ -358,8 +391,30 @@ class TPage(unittest.TestCase):
         before = self.TableRows()
         self.Click("速達")
         self.assertNotEqual(self.TableRows(), before)
-        self.assertEqual(self.TableRows(),
-                         [l.split(",") for l in Quote("--table", "東京", "--express").decode().splitlines()])
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京", "--express"))
+
+    def test_table_map_and_titles_follow_a_key_rule(self):
+        # 配達日指定 ticked, then Shift+Tab back over 保冷郵便 and 速達: the key going down on
+        # each runs its rule, which unticks 配達日指定 without a click.
+        self.FillRequest("東京", "大阪", " 2kg迄", ("配達日指定",))
+        self.Box("配達日指定").send_keys(Keys.SHIFT, Keys.TAB)
+        DRIVER.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.Checked(), set())
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京"))
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertIn('data-prefecture="大阪" data-zone="2" data-total="710"', shown)
+        self.assertNotIn("配達日指定", shown)
+        self.assertNotIn("配達日指定", DRIVER.find_element(By.ID, "table-title").text)
+
+    def test_table_and_map_follow_clear(self):
+        self.FillRequest("東京", "大阪", " 2kg迄", ("速達",))
+        self.Control("クリア").click()
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京"))
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertNotIn("data-total", shown)
+        self.assertNotIn("速達", DRIVER.find_element(By.ID, "table-title").text)
 
     def test_downloads_are_the_bytes_of_portena_quote_table(self):
         cases = [("CSV (UTF-8)", ["--bom"]), ("CSV (Shift_JIS)", ["--output-encoding", "cp932"])]
@@ -376,6 +431,24 @@ class TPage(unittest.TestCase):
                     got = file.read()
                 self.assertEqual(got, Quote("--table", "大阪", "--chilled", "--cod", "5万円迄",
                                             *encoding))
+
+    def test_shift_jis_is_the_bytes_of_portena_quote_for_every_origin_and_option_set(self):
+        # The page writes Shift_JIS itself; every table it can write is held here.
+        for i, origin in enumerate(PREFECTURES):
+            for j, boxes in enumerate(ALLOWED_OPTIONS):
+                goods = GOODS[(i + j) % len(GOODS)] if "代金引換" in boxes else ""
+                bits = sum(BITS[b] for b in boxes)
+                with self.subTest(origin=origin, boxes=boxes):
+                    got = DRIVER.execute_script(
+                        "return PortenaPage.TableBytesOf(...arguments)", origin, bits, goods,
+                        "shift_jis")
+                    self.assertEqual(bytes(got), Quote("--table", origin,
+                                                       *QuoteOptions(boxes, goods),
+                                                       "--output-encoding", "cp932"))
+
+    def test_page_is_light(self):
+        # The page carries no character conversion of the C library.
+        self.assertLessEqual(os.path.getsize(PAGE), 130 * 1024)
 
     def Downloaded(self):
         deadline = time.monotonic() + 10
@@ -395,7 +468,7 @@ class TPage(unittest.TestCase):
             By.ID, "table-status").text)
         pasted = DRIVER.execute_async_script(
             "const done = arguments[0]; navigator.clipboard.readText().then(done, e => done('!' + e));")
-        self.assertEqual(pasted, Quote("--table", "青森").decode())
+        self.assertEqual(pasted, "".join("\t".join(r) + "\n" for r in self.ExpectedTable("青森")))
 
     # --- the zone map
 
@@ -449,6 +522,86 @@ class TPage(unittest.TestCase):
             "document.querySelector('#map [data-prefecture=\"沖縄\"]').focus()")
         active().send_keys(Keys.SPACE)
         self.assertEqual(self.Picked("お届先"), "沖縄")
+
+    def test_tiles_carry_their_squares_and_the_keys_need_no_drawing(self):
+        self.Pick("発送元", "東京")
+        squares = lambda svg: re.findall(
+            r'data-prefecture="([^"]+)"[^>]* data-column="(\d+)" data-row="(\d+)"', svg)
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertEqual(squares(shown), squares(Quote("--map", "東京").decode()))
+        self.assertEqual(len(squares(shown)), 47)
+        # The arrow keys go by the tiles' squares, not by where the drawing puts them.
+        DRIVER.execute_script(
+            "for (const t of document.querySelectorAll('#map .tile')) t.removeAttribute('transform');"
+            "document.querySelector('#map .tile[tabindex=\"0\"]').focus()")
+        DRIVER.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("data-prefecture"), "神奈川")
+
+    def test_a_pick_on_the_map_prices_at_once_and_is_marked(self):
+        self.FillRequest("東京", "", " 2kg迄")
+        DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        chosen = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile.chosen')].map(t => t.dataset.prefecture)")
+        self.assertEqual(chosen, ["大阪"])
+        tile = DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]')
+        self.assertIn("お届先", tile.accessible_name)
+        self.assertNotIn("選ぶ", tile.accessible_name)
+        # By keyboard, the focus stays on the picked tile though the map is drawn again.
+        tile = DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]')
+        DRIVER.execute_script("arguments[0].focus()", tile)
+        DRIVER.switch_to.active_element.send_keys(Keys.ARROW_RIGHT, Keys.ENTER)
+        self.assertEqual(self.Picked("お届先"), "奈良")
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("data-prefecture"), "奈良")
+        price, zone = Quote("東京", "奈良", "2kg迄").decode().rstrip().split("\t")
+        self.assertEqual(self.Result(), (price, zone))
+        # A list's own pick waits for 計算, as in the window.
+        self.Pick("お届先", "北海道")
+        self.assertEqual(self.Result(), (price, zone))
+
+    def test_a_pick_in_the_search_box_prices_at_once_and_keeps_the_focus(self):
+        self.FillRequest("北海道", "", "30kg迄")
+        search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+        search.send_keys("okinawa")
+        DRIVER.find_element(By.CSS_SELECTOR, "#search-answer button").click()
+        self.assertEqual(self.Result(), ("2300", "第4地帯"))
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("type"), "search")
+        chosen = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile.chosen')].map(t => t.dataset.prefecture)")
+        self.assertEqual(chosen, ["沖縄"])
+
+    def test_a_long_paste_leaves_the_engine_working(self):
+        search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+        for length in [1310720, 4 * 1310720]:
+            with self.subTest(length=length):
+                DRIVER.execute_script(
+                    "const s = document.querySelector('input[type=search]');"
+                    "s.value = 'あ'.repeat(arguments[0]);"
+                    "s.dispatchEvent(new Event('input', {bubbles: true}))", length)
+                self.assertNotEqual(DRIVER.find_element(By.ID, "search-answer").text, "")
+        search.clear()
+        self.FillRequest("北海道", "沖縄", "30kg迄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("2300", "第4地帯"))
+        self.assertEqual(len(self.TableRows()), 49)
+        # Every text reaches the engine whole, not only the short ones.
+        search.send_keys("沖縄")
+        self.assertEqual([b.text for b in DRIVER.find_elements(By.CSS_SELECTOR, "#search-answer button")],
+                         ["沖縄"])
+
+    def test_a_failing_engine_shows_a_message_and_no_old_answer(self):
+        self.FillRequest("東京", "大阪", " 2kg迄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        DRIVER.execute_script(
+            "for (const name of Object.keys(Module).filter(n => n.startsWith('_Portena')))"
+            "  Module[name] = () => { throw new Error('the engine is gone'); };")
+        self.Pick("お届先", "沖縄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("", ""))
+        self.assertIn("計算できませんでした", self.Warning())
+        self.Click("速達")
+        self.assertEqual(self.TableRows(), [])
 
     # --- the search box
 
