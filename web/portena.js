@@ -85,15 +85,8 @@ var PortenaPage = (function () {
     }
 
     function FillList(select, list) {
-        const empty = document.createElement("option");
-        empty.value = "";
-        select.append(empty);
-        for (const item of engine.items(list).split("\n")) {
-            const option = document.createElement("option");
-            option.value = item;
-            option.textContent = item;
-            select.append(option);
-        }
+        const items = engine.items(list).split("\n");
+        select.append(new Option("", ""), ...items.map((item) => new Option(item, item)));
         select.value = "";
     }
 
@@ -613,7 +606,8 @@ var PortenaPage = (function () {
         }
         Connect();
         ShowReferences();
-        $("origin").focus();
+        // 発送元 has the focus as the page opens (autofocus), as the window's first list has:
+        // the browser gives it with the page's first layout, not in a layout of its own here.
         document.documentElement.dataset.ready = "true";
     }
 

@@ -311,6 +311,9 @@ class TPage(unittest.TestCase):
         self.assertEqual(self.Warning(), "")
 
     def test_keyboard_alone_reaches_an_answer(self):
+        # The browser gives 発送元 the focus with the page's first layout.
+        WebDriverWait(DRIVER, 5).until(
+            lambda d: d.execute_script("return document.activeElement.id") == "origin")
         self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "発送元")
         active = lambda: DRIVER.switch_to.active_element
         active().send_keys(*[Keys.ARROW_DOWN] * 13)  # 東京, the 13th item
