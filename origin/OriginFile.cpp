@@ -19,6 +19,8 @@ namespace portena {
 namespace {
 
 constexpr std::string_view ConvertErrorSuffix = "' は整数ではありません";
+constexpr std::string_view ForeignLinkSuffix =
+    "」は共有フォルダにある他のユーザーのリンクなので、たどりません";
 constexpr std::int64_t LargestMagnitude = 2147483647;
 
 [[noreturn]] void ThrowIoError(int errnoValue) {
@@ -176,6 +178,10 @@ void SaveOriginCode(std::int16_t code) {
         // right to add a file to its folder.
         ReplaceFile(std::string(OriginFileName), std::to_string(code) + '\0',
                     {.InPlaceWhereFolderRefuses = true});
+    } catch (const EForeignLink& refusal) {
+        // "Access denied" alone would leave the user to guess what stands in the way.
+        throw EOriginFileError("「" + ToValidUtf8(refusal.LinkPath()) +
+                               std::string(ForeignLinkSuffix));
     } catch (const std::system_error& error) {
         ThrowIoError(error.code().value());
     }

@@ -26,7 +26,8 @@ public:
 
 // Writes the code's digits and one NUL in place of the file, the way ReplaceFile does; the old
 // file stays as it was when the write fails. Where the folder takes no new file but the file
-// may be written, the file itself is rewritten.
+// may be written, the file itself is rewritten. Another user's link in a shared folder is not
+// followed: "「portena.ini」は共有フォルダにある他のユーザーのリンクなので、たどりません".
 void SaveOriginCode(std::int16_t code);
 
 // std::nullopt when there is no such file (a folder of that name counts as none);

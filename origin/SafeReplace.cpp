@@ -1,18 +1,21 @@
 #include "origin/SafeReplace.h"
 
 #include "origin/FileDescriptor.h"
+#include "text/Ascii.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,19 +24,20 @@ namespace portena {
 namespace {
 
 constexpr int TemporaryNameAttempts = 100;
+// Random bytes in a temporary file's name, as hexadecimal digits: no other user can foresee the
+// name and take it first, which would keep the save from making its file.
+constexpr std::size_t TemporaryNameRandomBytes = 8;
+// As many links as the system follows on one path before it gives up with ELOOP.
+constexpr int MaxLinksFollowed = 40;
 
 [[noreturn]] void ThrowErrno(int errnoValue) {
     throw std::system_error(errnoValue, std::generic_category());
 }
 
-// The temporary file of a replacement of `targetName`: behind a dot, the target's name, the
-// process and the attempt ("portena.ini" → ".portena.ini-4711-0").
+// The temporary file of a replacement of `targetName`: behind a dot, the target's name and a
+// random part ("portena.ini" → ".portena.ini-3f09c2a1b87e5d64").
 std::string TemporaryPrefix(const std::string& targetName) {
     return "." + targetName + "-";
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool IsTemporaryName(std::string_view name, const std::string& prefix) {
@@ -41,9 +45,29 @@ bool IsTemporaryName(std::string_view name, const std::string& prefix) {
         return false;
     }
     name.remove_prefix(prefix.size());
-    const std::size_t dash = name.find('-');
-    return dash != std::string_view::npos && IsDigits(name.substr(0, dash)) &&
-           IsDigits(name.substr(dash + 1));
+    return name.size() == TemporaryNameRandomBytes * 2 &&
+           name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::string RandomNamePart() {
+    unsigned char bytes[TemporaryNameRandomBytes];
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t count = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    std::string part;
+    for (const unsigned char byte : bytes) {
+        part += HexDigit(byte >> 4U, false);
+        part += HexDigit(byte, false);
+    }
+    return part;
 }
 
 // Takes the lock that marks a temporary file as in use. False when another holds it; true also
@@ -57,10 +81,9 @@ bool LockForUse(int fd) {
 class TTemporaryFile {
 public:
     TTemporaryFile(const std::string& folder, const std::string& targetName) {
-        const std::string stem =
-            folder + "/" + TemporaryPrefix(targetName) + std::to_string(::getpid()) + "-";
+        const std::string stem = folder + "/" + TemporaryPrefix(targetName);
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            path_ = stem + std::to_string(attempt);
+            path_ = stem + RandomNamePart();
             // The mode is that of any new file, narrowed by the umask.
             const int fd =
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -129,13 +152,110 @@ struct TReplaceTarget {
     std::optional<struct stat> OldFile; // a regular file that is replaced
 };
 
+// The protected_symlinks rule: a link in a world-writable folder with the sticky bit is followed
+// only when it is this user's or the folder owner's.
+void CheckLinkMayBeFollowed(const std::string& linkPath, const struct stat& link,
+                            const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        ThrowErrno(errno);
+    }
+    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+    if ((status.st_mode & Shared) == Shared && link.st_uid != ::geteuid() &&
+        link.st_uid != status.st_uid) {
+        throw EForeignLink(linkPath);
+    }
+}
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    return folder.ends_with('/') ? folder + std::string(name) : folder + "/" + std::string(name);
+}
+
+// Puts the names of `path` in front of those still to be walked (which are kept last first).
+void PushNames(std::string_view path, std::vector<std::string>& pending) {
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    }
+    pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+// `path` with every symbolic link on it followed, name by name as the system follows them, and
+// each checked by CheckLinkMayBeFollowed first; relative where `path` and the links are. Where
+// the last name leads to nothing, the answer is where a plain open would make the file.
+std::string ResolveLinks(const std::string& path) {
+    // What has been walked so far holds no link, so ".." takes its last name off.
+    std::string walked = path.starts_with('/') ? "/" : "";
+    std::vector<std::string> pending;
+    PushNames(path, pending);
+    int linksFollowed = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == "..") {
+            const std::size_t slash = walked.rfind('/');
+            const std::string last = slash == std::string::npos ? walked : walked.substr(slash + 1);
+            if (walked.empty() || last == "..") {
+                walked = JoinPath(walked, "..");
+            } else if (walked != "/") {
+                walked.erase(slash == std::string::npos ? 0 : std::max<std::size_t>(slash, 1));
+            }
+            continue;
+        }
+        const std::string next = JoinPath(walked, name);
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) != 0) {
+            if (errno == ENOENT && pending.empty()) {
+                return next;
+            }
+            ThrowErrno(errno);
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (!pending.empty() && !S_ISDIR(status.st_mode)) {
+                ThrowErrno(ENOTDIR);
+            }
+            walked = next;
+            continue;
+        }
+        CheckLinkMayBeFollowed(next, status, walked.empty() ? "." : walked);
+        if (++linksFollowed > MaxLinksFollowed) {
+            ThrowErrno(ELOOP);
+        }
+        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(next.c_str(), target.data(), target.size());
+        if (length < 0) {
+            ThrowErrno(errno);
+        }
+        if (static_cast<std::size_t>(length) >= target.size()) {
+            // The link was changed since it was looked at.
+            ThrowErrno(EAGAIN);
+        }
+        target.resize(static_cast<std::size_t>(length));
+        if (target.starts_with('/')) {
+            walked = "/";
+        }
+        PushNames(target, pending);
+    }
+    return walked.empty() ? "." : walked;
+}
+
 TReplaceTarget FindTarget(const std::string& path, TLinkInPlace link) {
     TReplaceTarget target;
-    target.Path = path;
-    target.Folder = FolderOf(path);
+    target.Path = link == TLinkInPlace::Follow ? ResolveLinks(path) : path;
+    target.Folder = FolderOf(target.Path);
     struct stat status {};
     if (::lstat(target.Path.c_str(), &status) != 0) {
         if (errno == ENOENT) {
+            // A new file, also where a link leads to nothing: the file it names is made, as a
+            // plain open would make it.
             return target;
         }
         ThrowErrno(errno);
@@ -145,17 +265,8 @@ TReplaceTarget FindTarget(const std::string& path, TLinkInPlace link) {
             // The link goes as it is; the new file is a new one.
             return target;
         }
-        // A link that leads nowhere fails here and stays as it is.
-        const std::unique_ptr<char, decltype(&std::free)> resolved(
-            ::realpath(target.Path.c_str(), nullptr), &std::free);
-        if (!resolved) {
-            ThrowErrno(errno);
-        }
-        target.Path = resolved.get();
-        target.Folder = FolderOf(target.Path);
-        if (::stat(target.Path.c_str(), &status) != 0) {
-            ThrowErrno(errno);
-        }
+        // A link put in the place of what the path led to a moment ago.
+        ThrowErrno(EAGAIN);
     }
     if (S_ISDIR(status.st_mode)) {
         ThrowErrno(EISDIR);
@@ -243,6 +354,11 @@ bool FolderRefuses(int errnoValue) {
 }
 
 } // namespace
+
+EForeignLink::EForeignLink(std::string linkPath)
+    : std::system_error(EACCES, std::generic_category(),
+                        "another user's link in a shared folder: " + linkPath),
+      linkPath_(std::move(linkPath)) {}
 
 void ClearLeftoverTemporaries(const std::string& folder, const std::string& targetName) {
     struct TCloseFolder {

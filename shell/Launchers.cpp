@@ -14,6 +14,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "origin/SafeReplace.h"
@@ -262,7 +263,20 @@ bool DeleteLauncher(TLauncherPlace place) {
     const QFileInfo launcher(filePath);
     ClearLeftoverTemporaries(QFile::encodeName(launcher.absolutePath()).toStdString(),
                              QFile::encodeName(launcher.fileName()).toStdString());
-    return QFile::remove(filePath);
+    // Only what a launcher's write puts there goes: a file, or a link in its place (not what it
+    // leads to). A pipe, socket, device or folder of that name is no launcher, and stays.
+    const std::string systemPath = QFile::encodeName(filePath).toStdString();
+    struct stat status {};
+    if (::lstat(systemPath.c_str(), &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        const QString text =
+            QStringLiteral("「%1」を削除できません: %2")
+                .arg(filePath, LauncherReasonOf(S_ISDIR(status.st_mode) ? EISDIR : EINVAL));
+        throw std::runtime_error(ToUtf8(text));
+    }
+    return ::unlink(systemPath.c_str()) == 0;
 }
 
 } // namespace portena

@@ -17,7 +17,9 @@ QString LauncherPath(TLauncherPlace place);
 void CreateLauncher(TLauncherPlace place);
 
 // Deletes the launcher, and what killed writes of it left beside it; true when the launcher was
-// deleted. Throws as HomeFolder() does.
+// deleted. Only a file or a symbolic link (never what it leads to) is deleted, what a write of
+// the launcher puts there: for a pipe, socket, device or folder of that name it throws
+// std::runtime_error naming the file and what is there. Throws as HomeFolder() does.
 bool DeleteLauncher(TLauncherPlace place);
 
 // The desktop entry that starts programPath, with the same path as its one argument, in

@@ -275,6 +275,9 @@ const TSaveRow SaveRows[] = {
     {"a longer old file is replaced whole", [] {
         WriteBytes("portena.ini", "2147483647\r\nmore\x1A");
     }, 9, "9\0"sv},
+    {"one's own link to nothing: the file it names is made", [] {
+        fs::create_symlink("missing.ini", "portena.ini");
+    }, 13, "13\0"sv},
 };
 // clang-format on
 
@@ -328,8 +331,6 @@ const TSaveFailureRow SaveFailureRows[] = {
         fs::create_directory("portena.ini");
         WriteBytes("portena.ini/keep.txt", "kept");
     }, nullptr, "I/O ｴﾗｰ (21)"},
-    {"a link to nothing", [] { fs::create_symlink("missing.ini", "portena.ini"); }, nullptr,
-     "I/O ｴﾗｰ (2)"},
     {"a pipe of that name", [] { ASSERT_EQ(::mkfifo("portena.ini", 0644), 0); }, nullptr,
      "I/O ｴﾗｰ (22)"},
     {"no room to write", PrepareOldFile, [] {
@@ -409,20 +410,46 @@ TEST_F(OriginFileTest, WritableFileInAReadOnlyFolderIsRewritten) {
     EXPECT_EQ(ModeOf("portena.ini") & 07777, 0644U);
 }
 
-TEST_F(OriginFileTest, EveryTemporaryNameTakenIsAFailureOfItsOwn) {
+// Another user who makes, beforehand, the names that a save's temporary file might have (the
+// process number and a count, say) keeps no save from being made: the name is drawn at random.
+TEST_F(OriginFileTest, NamesTakenBeforehandDoNotStopTheSave) {
     PrepareOldFile();
     const std::optional<std::string> outcome = RunUnprivileged([] {
         const std::string stem = ".portena.ini-" + std::to_string(::getpid()) + "-";
         for (int attempt = 0; attempt < 1000; ++attempt) {
             fs::create_directory(stem + std::to_string(attempt));
         }
-        return SaveAndAnswer();
+        const std::string answer = SaveAndAnswer();
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            fs::remove(stem + std::to_string(attempt));
+        }
+        return answer;
     });
     if (!outcome) {
         GTEST_SKIP() << "cannot drop privileges";
     }
-    EXPECT_EQ(*outcome, "I/O ｴﾗｰ (17)");
-    EXPECT_EQ(ReadBytes("portena.ini"), "13\0"sv);
+    EXPECT_EQ(*outcome, "saved");
+    EXPECT_EQ(ReadBytes("portena.ini"), "47\0"sv);
+    EXPECT_FALSE(HoldsTemporaryFile());
+}
+
+// In a working folder that every user may add to and that has the sticky bit (as /tmp), another
+// user's link in the file's place may lead to any file of this user's: it is not followed, and
+// the error box says why.
+TEST_F(OriginFileTest, AnotherUsersLinkInASharedFolderIsRefusedByName) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    fs::create_directory("home");
+    WriteBytes("home/.bashrc", "export LANG=ja_JP.UTF-8\n");
+    ASSERT_EQ(::chmod(".", 01777), 0);
+    fs::create_symlink("home/.bashrc", "portena.ini");
+    ASSERT_EQ(::lchown("portena.ini", UnprivilegedId, UnprivilegedId), 0);
+    const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
+
+    EXPECT_EQ(SaveAndAnswer(),
+              "「portena.ini」は共有フォルダにある他のユーザーのリンクなので、たどりません");
+    EXPECT_EQ(SnapshotOfWorkFolder(), before);
 }
 
 // With standard input closed, the file gets descriptor 0, which is a descriptor like any other:

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -98,6 +99,25 @@ const TReplaceRow ReplaceRows[] = {
         fs::create_symlink("real.ini", "sub/link.ini");
         fs::create_symlink("sub/link.ini", "portena.ini");
     }, "sub/real.ini", 0644},
+    {"through a link that climbs out of its folder", [] {
+        fs::create_directory("sub");
+        fs::create_directory("other");
+        WriteBytes("other/real.ini", OldBytes);
+        fs::create_symlink("../other/real.ini", "sub/up.ini");
+        fs::create_symlink("sub/up.ini", "portena.ini");
+    }, "other/real.ini", 0644},
+    {"through a link by its full path", [] {
+        fs::create_directory("sub");
+        WriteBytes("sub/real.ini", OldBytes);
+        fs::create_symlink(fs::absolute("sub/real.ini"), "portena.ini");
+    }, "sub/real.ini", 0644},
+    {"through a link to nothing, the file it names is made", [] {
+        fs::create_symlink("missing.ini", "portena.ini");
+    }, "missing.ini", 0644},
+    {"through a link to nothing in another folder", [] {
+        fs::create_directory("sub");
+        fs::create_symlink("sub/missing.ini", "portena.ini");
+    }, "sub/missing.ini", 0644},
 };
 // clang-format on
 
@@ -163,8 +183,13 @@ const TRefusalRow RefusalRows[] = {
         fs::create_directory("sub");
         fs::create_directory_symlink("sub", "portena.ini");
     }, nullptr, EISDIR},
-    {"a link to nothing", [] { fs::create_symlink("missing.ini", "portena.ini"); }, nullptr,
-     ENOENT},
+    {"a link into a missing folder", [] {
+        fs::create_symlink("missing/real.ini", "portena.ini");
+    }, nullptr, ENOENT},
+    {"a link that takes a file for a folder", [] {
+        WriteBytes("real.ini", OldBytes);
+        fs::create_symlink("real.ini/portena.ini", "portena.ini");
+    }, nullptr, ENOTDIR},
     {"a link to itself", [] { fs::create_symlink("portena.ini", "portena.ini"); }, nullptr,
      ELOOP},
     {"a link to a read-only file", [] {
@@ -253,6 +278,111 @@ TEST(SafeReplaceFullDisk, FailsWithNoSpaceAndKeepsTheOldFile) {
         GTEST_SKIP() << Unmountable;
     }
     EXPECT_EQ(child.Text, Errno(ENOSPC) + "|" + std::string(OldBytes) + "|portena.ini;");
+}
+
+// --- Links in a shared folder ------------------------------------------------------------------
+// In a folder that every user may add to and that has the sticky bit (as /tmp), anyone can put a
+// link that leads to a file of this user's. Such a link is followed only when it is this user's
+// or the folder owner's, as the system's protected_symlinks rule has it, whether or not the
+// system applies that rule; otherwise nothing is written anywhere.
+
+constexpr uid_t OtherUser = UnprivilegedId;
+
+struct TSharedLinkRow {
+    std::string_view Note;
+    mode_t FolderMode;
+    uid_t FolderOwner;
+    std::optional<uid_t> LinkOwner; // the link shared/portena.ini; nothing: this user's
+    bool ToNothing;                 // the link leads to a file that is not there yet
+    bool Followed;
+};
+
+void PrintTo(const TSharedLinkRow& row, std::ostream* os) {
+    *os << row.Note;
+}
+
+class SafeReplaceSharedLink : public SafeReplaceTest,
+                              public testing::WithParamInterface<TSharedLinkRow> {};
+
+// clang-format off
+const TSharedLinkRow SharedLinkRows[] = {
+    {"another user's link", 01777, 0, OtherUser, false, false},
+    {"another user's link to nothing", 01777, 0, OtherUser, true, false},
+    {"this user's link", 01777, 0, std::nullopt, false, true},
+    {"this user's link to nothing", 01777, 0, std::nullopt, true, true},
+    {"the folder owner's link", 01777, OtherUser, OtherUser, false, true},
+    {"another user's link, the folder not world-writable", 01775, 0, OtherUser, false, true},
+    {"another user's link, the folder without the sticky bit", 0777, 0, OtherUser, false, true},
+};
+// clang-format on
+
+// "replaced", or what stopped the replacement.
+std::string ReplaceSharedAndAnswer(const std::string& path) {
+    try {
+        ReplaceFile(path, NewBytes);
+        return "replaced";
+    } catch (const EForeignLink& refusal) {
+        return "refused the link " + refusal.LinkPath() + ", " + Errno(refusal.code().value());
+    } catch (const std::system_error& error) {
+        return Errno(error.code().value());
+    }
+}
+
+TEST_P(SafeReplaceSharedLink, FollowsOnlyWhatTheProtectedLinksRuleFollows) {
+    const TSharedLinkRow& row = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    fs::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", row.FolderMode), 0);
+    ASSERT_EQ(::chown("shared", row.FolderOwner, row.FolderOwner), 0);
+    if (!row.ToNothing) {
+        WriteBytes("victim.ini", OldBytes);
+    }
+    fs::create_symlink("../victim.ini", "shared/portena.ini");
+    if (row.LinkOwner) {
+        ASSERT_EQ(::lchown("shared/portena.ini", *row.LinkOwner, *row.LinkOwner), 0);
+    }
+    const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
+
+    const std::string outcome = ReplaceSharedAndAnswer("shared/portena.ini");
+
+    if (row.Followed) {
+        EXPECT_EQ(outcome, "replaced");
+        EXPECT_EQ(ReadBytes("victim.ini"), NewBytes);
+    } else {
+        EXPECT_EQ(outcome, "refused the link shared/portena.ini, " + Errno(EACCES));
+        EXPECT_EQ(SnapshotOfWorkFolder(), before);
+    }
+    EXPECT_TRUE(fs::is_symlink("shared/portena.ini"));
+    EXPECT_FALSE(HoldsTemporaryFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceSharedLink, testing::ValuesIn(SharedLinkRows));
+
+// The rule holds for every link on the way: this user's own link that leads through another
+// user's link in a shared folder is refused there, and so is a folder reached through one.
+TEST_F(SafeReplaceTest, AnotherUsersLinkFurtherOnIsRefusedToo) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    fs::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    fs::create_directory("private");
+    WriteBytes("private/victim.ini", OldBytes);
+    fs::create_symlink("../private/victim.ini", "shared/file.ini");
+    fs::create_symlink("../private", "shared/folder");
+    ASSERT_EQ(::lchown("shared/file.ini", OtherUser, OtherUser), 0);
+    ASSERT_EQ(::lchown("shared/folder", OtherUser, OtherUser), 0);
+    fs::create_symlink("shared/file.ini", "portena.ini");
+    fs::create_symlink("shared/folder/victim.ini", "second.ini");
+    const std::map<std::string, std::string> before = SnapshotOfWorkFolder();
+
+    EXPECT_EQ(ReplaceSharedAndAnswer("portena.ini"),
+              "refused the link shared/file.ini, " + Errno(EACCES));
+    EXPECT_EQ(ReplaceSharedAndAnswer("second.ini"),
+              "refused the link shared/folder, " + Errno(EACCES));
+    EXPECT_EQ(SnapshotOfWorkFolder(), before);
 }
 
 // --- A link that gives way --------------------------------------------------------------------
@@ -507,6 +637,42 @@ TEST_F(SafeReplaceTest, ReadOnlyFolderRefusesUnlessAskedToWriteInPlace) {
     EXPECT_EQ(ReadBytes("portena.ini"), OldBytes);
 }
 
+// A close that fails, as on a file system that reports a failed write only then, fails the
+// replacement; in place too, where the new bytes may already be in the file.
+TEST_F(SafeReplaceTest, AFailingCloseFailsTheReplacement) {
+    if (!testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
+    for (const bool inPlace : {false, true}) {
+        PrepareOldFile();
+        if (inPlace) {
+            // The folder takes no new file, so the file itself is written, by its owner.
+            ::lchown("portena.ini", UnprivilegedId, UnprivilegedId);
+            ::lchown(".", UnprivilegedId, UnprivilegedId);
+            MakeFolderReadOnly(".");
+        }
+        const testsupport::TChildAnswer child = testsupport::AnswerFromChild([inPlace] {
+            if (inPlace && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
+                 ::setuid(UnprivilegedId) != 0)) {
+                return std::string("cannot drop privileges");
+            }
+            testsupport::FailSyscall(SYS_close, EIO);
+            try {
+                ReplaceFile("portena.ini", NewBytes, {.InPlaceWhereFolderRefuses = inPlace});
+                return std::string("replaced");
+            } catch (const std::system_error& error) {
+                return Errno(error.code().value());
+            }
+        });
+        EXPECT_EQ(child.TextOrWhyNot(), Errno(EIO)) << (inPlace ? "in place" : "replaced");
+        if (!inPlace) {
+            EXPECT_EQ(ReadBytes("portena.ini"), OldBytes);
+        }
+        EXPECT_FALSE(HoldsTemporaryFile());
+    }
+}
+
 // --- Temporary files left behind --------------------------------------------------------------
 
 enum class TLeftoverKind { File, FileInUse, Folder, Link, OthersFile };
@@ -529,18 +695,18 @@ using enum TLeftoverKind;
 
 // clang-format off
 const TLeftoverRow LeftoverRows[] = {
-    {"a killed save's file", ".portena.ini-4194304-0", File, true},
-    {"a killed save's later attempt", ".portena.ini-17-99", File, true},
-    {"the file of a save at work", ".portena.ini-17-0", FileInUse, false},
-    {"a folder of such a name", ".portena.ini-17-1", Folder, false},
-    {"a link of such a name", ".portena.ini-17-2", Link, false},
-    {"another user's file", ".portena.ini-17-3", OthersFile, false},
-    {"no attempt number", ".portena.ini-17", File, false},
-    {"more after the number", ".portena.ini-17-0.bak", File, false},
-    {"no dot in front", "portena.ini-17-0", File, false},
-    {"a name in place of the process", ".portena.ini-x-0", File, false},
-    {"no process", ".portena.ini--0", File, false},
-    {"another file's", ".other.ini-17-0", File, false},
+    {"a killed save's file", ".portena.ini-3f09c2a1b87e5d64", File, true},
+    {"the file of a save at work", ".portena.ini-0000000000000000", FileInUse, false},
+    {"a folder of such a name", ".portena.ini-1111111111111111", Folder, false},
+    {"a link of such a name", ".portena.ini-2222222222222222", Link, false},
+    {"another user's file", ".portena.ini-3333333333333333", OthersFile, false},
+    {"a digit too few", ".portena.ini-3f09c2a1b87e5d6", File, false},
+    {"a digit too many", ".portena.ini-3f09c2a1b87e5d640", File, false},
+    {"capital letters", ".portena.ini-3F09C2A1B87E5D64", File, false},
+    {"letters past f", ".portena.ini-3g09c2a1b87e5d64", File, false},
+    {"more after the digits", ".portena.ini-3f09c2a1b87e5d64.bak", File, false},
+    {"no dot in front", "portena.ini-3f09c2a1b87e5d64", File, false},
+    {"another file's", ".other.ini-3f09c2a1b87e5d64", File, false},
 };
 // clang-format on
 
@@ -608,32 +774,34 @@ TEST_F(SafeReplaceTest, ASaveKilledMidwayLeavesItsFileForTheNextToClear) {
     EXPECT_EQ(ReadBytes("sub/real.ini"), NewBytes);
 }
 
-// Attempts run out only where the names are held by what a save may not remove.
-TEST_F(SafeReplaceTest, EveryTemporaryNameTaken) {
-    PrepareOldFile();
-    for (const bool folders : {true, false}) {
-        const std::optional<std::string> outcome = RunUnprivileged([folders] {
-            const std::string stem = ".portena.ini-" + std::to_string(::getpid()) + "-";
-            for (int attempt = 0; attempt < 1000; ++attempt) {
-                if (folders) {
-                    fs::create_directory(stem + std::to_string(attempt));
-                } else {
-                    WriteBytes(stem + std::to_string(attempt), "4");
-                }
-            }
-            const std::string answer = ReplaceAndAnswer();
-            for (int attempt = 0; attempt < 1000; ++attempt) {
-                fs::remove(stem + std::to_string(attempt));
-            }
-            return answer;
-        });
-        if (!outcome) {
-            GTEST_SKIP() << "cannot drop privileges";
-        }
-        EXPECT_EQ(*outcome, folders ? Errno(EEXIST) : std::string("replaced")) << folders;
-        EXPECT_EQ(ReadBytes("portena.ini"), folders ? OldBytes : NewBytes) << folders;
-        EXPECT_FALSE(HoldsTemporaryFile());
+// The temporary file's name is drawn at random for each save, so that no other user can take it
+// beforehand (the process number and a count, say, would be easy to foresee).
+TEST_F(SafeReplaceTest, TemporaryNamesCannotBeForeseen) {
+    if (!testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
     }
+    PrepareOldFile();
+    std::set<std::string> names;
+    for (int save = 0; save < 3; ++save) {
+        const testsupport::TChildAnswer killed = testsupport::AnswerFromChild([] {
+            testsupport::KillAtSyscall(SYS_fdatasync);
+            return ReplaceAndAnswer();
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed.Status)) << killed.Text;
+        for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "portena.ini") {
+                const std::string_view prefix = ".portena.ini-";
+                EXPECT_TRUE(name.starts_with(prefix) && name.size() == prefix.size() + 16 &&
+                            name.find_first_not_of("0123456789abcdef", prefix.size()) ==
+                                std::string::npos)
+                    << name;
+                names.insert(name);
+            }
+        }
+    }
+    EXPECT_EQ(names.size(), 3U);
+    EXPECT_EQ(ReadBytes("portena.ini"), OldBytes);
 }
 
 TEST_F(SafeReplaceTest, ANameWithANulIsRefusedNotCutThere) {

@@ -17,8 +17,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +266,8 @@ private slots:
     void desktopNameWithANul();
     void deleteReportsWhatWasDeleted_data();
     void deleteReportsWhatWasDeleted();
+    void deleteTakesOnlyWhatRegisteringWrites_data();
+    void deleteTakesOnlyWhatRegisteringWrites();
     void workingFolder_data();
     void workingFolder();
     void iconOfTheLauncher_data();
@@ -815,6 +820,90 @@ void TestShell::deleteReportsWhatWasDeleted() {
     QVERIFY(!QFileInfo::exists(LauncherPath(TLauncherPlace::Desktop)));
     QVERIFY(!DeleteLauncher(TLauncherPlace::Applications));
     QVERIFY(!DeleteLauncher(TLauncherPlace::Desktop));
+}
+
+void TestShell::deleteTakesOnlyWhatRegisteringWrites_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("occupant"); // what lies in the launcher's place
+    QTest::addColumn<QString>("reason");   // why it stays; empty where it is deleted
+    const int desktop = static_cast<int>(TLauncherPlace::Desktop);
+    const int applications = static_cast<int>(TLauncherPlace::Applications);
+    const QString special =
+        QStringLiteral("同じ名前でファイルでないもの (パイプや装置など) があります");
+    QTest::newRow("a link to a file") << desktop << "link" << QString();
+    QTest::newRow("a link to nothing") << applications << "dangling link" << QString();
+    QTest::newRow("a pipe on the desktop") << desktop << "pipe" << special;
+    QTest::newRow("a pipe in the menu") << applications << "pipe" << special;
+    QTest::newRow("a socket") << desktop << "socket" << special;
+    QTest::newRow("a device") << desktop << "device" << special;
+    QTest::newRow("a folder") << applications << "folder"
+                              << QStringLiteral("同じ名前のフォルダがあります");
+}
+
+// Only a file or a link goes, what registering writes there; a link goes itself, and what it
+// leads to stays. Anything else of that name stays, and the refusal names it.
+void TestShell::deleteTakesOnlyWhatRegisteringWrites() {
+    QFETCH(int, place);
+    QFETCH(QString, occupant);
+    QFETCH(QString, reason);
+    TTempHome home;
+    const auto where = static_cast<TLauncherPlace>(place);
+    const QString file = LauncherPath(where);
+    const std::string systemPath = QFile::encodeName(file).toStdString();
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QString elsewhere = home.Root() + QStringLiteral("/elsewhere");
+    int socketFd = -1;
+    if (occupant == QStringLiteral("link")) {
+        QVERIFY(WriteAll(elsewhere, "kept"));
+        QVERIFY(QFile::link(elsewhere, file));
+    } else if (occupant == QStringLiteral("dangling link")) {
+        QVERIFY(QFile::link(elsewhere, file));
+    } else if (occupant == QStringLiteral("pipe")) {
+        QCOMPARE(::mkfifo(systemPath.c_str(), 0644), 0);
+    } else if (occupant == QStringLiteral("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(systemPath.size() < sizeof address.sun_path);
+        systemPath.copy(address.sun_path, systemPath.size());
+        QCOMPARE(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    } else if (occupant == QStringLiteral("device")) {
+        if (::mknod(systemPath.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+            QSKIP("only root can make a device");
+        }
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(systemPath.c_str(), &before), 0);
+
+    QString failure;
+    bool deleted = false;
+    try {
+        deleted = DeleteLauncher(where);
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (socketFd >= 0) {
+        ::close(socketFd);
+    }
+
+    struct stat after {};
+    const bool stays = ::lstat(systemPath.c_str(), &after) == 0;
+    if (reason.isEmpty()) {
+        QCOMPARE(failure, QString());
+        QVERIFY(deleted);
+        QVERIFY(!stays);
+        if (occupant == QStringLiteral("link")) {
+            QCOMPARE(ReadAll(elsewhere), QByteArray("kept"));
+        }
+    } else {
+        QCOMPARE(failure,
+                 QStringLiteral("「") + file + QStringLiteral("」を削除できません: ") + reason);
+        QVERIFY(stays);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
 }
 
 void TestShell::workingFolder_data() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace portena {
 namespace {
@@ -82,6 +85,41 @@ TEST(Utf8Text, ValidityAndReplacement) {
               "1\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(IsValidUtf8(ToValidUtf8("\xC0\xB2\xED\xA0\x80\xF4\x90")));
 }
+
+// A view ends where its size says, not at a NUL: what lies after it in the same buffer is never
+// read. Each buffer goes on after the view with bytes that would change the answer.
+struct TViewRow {
+    const char* Name;
+    std::string_view Buffer;
+    std::size_t ViewSize;
+    bool Valid;
+    std::string_view Replaced;
+};
+
+void PrintTo(const TViewRow& row, std::ostream* os) {
+    *os << row.Name;
+}
+
+class Utf8View : public testing::TestWithParam<TViewRow> {};
+
+TEST_P(Utf8View, ReadsNothingPastTheView) {
+    const TViewRow& row = GetParam();
+    const std::string_view view = row.Buffer.substr(0, row.ViewSize);
+    EXPECT_EQ(IsValidUtf8(view), row.Valid);
+    EXPECT_EQ(ToValidUtf8(view), row.Replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf8View,
+    testing::Values(
+        // An ill-formed byte after the view would make it invalid.
+        TViewRow{"WholeCharactersBeforeABadByte", "\xE6\x9D\xB1\xFF", 3, true, "\xE6\x9D\xB1"},
+        TViewRow{"EmptyBeforeABadByte", "\xFF", 0, true, ""},
+        // The rest of a character after the view would complete it.
+        TViewRow{"CutAfterTheFirstOfThree", "\xE6\x9D\xB1", 1, false, "\xEF\xBF\xBD"},
+        TViewRow{"CutAfterTheSecondOfThree", "\xE6\x9D\xB1", 2, false, "\xEF\xBF\xBD"},
+        TViewRow{"CutAfterTheThirdOfFour", "A\xF0\x9F\x98\x80", 4, false, "A\xEF\xBF\xBD"}),
+    [](const testing::TestParamInfo<TViewRow>& row) { return std::string(row.param.Name); });
 
 TEST(Utf8Text, CodePointsReplaceEachIllFormedPart) {
     EXPECT_EQ(CodePointsOf(""), U"");

@@ -78,9 +78,10 @@ const TTypedNumberRow TypedNumberRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, TypedNumber, testing::ValuesIn(TypedNumberRows));
 
 // Hyphens do not count, however many there are: eleven digits among them stay a valid number, far
-// past the lengths a small counter holds, and one digit more or less stays invalid.
+// past the lengths a small counter holds, and one digit more or less stays invalid. The request
+// carries them all.
 TEST(TypedNumberWithManyHyphens, CountsTheDigitsOnly) {
-    for (const std::size_t hyphens : {54, 117, 245, 256, 1000, 65536}) {
+    for (const std::size_t hyphens : {54, 60, 117, 245, 256, 1000, 65536}) {
         for (const std::size_t digits : {10, 11, 12}) {
             const std::string digitText = std::string("12345678901234").substr(0, digits);
             // Half the hyphens before the digits, half after, full-width ones among them.
@@ -95,6 +96,9 @@ TEST(TypedNumberWithManyHyphens, CountsTheDigitsOnly) {
             EXPECT_EQ(number.Number.size(), hyphens + digits) << hyphens;
             EXPECT_EQ(IsValidTrackingNumber(number), digits == TrackingDigitCount)
                 << hyphens << " hyphens, " << digits << " digits";
+            // The request is longer than its fixed part here, which must not shrink its room.
+            EXPECT_EQ(TrackingRequestUrl(number), std::string(RequestPrefix) + number.Number)
+                << hyphens;
         }
     }
 }

@@ -287,7 +287,10 @@ void TestHostile::originSaveRefused_data() {
     row("read-only portena.ini", TChildPlace::Unprivileged, AccessDenied + u'.');
     row("full disk", TChildPlace::FullDisk, QStringLiteral("I/O ｴﾗｰ (28)"));
     row("portena.ini is a folder", TChildPlace::AsIs, QStringLiteral("I/O ｴﾗｰ (21)"));
-    row("portena.ini is a dangling link", TChildPlace::AsIs, QStringLiteral("I/O ｴﾗｰ (2)"));
+    // In a folder shared as /tmp is, another user's link may lead to any file of the user's.
+    row("portena.ini is another user's link, shared like /tmp", TChildPlace::AsIs,
+        QStringLiteral(
+            "「portena.ini」は共有フォルダにある他のユーザーのリンクなので、たどりません."));
 }
 
 void TestHostile::originSaveRefused() {
@@ -297,6 +300,9 @@ void TestHostile::originSaveRefused() {
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     const QString folder = fixture.WorkDir();
     const QString file = fixture.WorkPath(QStringLiteral("portena.ini"));
+    if (tag.contains(QStringLiteral("another user's")) && ::geteuid() != 0) {
+        QSKIP("only root can give a link to another user");
+    }
     TForm1 form;
     form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("沖縄")));
 
@@ -304,7 +310,10 @@ void TestHostile::originSaveRefused() {
         if (tag.contains(QStringLiteral("folder")) && !tag.startsWith(QStringLiteral("read"))) {
             QDir().mkpath(file + QStringLiteral("/kept"));
         } else if (tag.contains(QStringLiteral("link"))) {
-            QFile::link(QStringLiteral("gone.ini"), file);
+            WriteFile(fixture.WorkPath(QStringLiteral("victim.ini")), QByteArray("13\0", 3));
+            QFile::link(QStringLiteral("victim.ini"), file);
+            ::chmod(QFile::encodeName(folder).constData(), 01777);
+            ::lchown(QFile::encodeName(file).constData(), 65534, 65534);
         } else if (!tag.contains(QStringLiteral("without"))) {
             WriteFile(file, QByteArray("13\0", 3));
         }

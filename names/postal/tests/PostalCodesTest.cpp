@@ -1,0 +1,148 @@
+// Postal codes as people write them, and the codes whose three-digit area another prefecture
+// holds.
+
+#include "names/postal/PostalCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace portena {
+namespace {
+
+struct TWrittenCodeRow {
+    std::string_view Text;
+    std::optional<std::uint32_t> Code;
+};
+
+void PrintTo(const TWrittenCodeRow& row, std::ostream* out) {
+    *out << '"' << row.Text << '"';
+}
+
+class PostalCodeForms : public testing::TestWithParam<TWrittenCodeRow> {};
+
+TEST_P(PostalCodeForms, ReadAsTheCodeOrNothing) {
+    EXPECT_EQ(ReadPostalCode(GetParam().Text), GetParam().Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Written, PostalCodeForms,
+    testing::Values(
+        TWrittenCodeRow{"1050011", 1050011}, TWrittenCodeRow{"105-0011", 1050011},
+        TWrittenCodeRow{"〒105-0011", 1050011}, TWrittenCodeRow{"〒1050011", 1050011},
+        TWrittenCodeRow{"〒 105-0011", 1050011}, TWrittenCodeRow{"〒　105-0011", 1050011},
+        TWrittenCodeRow{"0010010", 10010}, TWrittenCodeRow{"001-0010", 10010},
+        // full-width digits, alone and mixed with ASCII
+        TWrittenCodeRow{"１０５００１１", 1050011}, TWrittenCodeRow{"１０５－００１１", 1050011},
+        TWrittenCodeRow{"〒１０５-0011", 1050011},
+        // every hyphen and dash that an input method or a word processor writes
+        TWrittenCodeRow{"105－0011", 1050011}, TWrittenCodeRow{"105‐0011", 1050011},
+        TWrittenCodeRow{"105‑0011", 1050011}, TWrittenCodeRow{"105–0011", 1050011},
+        TWrittenCodeRow{"105—0011", 1050011}, TWrittenCodeRow{"105−0011", 1050011},
+        TWrittenCodeRow{"105ー0011", 1050011}, TWrittenCodeRow{"105ｰ0011", 1050011},
+        // one space instead, of either width
+        TWrittenCodeRow{"105 0011", 1050011}, TWrittenCodeRow{"105　0011", 1050011},
+        // spaces around
+        TWrittenCodeRow{"  105-0011  ", 1050011}, TWrittenCodeRow{"\t〒105-0011\t", 1050011},
+        TWrittenCodeRow{"　１０５－００１１　", 1050011},
+        TWrittenCodeRow{"\xC2\xA0"
+                        "1050011\xC2\xA0",
+                        1050011},
+        // not a code
+        TWrittenCodeRow{"", std::nullopt}, TWrittenCodeRow{"   ", std::nullopt},
+        TWrittenCodeRow{"〒", std::nullopt}, TWrittenCodeRow{"105", std::nullopt},
+        TWrittenCodeRow{"105-001", std::nullopt}, TWrittenCodeRow{"105001", std::nullopt},
+        TWrittenCodeRow{"10500111", std::nullopt}, TWrittenCodeRow{"105-00111", std::nullopt},
+        TWrittenCodeRow{"1050-011", std::nullopt}, TWrittenCodeRow{"10-50011", std::nullopt},
+        TWrittenCodeRow{"105--0011", std::nullopt}, TWrittenCodeRow{"105  0011", std::nullopt},
+        TWrittenCodeRow{"105_0011", std::nullopt}, TWrittenCodeRow{"105.0011", std::nullopt},
+        TWrittenCodeRow{"-1050011", std::nullopt}, TWrittenCodeRow{"1O5-0011", std::nullopt},
+        TWrittenCodeRow{"105-0011〒", std::nullopt}, TWrittenCodeRow{"〒〒105-0011", std::nullopt},
+        TWrittenCodeRow{"105-0011 東京都", std::nullopt},
+        TWrittenCodeRow{"東京都 105-0011", std::nullopt},
+        TWrittenCodeRow{"105-0011\n", std::nullopt},
+        // bytes that are no UTF-8 where a digit or the hyphen should be
+        TWrittenCodeRow{"105\xFF"
+                        "0011",
+                        std::nullopt},
+        TWrittenCodeRow{"\xEF\xBC"
+                        "1050011",
+                        std::nullopt}));
+
+struct TLeadingCodeRow {
+    std::string_view Text;
+    std::optional<std::uint32_t> Code;
+    std::string_view Rest;
+};
+
+void PrintTo(const TLeadingCodeRow& row, std::ostream* out) {
+    *out << '"' << row.Text << '"';
+}
+
+class LeadingPostalCodes : public testing::TestWithParam<TLeadingCodeRow> {};
+
+TEST_P(LeadingPostalCodes, SplitIntoTheCodeAndTheRest) {
+    const auto leading = ReadLeadingPostalCode(GetParam().Text);
+    ASSERT_EQ(leading.has_value(), GetParam().Code.has_value());
+    if (leading) {
+        EXPECT_EQ(leading->Code, *GetParam().Code);
+        EXPECT_EQ(leading->Rest, GetParam().Rest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, LeadingPostalCodes,
+    testing::Values(
+        TLeadingCodeRow{"〒105-0011 東京都港区芝公園4-2-8", 1050011, "東京都港区芝公園4-2-8"},
+        TLeadingCodeRow{"〒105-0011東京都港区芝公園4-2-8", 1050011, "東京都港区芝公園4-2-8"},
+        TLeadingCodeRow{"　１０５－００１１　東京都港区", 1050011, "東京都港区"},
+        TLeadingCodeRow{"105 0011 東京都", 1050011, "東京都"},
+        TLeadingCodeRow{"1050011", 1050011, ""}, TLeadingCodeRow{"105-0011  ", 1050011, ""},
+        // the code must end where its digits do
+        TLeadingCodeRow{"105-00112 東京都", std::nullopt, ""},
+        TLeadingCodeRow{"105-0011２", std::nullopt, ""},
+        TLeadingCodeRow{"東京都港区芝公園4-2-8", std::nullopt, ""},
+        TLeadingCodeRow{"〒 東京都", std::nullopt, ""}));
+
+// The prefecture of a code, for codes in a three-digit area that mostly belongs to another.
+struct TCodePrefectureRow {
+    std::uint32_t Code;
+    std::vector<int> Prefectures;
+};
+
+void PrintTo(const TCodePrefectureRow& row, std::ostream* out) {
+    *out << row.Code;
+}
+
+class SharedAreas : public testing::TestWithParam<TCodePrefectureRow> {};
+
+TEST_P(SharedAreas, EachCodeInItsOwnPrefecture) {
+    const TCodePrefectureRow& row = GetParam();
+    EXPECT_EQ(PrefecturesOfPostalCode(row.Code), row.Prefectures);
+    const std::optional<int> single =
+        row.Prefectures.size() == 1 ? std::optional<int>(row.Prefectures.front()) : std::nullopt;
+    EXPECT_EQ(PrefectureOfPostalCode(row.Code), single);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SharedAreas,
+    testing::Values(
+        // 811: 福岡県, but 811-5xxx is 壱岐市, 長崎県 (an office's code too)
+        TCodePrefectureRow{8114242, {40}}, TCodePrefectureRow{8115100, {42}},
+        TCodePrefectureRow{8115192, {42}}, TCodePrefectureRow{8115757, {42}},
+        TCodePrefectureRow{8115758, {}},
+        // 498: 弥富市, 愛知県, but 498-08xx is 木曽岬町, 三重県
+        TCodePrefectureRow{4980069, {23}}, TCodePrefectureRow{4980801, {24}},
+        TCodePrefectureRow{4980824, {24}}, TCodePrefectureRow{4980809, {}},
+        TCodePrefectureRow{4980825, {}},
+        // the codes that stand for a town on each side of a prefecture's border
+        TCodePrefectureRow{4980000, {23, 24}}, TCodePrefectureRow{6180000, {26, 27}},
+        TCodePrefectureRow{8710000, {40, 44}},
+        // the first and last codes, and codes outside the data
+        TCodePrefectureRow{10000, {1}}, TCodePrefectureRow{0, {}}, TCodePrefectureRow{9999999, {}},
+        TCodePrefectureRow{10000000, {}}, TCodePrefectureRow{0xFFFFFFFF, {}}));
+
+} // namespace
+} // namespace portena
