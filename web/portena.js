@@ -553,8 +553,30 @@ var PortenaPage = (function () {
         $("table-status").textContent = "料金表をコピーしました";
     }
 
+    // The window's hints as text under the calculator: the hint of the control that has the
+    // focus, or that a finger or the mouse has just touched, so that keyboards and phones see
+    // them too.
+    function ShowHint(event) {
+        const control = event.target.closest && event.target.closest("[aria-describedby], label, .result");
+        if (!control) {
+            return;
+        }
+        const described = control.matches("[aria-describedby]") ? control
+            : control.querySelector("[aria-describedby]") ||
+              (control.htmlFor ? $(control.htmlFor) : null);
+        const id = described ? described.getAttribute("aria-describedby") : null;
+        if (id === null || !id.startsWith("hint-")) {
+            return;
+        }
+        for (const hint of $("hints").children) {
+            hint.hidden = hint.id !== id;
+        }
+    }
+
     function Connect() {
         const form = $("calculator");
+        form.addEventListener("focusin", ShowHint);
+        form.addEventListener("pointerdown", ShowHint);
         form.addEventListener("submit", Guarded((event) => {
             event.preventDefault();
             Calculate();

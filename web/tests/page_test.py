@@ -639,6 +639,66 @@ class TPage(unittest.TestCase):
 
     # --- the page as a whole
 
+    def test_says_what_it_is(self):
+        self.assertIn("ポルテナ", DRIVER.title)
+        self.assertIn("郵便料金", DRIVER.title)
+        self.assertIn("2003年10月", DRIVER.title)
+        heading = DRIVER.find_element(By.TAG_NAME, "h1").text
+        self.assertIn("ポルテナ", heading)
+        self.assertIn("郵便料金", heading)
+        about = DRIVER.find_element(By.CSS_SELECTOR, "header p").text
+        self.assertIn("2003年（平成15年）10月", about)
+        self.assertIn("料金表", about)
+
+    def Hint(self):
+        shown = [h.text for h in DRIVER.find_elements(By.CSS_SELECTOR, "#hints .hint")
+                 if h.is_displayed()]
+        self.assertLessEqual(len(shown), 1)
+        return shown[0] if shown else ""
+
+    def test_hints_show_on_focus_and_touch(self):
+        # No hint hides in a hover-only title.
+        self.assertEqual(DRIVER.find_elements(By.CSS_SELECTOR, "main [title]"), [])
+        WebDriverWait(DRIVER, 5).until(lambda d: "差出す郵便局" in self.Hint())
+        cases = [("速達", "2kg迄=310円"), ("お届先", "「市内」とは同一市町村内"),
+                 ("配達日指定", "12月26日から翌年1月5日迄"), ("クリア", "｢発送元｣を除く")]
+        for name, hint in cases:
+            with self.subTest(focus=name):
+                DRIVER.execute_script("arguments[0].focus()", self.Control(name))
+                self.assertIn(hint, self.Hint())
+                # A screen reader hears the same hint as the control's description.
+                described = self.Control(name).get_attribute("aria-describedby")
+                self.assertIn(hint, DRIVER.find_element(By.ID, described).get_attribute("textContent"))
+        # A touch on a caption or on the result shows its hint as well.
+        for target, hint in [("label.at-collect", "手数料は２０円です"), (".price-caption", "送料に手数料等")]:
+            with self.subTest(touch=target):
+                element = DRIVER.find_element(By.CSS_SELECTOR, target)
+                DRIVER.execute_script(
+                    "arguments[0].dispatchEvent(new PointerEvent('pointerdown', "
+                    "{bubbles: true, pointerType: 'touch'}))", element)
+                self.assertIn(hint, self.Hint())
+        self.Click("代金引換")
+        DRIVER.execute_script("arguments[0].focus()", self.Control("品代"))
+        self.assertIn("50万円迄", self.Hint())
+
+    def test_file_names_carry_the_origin_and_the_services(self):
+        cases = [((), "", ["料金表_大阪.csv", "料金表_大阪_sjis.csv"]),
+                 (("保冷郵便", "代金引換"), " 5万円迄",
+                  ["料金表_大阪_保冷郵便_代金引換5万円迄.csv", "料金表_大阪_保冷郵便_代金引換5万円迄_sjis.csv"]),
+                 (("速達", "着払い"), "", ["料金表_大阪_速達_着払い.csv", "料金表_大阪_速達_着払い_sjis.csv"])]
+        for boxes, goods, names in cases:
+            with self.subTest(boxes=boxes):
+                self.setUp()
+                self.Pick("発送元", "大阪")
+                self.SetBoxes(boxes)
+                if goods:
+                    self.Pick("品代", goods)
+                for button, name in zip(["CSV (UTF-8)", "CSV (Shift_JIS)"], names):
+                    for old in os.listdir(DOWNLOADS):
+                        os.remove(os.path.join(DOWNLOADS, old))
+                    self.Control(button).click()
+                    self.assertEqual(os.path.basename(self.Downloaded()), name)
+
     def test_nothing_is_loaded_from_outside_the_file(self):
         self.Pick("発送元", "東京")
         urls = DRIVER.execute_script(
