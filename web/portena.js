@@ -271,6 +271,8 @@ var PortenaPage = (function () {
 
     // --- the zone map
 
+    let mapOrigin = "";
+
     function ShowMap() {
         const map = $("map");
         const origin = $("origin").value;
@@ -280,6 +282,7 @@ var PortenaPage = (function () {
         const focusedName = focused ? focused.dataset.prefecture : null;
         if (origin === "") {
             map.replaceChildren();
+            mapOrigin = "";
             return;
         }
         // 代金引換 without a goods value has no totals: the map shows the zones alone.
@@ -308,6 +311,14 @@ var PortenaPage = (function () {
         if (focusedName !== null && tileOf(focusedName)) {
             tileOf(focusedName).focus();
         }
+        // Where the map is wider than its frame (a phone), it opens on the origin's region;
+        // it stays where the user scrolled it while the origin stays.
+        if (origin !== mapOrigin && map.scrollWidth > map.clientWidth) {
+            const tile = tileOf(origin).getBoundingClientRect();
+            const frame = map.getBoundingClientRect();
+            map.scrollLeft += tile.left + tile.width / 2 - (frame.left + frame.width / 2);
+        }
+        mapOrigin = origin;
     }
 
     // The chosen destination's tile gets a thick dashed ring, which shows on every fill and in

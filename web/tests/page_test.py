@@ -32,6 +32,7 @@ DRIVER = None
 DOWNLOADS = None
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+AXE = None  # the source of axe-core, which the accessibility test loads into the page
 
 PREFECTURES = [
     "北海道", "青森", "岩手", "秋田", "山形", "宮城", "福島", "茨城", "栃木", "群馬",
@@ -639,6 +640,115 @@ class TPage(unittest.TestCase):
 
     # --- the page as a whole
 
+    def SeriousViolations(self):
+        """axe-core's serious and critical findings on the page as it stands."""
+        if not DRIVER.execute_script("return typeof axe !== 'undefined'"):
+            DRIVER.execute_script(AXE)
+        found = DRIVER.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document, {resultTypes: ['violations']}).then("
+            "  r => done(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
+            "    .map(v => v.id + ': ' + v.nodes.slice(0, 3).map(n => n.target.join(' ')).join(', '))),"
+            "  e => done(['axe failed: ' + e]))")
+        return found
+
+    def test_no_serious_accessibility_violation_at_desktop_and_phone_widths(self):
+        for width, height in [(1200, 1000), (360, 800)]:
+            with self.subTest(width=width):
+                self.setUp()
+                DRIVER.set_window_size(width, height)
+                self.assertEqual(self.SeriousViolations(), [])
+                self.FillRequest("東京", "大阪", " 2kg迄", ("代金引換",), " 5万円迄")
+                self.Control("計算").click()
+                self.assertEqual(self.SeriousViolations(), [])
+
+    def test_prints_the_table_on_a4_portrait_with_its_heading(self):
+        self.Pick("発送元", "北海道")
+        self.SetBoxes(("速達", "着払い"))
+        # A4 portrait less 12 mm margins is 186 mm wide: 703 CSS pixels.
+        DRIVER.set_window_size(703 + 16, 1000)
+        DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            width = DRIVER.execute_script("return document.documentElement.clientWidth")
+            right = DRIVER.execute_script(
+                "return document.getElementById('rate-table').getBoundingClientRect().right")
+            self.assertLessEqual(right, width)
+            last = DRIVER.execute_script(
+                "const c = document.querySelector('#rate-table thead th:last-child');"
+                "return [c.textContent, c.getBoundingClientRect().right]")
+            self.assertEqual(last[0], "30kg迄")
+            self.assertLessEqual(last[1], width)
+            heading = DRIVER.find_element(By.ID, "table-title")
+            self.assertTrue(heading.is_displayed())
+            for word in ["北海道", "速達", "着払い", "2003年10月"]:
+                self.assertIn(word, heading.text)
+            # Zones are marked by a black number, whether or not backgrounds print.
+            colours = DRIVER.execute_script(
+                "return [...document.querySelectorAll('td.zone')].filter(c => c.textContent)"
+                ".map(c => getComputedStyle(c).color)")
+            self.assertEqual(set(colours), {"rgb(0, 0, 0)"})
+            self.assertFalse(self.Control("計算").is_displayed())
+        finally:
+            DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_on_a_phone_the_name_column_stays_and_the_map_opens_on_the_origin(self):
+        DRIVER.set_window_size(360, 800)
+        for origin in ["北海道", "沖縄", "東京"]:
+            with self.subTest(origin=origin):
+                self.Pick("発送元", origin)
+                inside = DRIVER.execute_script(
+                    "const map = document.getElementById('map').getBoundingClientRect();"
+                    "const tile = document.querySelector('#map .tile[data-prefecture=\"' + arguments[0] + '\"]')"
+                    "  .getBoundingClientRect();"
+                    "return tile.left >= map.left && tile.right <= map.right", origin)
+                self.assertTrue(inside)
+        moved = DRIVER.execute_script(
+            "const box = document.querySelector('.table-scroll'); box.scrollLeft = box.scrollWidth;"
+            "const name = document.querySelector('#rate-table tbody th').getBoundingClientRect();"
+            "return [name.left - box.getBoundingClientRect().left, box.scrollLeft]")
+        self.assertGreater(moved[1], 0)
+        self.assertLess(abs(moved[0]), 2)
+
+    RING_OVERLAPS = """
+        const control = document.activeElement;
+        const found = [];
+        const style = getComputedStyle(control);
+        const width = parseFloat(style.outlineWidth) || 0;
+        if (style.outlineStyle === 'none' || width === 0) {
+            return [control.id + ': no ring'];
+        }
+        const grow = width + (parseFloat(style.outlineOffset) || 0);
+        const r = control.getBoundingClientRect();
+        for (const caption of document.querySelectorAll('#calculator label, #calculator legend')) {
+            for (const node of caption.childNodes) {
+                if (node.nodeType !== Node.TEXT_NODE || node.textContent.trim() === '') {
+                    continue;
+                }
+                const range = document.createRange();
+                range.selectNodeContents(node);
+                const t = range.getBoundingClientRect();
+                if (r.left - grow < t.right && t.left < r.right + grow &&
+                    r.top - grow < t.bottom && t.top < r.bottom + grow) {
+                    found.push(control.id + ' covers ' + caption.textContent.trim());
+                }
+            }
+        }
+        return found;"""
+
+    def test_focus_rings_show_without_covering_a_caption(self):
+        # As the page opens, then on every control that Tab reaches, 品代 included.
+        WebDriverWait(DRIVER, 5).until(
+            lambda d: d.execute_script("return document.activeElement.id") == "origin")
+        found = DRIVER.execute_script(self.RING_OVERLAPS)
+        for _ in range(10):
+            active = DRIVER.switch_to.active_element
+            if active.get_attribute("id") == "cod":
+                active.send_keys(Keys.SPACE)
+            active.send_keys(Keys.TAB)
+            found += DRIVER.execute_script(self.RING_OVERLAPS)
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("id"), "clear")
+        self.assertEqual(found, [])
+
     def test_says_what_it_is(self):
         self.assertIn("ポルテナ", DRIVER.title)
         self.assertIn("郵便料金", DRIVER.title)
@@ -732,12 +842,13 @@ class TPage(unittest.TestCase):
 
 
 def main():
-    global PAGE, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER
+    global PAGE, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER, AXE
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--quote", required=True)
     parser.add_argument("--chromium", default=CHROMIUM)
     parser.add_argument("--chromedriver", default=CHROMEDRIVER)
+    parser.add_argument("--axe", required=True, help="axe.min.js of axe-core")
     args, rest = parser.parse_known_args()
     # The page alone in a folder of its own, as it travels by mail or on a stick: nothing that
     # the build left beside it can be what makes it work.
@@ -746,6 +857,8 @@ def main():
     shutil.copyfile(args.page, PAGE)
     QUOTE = os.path.abspath(args.quote)
     CHROMIUM, CHROMEDRIVER = args.chromium, args.chromedriver
+    with open(args.axe, encoding="utf-8") as file:
+        AXE = file.read()
     DOWNLOADS = tempfile.mkdtemp(prefix="portena-web-downloads-")
     DRIVER, profile = StartBrowser()
     try:
