@@ -147,6 +147,87 @@ var PortenaPage = (function () {
         $("price").textContent = price;
         ShowZone(warning === "" ? zoneText : "", zone);
         $("warning").textContent = warning;
+        KeepInUrl();
+    }
+
+    // --- the quote in the URL, and the last origin in the browser's storage
+
+    // "#from=東京&to=大阪&weight=2kg迄&services=速達,代金引換&value=5万円迄": the quote shown,
+    // so that a link or a bookmark brings it back. The items are written without the padding
+    // of the lists.
+    function KeepInUrl() {
+        const values = new URLSearchParams();
+        const add = (key, value) => {
+            if (value.trim() !== "") {
+                values.set(key, value.trim());
+            }
+        };
+        add("from", $("origin").value);
+        add("to", $("destination").value);
+        add("weight", $("weight").value);
+        add("services", Boxes().filter((box) => box.checked).map(CaptionOf).join(","));
+        add("value", $("goods").value);
+        const hash = values.toString() === "" ? "" : "#" + values.toString();
+        if (hash !== location.hash) {
+            history.replaceState(null, "", location.pathname + location.search + hash);
+        }
+    }
+
+    function CaptionOf(box) {
+        return box.parentElement.textContent.trim();
+    }
+
+    // The list's item whose text, without its padding, is `value`; "" for none.
+    function ItemNamed(select, value) {
+        const option = [...select.options].find((o) => o.value !== "" && o.value.trim() === value);
+        return option ? option.value : "";
+    }
+
+    // The quote of the URL, its boxes ticked in the URL's order through the rules as clicks
+    // would tick them, and priced when it names a route or a weight. True when the URL held a quote.
+    function RestoreFromUrl() {
+        const values = new URLSearchParams(location.hash.slice(1));
+        if (![...values.keys()].some((key) => ["from", "to", "weight", "services", "value"].includes(key))) {
+            return false;
+        }
+        $("origin").value = ItemNamed($("origin"), values.get("from") || "");
+        $("destination").value = ItemNamed($("destination"), values.get("to") || "");
+        $("weight").value = ItemNamed($("weight"), values.get("weight") || "");
+        // In the URL's order, as a user would have clicked them.
+        for (const caption of (values.get("services") || "").split(",")) {
+            const box = Boxes().find((b) => CaptionOf(b) === caption);
+            if (box && !box.checked) {
+                box.checked = true;
+                ShowOptions(engine.optionsAfterClick(OptionBits(), Number(box.dataset.bit)));
+            }
+        }
+        if ($("cod").checked) {
+            $("goods").value = ItemNamed($("goods"), values.get("value") || "");
+        }
+        ShowReferences();
+        if ($("destination").value !== "" || $("weight").value !== "") {
+            Calculate();
+        }
+        return true;
+    }
+
+    const OriginKey = "portena.origin";
+
+    function RememberOrigin() {
+        try {
+            localStorage.setItem(OriginKey, $("origin").value);
+        } catch (error) {
+            // A browser that keeps no storage for this page (some do for file://): nothing is
+            // remembered, and nothing else changes.
+        }
+    }
+
+    function RememberedOrigin() {
+        try {
+            return localStorage.getItem(OriginKey) || "";
+        } catch (error) {
+            return "";
+        }
     }
 
     function ShowZone(text, zone) {
@@ -180,6 +261,7 @@ var PortenaPage = (function () {
         $("search").value = "";
         $("search-answer").textContent = "";
         ShowReferences();
+        KeepInUrl();
     }
 
     // A destination picked on the map or in the search box is priced at once; the lists' own
@@ -198,8 +280,7 @@ var PortenaPage = (function () {
         for (const box of Boxes()) {
             if (box.checked) {
                 names.push(box.id === "cod" && $("goods").value !== ""
-                               ? box.parentElement.textContent.trim() + "(" + $("goods").value.trim() + ")"
-                               : box.parentElement.textContent.trim());
+                               ? CaptionOf(box) + "(" + $("goods").value.trim() + ")" : CaptionOf(box));
             }
         }
         return names;
@@ -607,7 +688,10 @@ var PortenaPage = (function () {
             box.addEventListener("keydown", Guarded((event) => BoxKeyDown(box, event)));
         }
         $("clear").addEventListener("click", Guarded(Clear));
-        $("origin").addEventListener("change", Guarded(ShowReferences));
+        $("origin").addEventListener("change", Guarded(() => {
+            RememberOrigin();
+            ShowReferences();
+        }));
         $("destination").addEventListener("change", Guarded(ShowMap));
         $("weight").addEventListener("change", Guarded(ShowMap));
         $("goods").addEventListener("change", Guarded(ShowReferences));
@@ -638,7 +722,10 @@ var PortenaPage = (function () {
             FillList($(id), list);
         }
         Connect();
-        ShowReferences();
+        if (!RestoreFromUrl()) {
+            $("origin").value = ItemNamed($("origin"), RememberedOrigin());
+            ShowReferences();
+        }
         // 発送元 has the focus as the page opens (autofocus), as the window's first list has:
         // the browser gives it with the page's first layout, not in a layout of its own here.
         document.documentElement.dataset.ready = "true";

@@ -18,6 +18,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -100,7 +101,15 @@ class TPage(unittest.TestCase):
     def setUp(self):
         self.controls = {}
         DRIVER.set_window_size(1200, 1000)
-        DRIVER.get("file://" + PAGE)
+        # The page remembers the last origin: each test starts from a browser that has none.
+        DRIVER.execute_script("try { localStorage.clear() } catch (e) {}")
+        self.Open()
+
+    def Open(self, fragment=""):
+        # From a blank page, so that a URL that differs only in its fragment loads afresh.
+        DRIVER.get("about:blank")
+        DRIVER.get("file://" + PAGE + fragment)
+        self.controls = {}
         WebDriverWait(DRIVER, 10).until(
             lambda d: d.execute_script("return document.documentElement.dataset.ready"))
 
@@ -748,6 +757,39 @@ class TPage(unittest.TestCase):
             found += DRIVER.execute_script(self.RING_OVERLAPS)
         self.assertEqual(DRIVER.switch_to.active_element.get_attribute("id"), "clear")
         self.assertEqual(found, [])
+
+    def test_the_url_holds_the_quote_and_brings_it_back(self):
+        self.FillRequest("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄")
+        self.Control("計算").click()
+        fragment = DRIVER.execute_script("return location.hash")
+        self.assertEqual(urllib.parse.parse_qs(fragment[1:]), {
+            "from": ["東京"], "to": ["大阪"], "weight": ["2kg迄"], "services": ["速達,代金引換"],
+            "value": ["5万円迄"]})
+        DRIVER.execute_script("try { localStorage.clear() } catch (e) {}")
+        self.Open(fragment)
+        self.assertEqual((self.Picked("発送元"), self.Picked("お届先"), self.Picked("重さ"),
+                          self.Picked("品代")), ("東京", "大阪", " 2kg迄", " 5万円迄"))
+        self.assertEqual(self.Checked(), {"速達", "代金引換"})
+        self.assertEqual(self.Result(), ("1470", "第2地帯"))
+        self.assertEqual(self.TableRows(),
+                         self.ExpectedTable("東京", "--express", "--cod", "5万円迄"))
+        # A link written by hand keeps to the boxes' rules and prices what it names.
+        self.Open("#" + urllib.parse.urlencode(
+            {"from": "北海道", "to": "沖縄", "weight": "30kg迄", "services": "配達日指定,速達"}))
+        self.assertEqual(self.Checked(), {"速達"})
+        price, zone = Quote("--express", "北海道", "沖縄", "30kg迄").decode().rstrip().split("\t")
+        self.assertEqual(self.Result(), (price, zone))
+        # クリア leaves the origin alone in the URL.
+        self.Control("クリア").click()
+        self.assertEqual(DRIVER.execute_script("return location.hash"),
+                         "#" + urllib.parse.urlencode({"from": "北海道"}))
+
+    def test_remembers_the_last_origin(self):
+        self.Pick("発送元", "沖縄")
+        self.Open()
+        self.assertEqual(self.Picked("発送元"), "沖縄")
+        self.assertEqual(len(self.TableRows()), 49)
+        self.assertEqual(self.Picked("お届先"), "")
 
     def test_says_what_it_is(self):
         self.assertIn("ポルテナ", DRIVER.title)
