@@ -352,6 +352,15 @@ var PortenaPage = (function () {
 
     // --- the zone map
 
+    // The one text that the page parses as markup is the engine's own map, whose texts are
+    // catalogue names and numbers; under Trusted Types it passes through this policy alone.
+    const mapPolicy = window.trustedTypes
+        ? trustedTypes.createPolicy("portena-map", { createHTML: (svg) => svg }) : null;
+
+    function MapMarkup(svg) {
+        return mapPolicy ? mapPolicy.createHTML(svg) : svg;
+    }
+
     let mapOrigin = "";
 
     function ShowMap() {
@@ -369,7 +378,7 @@ var PortenaPage = (function () {
         // 代金引換 without a goods value has no totals: the map shows the zones alone.
         const weight = GoodsValueMissing() ? "" : $("weight").value;
         const svg = engine.map(origin, weight, $("goods").value, OptionBits());
-        map.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, "");
+        map.innerHTML = MapMarkup(svg.replace(/^<\?xml[^>]*>\s*/, ""));
         // A picture on its own, the map is one image; here its tiles are buttons, which a screen
         // reader only reaches inside a group.
         map.querySelector("svg").setAttribute("role", "group");
@@ -729,6 +738,30 @@ var PortenaPage = (function () {
         // 発送元 has the focus as the page opens (autofocus), as the window's first list has:
         // the browser gives it with the page's first layout, not in a layout of its own here.
         document.documentElement.dataset.ready = "true";
+        // Served over HTTP(S), the page names its manifest (which lies beside it there) and
+        // keeps itself for offline use; the single file from file:// asks for neither.
+        if (location.protocol.startsWith("http")) {
+            const manifest = document.createElement("link");
+            manifest.rel = "manifest";
+            manifest.href = "portena.webmanifest";
+            document.head.append(manifest);
+            if ("serviceWorker" in navigator) {
+                // Under Trusted Types a worker's script is named through a policy, which
+                // names this one alone.
+                const worker = "portena-sw.js";
+                const url = window.trustedTypes
+                    ? trustedTypes.createPolicy("portena-worker", {
+                        createScriptURL: (name) => {
+                            if (name !== worker) {
+                                throw new TypeError("not the page's worker: " + name);
+                            }
+                            return name;
+                        },
+                    }).createScriptURL(worker)
+                    : worker;
+                navigator.serviceWorker.register(url).catch(() => {});
+            }
+        }
     }
 
     // The downloads' bytes of any table, for the page's tests.

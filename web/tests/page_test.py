@@ -7,6 +7,7 @@ inputs, so that the page and the tool can never drift apart.
 """
 
 import argparse
+import base64
 import itertools
 import json
 import os
@@ -19,6 +20,7 @@ import tempfile
 import time
 import unittest
 import urllib.parse
+import urllib.request
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -28,11 +30,13 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = None
+PAGE_DIR = None  # the build's folder of the page, with what lies beside it when served
 QUOTE = None
 DRIVER = None
 DOWNLOADS = None
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 AXE = None  # the source of axe-core, which the accessibility test loads into the page
 
 PREFECTURES = [
@@ -64,8 +68,9 @@ def StartBrowser():
     for flag in ["--headless", "--disable-gpu", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--user-data-dir=" + profile, "--window-size=1200,1000",
-                 # Every host name fails to resolve: the page must need none.
-                 "--host-resolver-rules=MAP * ~NOTFOUND"]:
+                 # Every host name fails to resolve: the page must need none. Only the test's
+                 # own server on the loopback address answers.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -791,6 +796,109 @@ class TPage(unittest.TestCase):
         self.assertEqual(len(self.TableRows()), 49)
         self.assertEqual(self.Picked("お届先"), "")
 
+    def test_a_dark_scheme_under_prefers_color_scheme_dark(self):
+        self.Pick("発送元", "東京")
+        colours = lambda: DRIVER.execute_script(
+            "const s = getComputedStyle(document.body); return [s.backgroundColor, s.color]")
+        light = colours()
+        DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            dark = colours()
+            self.assertNotEqual(dark, light)
+            luminance = lambda rgb: sum(int(v) for v in re.findall(r"\d+", rgb)[:3])
+            self.assertLess(luminance(dark[0]), 150)
+            self.assertGreater(luminance(dark[1]), 600)
+            # Readable there too: no serious finding, contrast included.
+            self.assertEqual(self.SeriousViolations(), [])
+        finally:
+            DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_carries_its_icon_and_names_its_manifest(self):
+        icon = DRIVER.find_element(By.CSS_SELECTOR, "link[rel=icon]").get_attribute("href")
+        self.assertTrue(icon.startswith("data:image/png;base64,"))
+        with open(os.path.join(SOURCE, "data/icons/hicolor/32x32/apps/portena.png"), "rb") as file:
+            self.assertEqual(base64.b64decode(icon.split(",", 1)[1]), file.read())
+        # From file:// the single file asks for nothing beside it.
+        self.assertEqual(DRIVER.find_elements(By.CSS_SELECTOR, "link[rel=manifest]"), [])
+
+    def test_served_over_http_it_installs_and_answers_offline(self):
+        served = tempfile.mkdtemp(prefix="portena-web-served-")
+        for name in ["portena.html", "portena.webmanifest", "portena-sw.js", "icons"]:
+            source = os.path.join(PAGE_DIR, name)
+            (shutil.copytree if os.path.isdir(source) else shutil.copyfile)(
+                source, os.path.join(served, name))
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                   "--directory", served, "0"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, text=True)
+        try:
+            port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+            url = f"http://127.0.0.1:{port}/portena.html"
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            DRIVER.get(url)
+            WebDriverWait(DRIVER, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            manifest = WebDriverWait(DRIVER, 10).until(
+                lambda d: (lambda m: m if m.get("data") else None)(
+                    d.execute_cdp_cmd("Page.getAppManifest", {})))
+            self.assertEqual(manifest.get("errors"), [])
+            self.assertIn('"short_name": "ポルテナ"', manifest["data"])
+            for icon in json.loads(manifest["data"])["icons"]:
+                with urllib.request.urlopen(urllib.parse.urljoin(url, icon["src"])) as answer:
+                    self.assertEqual(answer.status, 200)
+            # Nothing the browser asks for goes unanswered: no /favicon.ico.
+            DRIVER.execute_async_script(
+                "navigator.serviceWorker.ready.then(() => arguments[0]())")
+            self.assertNotIn('"GET /favicon.ico', "".join(self.ServerLog(server)))
+            # Offline, the kept page opens and answers.
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+            server.terminate()
+            server.wait()
+            DRIVER.get("about:blank")
+            DRIVER.get(url + "#from=東京&to=大阪&weight=2kg迄")
+            self.controls = {}
+            WebDriverWait(DRIVER, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            self.assertEqual(self.Result(), ("710", "第2地帯"))
+        finally:
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+            if server.poll() is None:
+                server.terminate()
+                server.wait()
+            shutil.rmtree(served, ignore_errors=True)
+
+    def ServerLog(self, server):
+        os.set_blocking(server.stdout.fileno(), False)
+        lines = []
+        while True:
+            line = server.stdout.readline()
+            if not line:
+                return lines
+            lines.append(line)
+
+    def test_runs_under_a_strict_policy_and_trusted_types(self):
+        policy = DRIVER.find_element(
+            By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]").get_attribute("content")
+        self.assertNotIn("unsafe-inline", policy)
+        self.assertNotIn("unsafe-eval'", policy.replace("wasm-unsafe-eval'", ""))
+        self.assertIn("require-trusted-types-for 'script'", policy)
+        # Every part of the page works without one breach of it: the map, the table, a pick,
+        # a search, a download.
+        DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.breaches = []; document.addEventListener('securitypolicyviolation',"
+            " e => window.breaches.push(e.violatedDirective + ' ' + e.blockedURI));"})
+        self.Open()
+        self.FillRequest("東京", "", " 2kg迄", ("速達",))
+        DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
+        self.assertEqual(self.Result(), ("1020", "第2地帯"))
+        DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]").send_keys("okinawa", Keys.ENTER)
+        self.Control("CSV (Shift_JIS)").click()
+        self.assertEqual(len(self.TableRows()), 49)
+        self.assertEqual(DRIVER.execute_script("return window.breaches"), [])
+
     def test_says_what_it_is(self):
         self.assertIn("ポルテナ", DRIVER.title)
         self.assertIn("郵便料金", DRIVER.title)
@@ -884,7 +992,7 @@ class TPage(unittest.TestCase):
 
 
 def main():
-    global PAGE, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER, AXE
+    global PAGE, PAGE_DIR, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER, AXE
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--quote", required=True)
@@ -896,6 +1004,7 @@ def main():
     # the build left beside it can be what makes it work.
     alone = tempfile.mkdtemp(prefix="portena-web-page-")
     PAGE = os.path.join(alone, "portena.html")
+    PAGE_DIR = os.path.dirname(os.path.abspath(args.page))
     shutil.copyfile(args.page, PAGE)
     QUOTE = os.path.abspath(args.quote)
     CHROMIUM, CHROMEDRIVER = args.chromium, args.chromedriver
