@@ -147,7 +147,7 @@ var PortenaPage = (function () {
         $("price").textContent = price;
         ShowZone(warning === "" ? zoneText : "", zone);
         $("warning").textContent = warning;
-        KeepInUrl();
+        KeepInUrlSoon();
     }
 
     // --- the quote in the URL, and the last origin in the browser's storage
@@ -170,6 +170,20 @@ var PortenaPage = (function () {
         const hash = values.toString() === "" ? "" : "#" + values.toString();
         if (hash !== location.hash) {
             history.replaceState(null, "", location.pathname + location.search + hash);
+        }
+    }
+
+    // The browser takes a few milliseconds to note a new URL: that is done once the answer is
+    // shown, not before.
+    let urlPending = false;
+
+    function KeepInUrlSoon() {
+        if (!urlPending) {
+            urlPending = true;
+            setTimeout(() => {
+                urlPending = false;
+                KeepInUrl();
+            }, 0);
         }
     }
 
@@ -261,7 +275,7 @@ var PortenaPage = (function () {
         $("search").value = "";
         $("search-answer").textContent = "";
         ShowReferences();
-        KeepInUrl();
+        KeepInUrlSoon();
     }
 
     // A destination picked on the map or in the search box is priced at once; the lists' own
@@ -732,8 +746,14 @@ var PortenaPage = (function () {
         }
         Connect();
         if (!RestoreFromUrl()) {
-            $("origin").value = ItemNamed($("origin"), RememberedOrigin());
-            ShowReferences();
+            // The browser's storage opens slowly the first time (a few milliseconds): the
+            // remembered origin follows once the page can answer, unless one was picked by then.
+            setTimeout(Guarded(() => {
+                if ($("origin").value === "") {
+                    $("origin").value = ItemNamed($("origin"), RememberedOrigin());
+                    ShowReferences();
+                }
+            }), 0);
         }
         // 発送元 has the focus as the page opens (autofocus), as the window's first list has:
         // the browser gives it with the page's first layout, not in a layout of its own here.

@@ -766,7 +766,7 @@ class TPage(unittest.TestCase):
     def test_the_url_holds_the_quote_and_brings_it_back(self):
         self.FillRequest("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄")
         self.Control("計算").click()
-        fragment = DRIVER.execute_script("return location.hash")
+        fragment = WebDriverWait(DRIVER, 5).until(lambda d: d.execute_script("return location.hash"))
         self.assertEqual(urllib.parse.parse_qs(fragment[1:]), {
             "from": ["東京"], "to": ["大阪"], "weight": ["2kg迄"], "services": ["速達,代金引換"],
             "value": ["5万円迄"]})
@@ -786,13 +786,13 @@ class TPage(unittest.TestCase):
         self.assertEqual(self.Result(), (price, zone))
         # クリア leaves the origin alone in the URL.
         self.Control("クリア").click()
-        self.assertEqual(DRIVER.execute_script("return location.hash"),
-                         "#" + urllib.parse.urlencode({"from": "北海道"}))
+        WebDriverWait(DRIVER, 5).until(lambda d: d.execute_script("return location.hash") ==
+                                       "#" + urllib.parse.urlencode({"from": "北海道"}))
 
     def test_remembers_the_last_origin(self):
         self.Pick("発送元", "沖縄")
         self.Open()
-        self.assertEqual(self.Picked("発送元"), "沖縄")
+        WebDriverWait(DRIVER, 5).until(lambda d: self.Picked("発送元") == "沖縄")
         self.assertEqual(len(self.TableRows()), 49)
         self.assertEqual(self.Picked("お届先"), "")
 
