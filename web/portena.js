@@ -405,9 +405,18 @@ var PortenaPage = (function () {
         for (const tile of map.querySelectorAll(".tile")) {
             tile.setAttribute("tabindex", tile === current ? "0" : "-1");
             tile.setAttribute("role", "button");
+            // The button's name is the engine's title of the tile ("大阪: 第2地帯, 710円"), which
+            // holds the words drawn on it in their order; the drawn words themselves are not
+            // read a second time.
             const title = tile.querySelector("title");
-            tile.setAttribute("aria-label", (title ? title.textContent : tile.dataset.prefecture) +
-                                                (tile === chosen ? "（お届先）" : "（お届先に選ぶ）"));
+            const name = title ? title.textContent : tile.dataset.prefecture;
+            if (title) {
+                title.remove();
+            }
+            for (const text of tile.querySelectorAll("text")) {
+                text.setAttribute("aria-hidden", "true");
+            }
+            tile.setAttribute("aria-label", name + (tile === chosen ? "（お届先）" : "（お届先に選ぶ）"));
         }
         if (chosen) {
             MarkChosen(chosen);

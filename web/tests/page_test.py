@@ -655,12 +655,14 @@ class TPage(unittest.TestCase):
     # --- the page as a whole
 
     def SeriousViolations(self):
-        """axe-core's serious and critical findings on the page as it stands."""
+        """axe-core's serious and critical findings on the page as it stands, its experimental
+        rules included (label-content-name-mismatch, which holds the map's buttons, is one)."""
         if not DRIVER.execute_script("return typeof axe !== 'undefined'"):
             DRIVER.execute_script(AXE)
         found = DRIVER.execute_async_script(
             "const done = arguments[0];"
-            "axe.run(document, {resultTypes: ['violations']}).then("
+            "axe.run(document, {resultTypes: ['violations'], runOnly: {type: 'tag', values:"
+            "  ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice', 'experimental']}}).then("
             "  r => done(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
             "    .map(v => v.id + ': ' + v.nodes.slice(0, 3).map(n => n.target.join(' ')).join(', '))),"
             "  e => done(['axe failed: ' + e]))")
