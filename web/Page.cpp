@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "names/Prefectures.h"
+#include "names/Quantities.h"
 #include "names/Suggest.h"
 #include "tables/RateTable.h"
 #include "tables/ZoneMap.h"
@@ -134,15 +135,35 @@ EMSCRIPTEN_KEEPALIVE const char* PortenaItems(int list) {
     return Answer(Joined(Lists[static_cast<std::size_t>(list)]));
 }
 
-// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, separated
-// by U+001F.
+// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, then the
+// charges it adds up (the base charge, 着払い, 代金引換, 速達, 保冷郵便, 配達日指定, in yen),
+// separated by U+001F.
 EMSCRIPTEN_KEEPALIVE const char* PortenaQuote(const char* origin, const char* destination,
                                               const char* weight, const char* goodsValue,
                                               int options) {
     const TQuoteResult result =
         CalculateQuote(RequestOf(origin, destination, weight, goodsValue, options));
-    return Answer(result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
-                  std::to_string(result.Zone) + FieldSeparator + result.WarningText);
+    std::string answer = result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
+                         std::to_string(result.Zone) + FieldSeparator + result.WarningText;
+    for (const TYen charge : {result.BaseCharge, result.CollectCharge, result.CodCharge,
+                              result.ExpressCharge, result.ChilledCharge, result.DateCharge}) {
+        answer += FieldSeparator + std::to_string(charge);
+    }
+    return Answer(std::move(answer));
+}
+
+// The weight class that a typed weight picks as portena-quote reads it (1.5, 1.5kg, 1500g,
+// 2キロ), as its item in the list; empty for a text that is no weight it takes.
+EMSCRIPTEN_KEEPALIVE const char* PortenaWeightItem(const char* text) {
+    const TParsedCode parsed = ParseWeight(text);
+    return Answer(std::string(parsed.Ok() ? ItemOf(WeightClassList, parsed.Code) : ""));
+}
+
+// The goods-value band that a typed value in yen picks as portena-quote reads it (35000,
+// 35,000, ¥35,000, 35000円), as its item in the list; empty for a text it does not take.
+EMSCRIPTEN_KEEPALIVE const char* PortenaGoodsValueItem(const char* text) {
+    const TParsedCode parsed = ParseGoodsValue(text);
+    return Answer(std::string(parsed.Ok() ? ItemOf(GoodsValueList, parsed.Code) : ""));
 }
 
 // The check boxes' bits once the rules have run after the user switched the box `changed`,

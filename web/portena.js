@@ -58,6 +58,8 @@ var PortenaPage = (function () {
             map: text("PortenaMap"),
             zoneColours: text("PortenaZoneColours"),
             findDestination: text("PortenaFindDestination"),
+            weightItem: text("PortenaWeightItem"),
+            goodsValueItem: text("PortenaGoodsValueItem"),
         };
     }
 
@@ -65,6 +67,7 @@ var PortenaPage = (function () {
     // answer, table or map left from before.
     function ShowFailure(error) {
         $("price").textContent = "";
+        $("breakdown").textContent = "";
         ShowZone("", "");
         $("warning").textContent = "計算できませんでした。ページを開き直してください。";
         $("rate-table").replaceChildren();
@@ -140,13 +143,17 @@ var PortenaPage = (function () {
         $("price").textContent = "";
         ShowZone("", "");
         $("warning").textContent = "";
-        const [price, zoneText, zone, warning] = engine
+        $("breakdown").textContent = "";
+        const [price, zoneText, zone, warning, ...charges] = engine
             .quote($("origin").value, $("destination").value, $("weight").value, $("goods").value,
                    OptionBits())
             .split(FieldSeparator);
         $("price").textContent = price;
         ShowZone(warning === "" ? zoneText : "", zone);
         $("warning").textContent = warning;
+        if (price !== "") {
+            ShowBreakdown(charges.map(Number));
+        }
         KeepInUrlSoon();
     }
 
@@ -244,6 +251,16 @@ var PortenaPage = (function () {
         }
     }
 
+    // "内訳: 基本料金 710円 + 速達 310円": the charges the total adds up, as the engine gives
+    // them (the base charge, 着払い, 代金引換, 速達, 保冷郵便, 配達日指定), the services by their
+    // boxes' captions.
+    function ShowBreakdown(charges) {
+        const names = ["基本料金", ...["collect", "cod", "express", "chilled", "date"].map((id) => CaptionOf($(id)))];
+        const parts = charges.map((yen, i) => (i === 0 || yen !== 0 ? names[i] + " " + yen + "円" : ""))
+            .filter((part) => part !== "");
+        $("breakdown").textContent = "内訳: " + parts.join(" + ");
+    }
+
     function ShowZone(text, zone) {
         const label = $("zone");
         label.textContent = text;
@@ -272,6 +289,7 @@ var PortenaPage = (function () {
         $("price").textContent = "";
         ShowZone("", "");
         $("warning").textContent = "";
+        $("breakdown").textContent = "";
         $("search").value = "";
         $("search-answer").textContent = "";
         ShowReferences();
@@ -540,6 +558,49 @@ var PortenaPage = (function () {
         answer.append(pick);
     }
 
+    // A weight in kg or grams, or a goods value in yen, typed as portena-quote takes it: it
+    // picks its class or band in the list (a value ticks 代金引換 first, through its rule, as a
+    // click would) and prices at once.
+    function TypedWeight() {
+        const text = $("typed-weight").value.trim();
+        const answer = $("typed-weight-answer");
+        if (text === "") {
+            answer.textContent = "";
+            return;
+        }
+        const item = text.length > LongestSearch ? "" : engine.weightItem(text);
+        if (item === "") {
+            answer.textContent = "重さとして読めません（30kg迄、1.5 や 1500g のように）";
+            return;
+        }
+        answer.textContent = "重さ: " + item.trim();
+        $("weight").value = item;
+        ShowMap();
+        Calculate();
+    }
+
+    function TypedGoodsValue() {
+        const text = $("typed-goods").value.trim();
+        const answer = $("typed-goods-answer");
+        if (text === "") {
+            answer.textContent = "";
+            return;
+        }
+        const item = text.length > LongestSearch ? "" : engine.goodsValueItem(text);
+        if (item === "") {
+            answer.textContent = "品代として読めません（50万円迄、35000 のように）";
+            return;
+        }
+        if (!$("cod").checked) {
+            $("cod").checked = true;
+            ShowOptions(engine.optionsAfterClick(OptionBits(), Number($("cod").dataset.bit)));
+        }
+        answer.textContent = "品代: " + item.trim();
+        $("goods").value = item;
+        ShowReferences();
+        Calculate();
+    }
+
     // --- copying and downloading the table
 
     // Shift_JIS as Windows writes it (CP932), from the browser's own decoder read backwards:
@@ -735,6 +796,15 @@ var PortenaPage = (function () {
                 offer.click();
             }
         });
+        for (const [id, handler] of [["typed-weight", TypedWeight], ["typed-goods", TypedGoodsValue]]) {
+            $(id).addEventListener("change", Guarded(handler));
+            $(id).addEventListener("keydown", (event) => {
+                if (event.key === "Enter") {
+                    event.preventDefault();
+                    Guarded(handler)();
+                }
+            });
+        }
         const map = $("map");
         map.addEventListener("click", Guarded(MapTileChosen));
         map.addEventListener("keydown", Guarded(MapKey));

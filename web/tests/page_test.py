@@ -345,6 +345,57 @@ class TPage(unittest.TestCase):
         price, zone = Quote("--chilled", "東京", "大阪", "8kg迄").decode().rstrip().split("\t")
         self.assertEqual(self.Result(), (price, zone))
 
+    def test_the_total_is_broken_down_as_portena_quote_breaks_it_down(self):
+        cases = [("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄"),
+                 ("北海道", "沖縄", "30kg迄", ("速達", "保冷郵便", "着払い"), ""),
+                 ("福島", "市内", " 6kg迄", ("配達日指定",), ""),
+                 ("京都", "京都", "10kg迄", (), "")]
+        names = [("BaseCharge", "基本料金"), ("CollectCharge", "着払い"), ("CodCharge", "代金引換"),
+                 ("ExpressCharge", "速達"), ("ChilledCharge", "保冷郵便"), ("DateCharge", "配達日指定")]
+        for origin, destination, weight, boxes, goods in cases:
+            with self.subTest(origin=origin, destination=destination, boxes=boxes):
+                self.Control("クリア").click()
+                self.FillRequest(origin, destination, weight, boxes, goods)
+                self.Control("計算").click()
+                quote = json.loads(Quote("--json", *QuoteOptions(boxes, goods), origin,
+                                         destination, weight.strip()))
+                expected = "内訳: " + " + ".join(
+                    f"{name} {quote[key]}円" for key, name in names
+                    if key == "BaseCharge" or quote[key] != 0)
+                self.assertEqual(DRIVER.find_element(By.ID, "breakdown").text, expected)
+        # No breakdown without a total.
+        self.Control("クリア").click()
+        self.Control("計算").click()
+        self.assertEqual(DRIVER.find_element(By.ID, "breakdown").text, "")
+
+    def test_a_typed_weight_or_goods_value_is_read_as_portena_quote_reads_it(self):
+        self.FillRequest("東京", "大阪", "")
+        weight = DRIVER.find_element(By.ID, "typed-weight")
+        cases = ["1.5", "1500g", "2キロ", "２ｋｇ", "30", "25.5kg", "31", "xyz"]
+        for text in cases:
+            with self.subTest(weight=text):
+                weight.clear()
+                weight.send_keys(text, Keys.ENTER)
+                done = subprocess.run([QUOTE, "東京", "大阪", text], capture_output=True)
+                if done.returncode == 0:
+                    self.assertEqual(self.Result(), tuple(done.stdout.decode().rstrip().split("\t")))
+                else:
+                    self.assertIn("読めません", DRIVER.find_element(By.ID, "typed-weight-answer").text)
+        weight.clear()
+        weight.send_keys("1500g", Keys.ENTER)
+        goods = DRIVER.find_element(By.ID, "typed-goods")
+        for text in ["35000", "35,000円", "¥35,000", "500000", "500001"]:
+            with self.subTest(goods=text):
+                goods.clear()
+                goods.send_keys(text, Keys.ENTER)
+                done = subprocess.run([QUOTE, "--cod", text, "東京", "大阪", "1500g"],
+                                      capture_output=True)
+                if done.returncode == 0:
+                    self.assertIn("代金引換", self.Checked())
+                    self.assertEqual(self.Result(), tuple(done.stdout.decode().rstrip().split("\t")))
+                else:
+                    self.assertIn("読めません", DRIVER.find_element(By.ID, "typed-goods-answer").text)
+
     # --- the rate table
 
     def ExpectedTable(self, origin, *args):
