@@ -88,9 +88,9 @@ var PortenaPage = (function () {
     }
 
     function FillList(select, list) {
+        // The empty first item is the one shown: nothing is picked yet.
         const items = engine.items(list).split("\n");
         select.append(new Option("", ""), ...items.map((item) => new Option(item, item)));
-        select.value = "";
     }
 
     function Boxes() {
