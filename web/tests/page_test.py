@@ -940,17 +940,33 @@ class TPage(unittest.TestCase):
         self.assertIn("require-trusted-types-for 'script'", policy)
         # Every part of the page works without one breach of it: the map, the table, a pick,
         # a search, a download.
-        DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+        script = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
             "window.breaches = []; document.addEventListener('securitypolicyviolation',"
             " e => window.breaches.push(e.violatedDirective + ' ' + e.blockedURI));"})
-        self.Open()
-        self.FillRequest("東京", "", " 2kg迄", ("速達",))
-        DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
-        self.assertEqual(self.Result(), ("1020", "第2地帯"))
-        DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]").send_keys("okinawa", Keys.ENTER)
-        self.Control("CSV (Shift_JIS)").click()
-        self.assertEqual(len(self.TableRows()), 49)
-        self.assertEqual(DRIVER.execute_script("return window.breaches"), [])
+        try:
+            self.Open()
+            self.FillRequest("東京", "", " 2kg迄", ("速達",))
+            DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
+            self.assertEqual(self.Result(), ("1020", "第2地帯"))
+            DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]").send_keys("okinawa", Keys.ENTER)
+            self.Control("CSV (Shift_JIS)").click()
+            self.assertEqual(len(self.TableRows()), 49)
+            self.assertEqual(DRIVER.execute_script("return window.breaches"), [])
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": script["identifier"]})
+
+    def test_starts_in_a_browser_without_a_base64_decoder_of_its_own(self):
+        # Older browsers have no Uint8Array.fromBase64: the page decodes its WebAssembly itself.
+        script = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "delete Uint8Array.fromBase64;"})
+        try:
+            self.Open("#from=東京&to=大阪&weight=2kg迄")
+            self.assertFalse(DRIVER.execute_script("return 'fromBase64' in Uint8Array"))
+            self.assertEqual(self.Result(), ("710", "第2地帯"))
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": script["identifier"]})
 
     def test_says_what_it_is(self):
         self.assertIn("ポルテナ", DRIVER.title)
