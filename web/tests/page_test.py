@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The web page in a real browser: headless Chromium driven through WebDriver, the page opened
-from file:// with the network refused. Its answers are held against portena-quote run on the same
-inputs, so that the page and the tool can never drift apart.
+from file:// with the network refused (and once over HTTP from the loopback address). Its answers
+are held against portena-quote run on the same inputs, so that the page and the tool can never
+drift apart; axe-core checks it for accessibility.
 
-    page_test.py --page build-web/portena.html --quote build/cli/portena-quote [TPage.test_...]
+    page_test.py --page build-web/portena.html --quote build/cli/portena-quote \
+        --axe build/web/tests/npm/node_modules/axe-core/axe.min.js [TPage.test_...]
 """
 
 import argparse
