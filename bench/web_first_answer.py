@@ -1,8 +1,15 @@
 #!/usr/bin/python3
 """How heavy the web page is and how soon it answers: the file's size (and gzipped, as a mail or
 a web server would carry it), then, over fresh loads in headless Chromium from file://, the time
-from the start of the navigation until the engine is ready and until the first quote is shown.
-A blank page loaded the same way gives the browser's own share. Medians.
+from the start of the navigation until the first quote is shown. A blank page loaded the same
+way gives the browser's own share: the time until its one script has run.
+
+Both times are read on the page's own clock (performance.now(), which starts with the
+navigation): a script that the browser runs before the page's own (through the DevTools
+protocol, not WebDriver) picks 東京 → 大阪, 2kg as soon as the page says it is ready, presses 計算
+and notes the time once 710 is shown. WebDriver only reads the note afterwards, so none of its
+round trips is inside a figure. The loads alternate between the blank page and the page, so that
+the machine's changing load falls on both alike. Medians.
 
     bench/web_first_answer.py build-web/portena.html [LOADS]
 """
@@ -12,6 +19,7 @@ import os
 import statistics
 import sys
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -35,44 +43,60 @@ driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opti
 
 blank = os.path.join(tempfile.mkdtemp(prefix="portena-bench-"), "blank.html")
 with open(blank, "w") as file:
-    file.write("<!doctype html><title>blank</title><script>document.documentElement.dataset.ready = 'true'</script>")
+    file.write("<!doctype html><title>blank</title>"
+               "<script>document.documentElement.dataset.ready = 'true'</script>")
 
-# The first answer: 東京 to 大阪, 2kg, as a user picks it, timed in the page's own clock.
+# Runs in every document before its own scripts. The moment the page marks itself ready, the
+# first answer is asked for as a user picks it; the blank page's answer is its being ready.
 FIRST_ANSWER = """
-const done = arguments[0];
-const ready = () => document.documentElement.dataset.ready === 'true';
-const answer = () => {
-    const readyAt = performance.now();
-    if (!document.getElementById('origin')) { done([readyAt, readyAt]); return; }
-    for (const [id, value] of [['origin', '東京'], ['destination', '大阪'], ['weight', ' 2kg迄']]) {
-        document.getElementById(id).value = value;
-    }
-    document.getElementById('calculate').click();
-    const price = document.getElementById('price').textContent;
-    done([readyAt, price === '710' ? performance.now() : -1]);
-};
-const wait = () => ready() ? answer() : setTimeout(wait, 1);
-wait();
+(() => {
+    const answer = () => {
+        const at = (value) => { window.portenaFirstAnswer = value; };
+        if (!document.getElementById('origin')) { at(performance.now()); return; }
+        for (const [id, value] of [['origin', '東京'], ['destination', '大阪'], ['weight', ' 2kg迄']]) {
+            document.getElementById(id).value = value;
+        }
+        document.getElementById('calculate').click();
+        at(document.getElementById('price').textContent === '710' ? performance.now() : -1);
+    };
+    const watch = new MutationObserver(() => {
+        if (document.documentElement && document.documentElement.dataset.ready === 'true') {
+            watch.disconnect();
+            answer();
+        }
+    });
+    watch.observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+})();
 """
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_ANSWER})
 
 
-def Measure(path):
-    ready, answered = [], []
-    for _ in range(loads):
-        driver.get("file://" + path)
-        at_ready, at_answer = driver.execute_async_script(FIRST_ANSWER)
-        if at_answer < 0:
-            sys.exit("the page gave a wrong first answer")
-        ready.append(at_ready)
-        answered.append(at_answer)
-    return statistics.median(ready), statistics.median(answered)
+def FirstAnswer(path):
+    driver.get("file://" + path)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        at = driver.execute_script("return window.portenaFirstAnswer")
+        if at is not None:
+            if at < 0:
+                sys.exit("the page gave a wrong first answer")
+            return at
+        time.sleep(0.01)
+    sys.exit(f"{path} never answered")
 
 
+blank_times, page_times = [], []
 try:
-    blank_ready, _ = Measure(blank)
-    page_ready, page_answer = Measure(page)
+    FirstAnswer(blank)  # the browser's own first start is in neither figure
+    FirstAnswer(page)
+    for _ in range(loads):
+        blank_times.append(FirstAnswer(blank))
+        page_times.append(FirstAnswer(page))
 finally:
     driver.quit()
-print(f"blank page ready: {blank_ready:.1f} ms (median of {loads})")
-print(f"portena.html ready: {page_ready:.1f} ms, first answer: {page_answer:.1f} ms "
-      f"(median of {loads}; {page_answer / blank_ready:.1f} x the blank page)")
+blank_median = statistics.median(blank_times)
+page_median = statistics.median(page_times)
+ratios = [p / b for p, b in zip(page_times, blank_times)]
+print(f"blank page ready: {blank_median:.1f} ms (median of {loads})")
+print(f"portena.html first answer: {page_median:.1f} ms (median of {loads}); "
+      f"{page_median / blank_median:.2f} x the blank page "
+      f"(median of the side-by-side ratios {statistics.median(ratios):.2f} x)")

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,18 +113,19 @@ void TForm1::CheckBox5KeyDown() {
 // --- Commands.
 
 void TForm1::Button1Click() {
-    TQuoteRequest request;
-    request.OriginCode = CodeShownIn(ComboBox1, PrefectureList);
-    request.DestinationCode = CodeShownIn(ComboBox2, DestinationList);
-    request.WeightClass = CodeShownIn(ComboBox3, WeightClassList);
-    request.GoodsValueBand = CodeShownIn(ComboBox6, GoodsValueList); // read while hidden too
-    request.Options.Express = CheckBox1->isChecked();
-    request.Options.Chilled = CheckBox2->isChecked();
-    request.Options.DateDesignated = CheckBox3->isChecked();
-    request.Options.CollectOnDelivery = CheckBox4->isChecked();
-    request.Options.CashOnDelivery = CheckBox5->isChecked();
+    TQuoteOptions options;
+    options.Express = CheckBox1->isChecked();
+    options.Chilled = CheckBox2->isChecked();
+    options.DateDesignated = CheckBox3->isChecked();
+    options.CollectOnDelivery = CheckBox4->isChecked();
+    options.CashOnDelivery = CheckBox5->isChecked();
+    const std::string origin = ToUtf8(ComboBox1->currentText());
+    const std::string destination = ToUtf8(ComboBox2->currentText());
+    const std::string weight = ToUtf8(ComboBox3->currentText());
+    const std::string goodsValue = ToUtf8(ComboBox6->currentText()); // read while hidden too
 
-    const TQuoteResult result = CalculateQuote(request);
+    const TQuoteResult result =
+        CalculateQuote(RequestOfShownTexts({origin, destination, weight, goodsValue}, options));
     Label3->setText(ToQString(result.PriceText));
     SetZoneCaption(ToQString(result.ZoneText));
     if (!result.WarningText.empty()) {

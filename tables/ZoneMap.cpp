@@ -147,6 +147,10 @@ void AppendTile(std::string& svg, const TQuoteRequest& request, std::size_t pref
     if (!total.empty()) {
         svg += " data-total=\"" + total + "\"";
     }
+    // The square as data too, so that a reader of the map (the page's arrow keys) needs no
+    // geometry of the drawing.
+    svg += " data-column=\"" + std::to_string(place.Column) + "\" data-row=\"" +
+           std::to_string(place.Row) + "\"";
     svg += " transform=\"translate(" + std::to_string(Margin + place.Column * Pitch) + " " +
            std::to_string(Margin + place.Row * Pitch) + ")\">";
     svg += "<title>";

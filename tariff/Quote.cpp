@@ -55,6 +55,16 @@ void NameMissing(const TQuoteRequest& request, TQuoteResult& result) {
 
 } // namespace
 
+TQuoteRequest RequestOfShownTexts(const TShownTexts& texts, const TQuoteOptions& options) {
+    TQuoteRequest request;
+    request.OriginCode = SelectionCodeOf(PrefectureList, texts.Origin);
+    request.DestinationCode = SelectionCodeOf(DestinationList, texts.Destination);
+    request.WeightClass = SelectionCodeOf(WeightClassList, texts.WeightClass);
+    request.GoodsValueBand = SelectionCodeOf(GoodsValueList, texts.GoodsValue);
+    request.Options = options;
+    return request;
+}
+
 std::string ZoneTextOf(TZone zone) {
     if (zone < 1 || zone > 4) {
         return {}; // 市内 is the same town, not a zone; without a pair there is none

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tariff/Catalogues.h"
 #include "tariff/Tariff.h"
@@ -39,6 +40,20 @@ struct TQuoteResult {
     std::string MissingText; // "｢発送元｣｢お届先｣｢重さ｣｢品代｣" as far as missing
     std::string WarningText; // MissingText, "\n", "が選択されていません"; empty when complete
 };
+
+// What the four lists show, as the window's and the page's lists hold their items (" 2kg迄"
+// with its padding); an empty text is a list with nothing picked.
+struct TShownTexts {
+    std::string_view Origin;
+    std::string_view Destination;
+    std::string_view WeightClass;
+    std::string_view GoodsValue;
+};
+
+// The request of the lists' shown texts and the boxes: each code is that of the list's item with
+// exactly that text, 0 where none has it. The goods value is taken even while 代金引換 is
+// unchecked, as the hidden list keeps it; CalculateQuote counts it only with 代金引換.
+TQuoteRequest RequestOfShownTexts(const TShownTexts& texts, const TQuoteOptions& options);
 
 // "第1地帯" to "第4地帯" for zones 1 to 4; the empty text for 市内 and for no zone.
 std::string ZoneTextOf(TZone zone);

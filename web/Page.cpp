@@ -1,9 +1,12 @@
 // What the web page asks of the engine: the lists, a quote, which services go together, the rate
-// table, the zone map and the names a prefecture may be typed as. The page holds no tariff or
-// name of its own; everything it shows comes through these calls.
+// table's rows, the zone map and the names a prefecture may be typed as. The page holds no
+// tariff or name of its own; everything it shows comes through these calls.
 //
-// Texts cross as NUL-terminated UTF-8. Each call that answers with text keeps its answer in one
-// buffer until the next call, which the page copies out at once (the page runs on one thread).
+// Texts cross as NUL-terminated UTF-8 in the engine's heap, never on its stack, so that a text of
+// any length the heap holds goes in whole. Each call that answers with text keeps its answer in
+// one buffer until the next call, which the page copies out at once (the page runs on one
+// thread). Encoding for a download (Shift_JIS, the byte-order mark) is the page's: the engine
+// gives UTF-8 only, and the page carries no character conversion of the C library.
 
 #include <emscripten/emscripten.h>
 
@@ -15,13 +18,13 @@
 #include <utility>
 
 #include "names/Prefectures.h"
+#include "names/Quantities.h"
 #include "names/Suggest.h"
 #include "tables/RateTable.h"
 #include "tables/ZoneMap.h"
 #include "tariff/Catalogues.h"
 #include "tariff/Options.h"
 #include "tariff/Quote.h"
-#include "text/Encoding.h"
 
 namespace portena {
 
@@ -66,16 +69,9 @@ int BitsOf(const TQuoteOptions& options) {
     return bits;
 }
 
-// A request from the shown texts of the lists, as the window's calculate command builds it.
 TQuoteRequest RequestOf(const char* origin, const char* destination, const char* weight,
                         const char* goodsValue, int bits) {
-    TQuoteRequest request;
-    request.OriginCode = SelectionCodeOf(PrefectureList, origin);
-    request.DestinationCode = SelectionCodeOf(DestinationList, destination);
-    request.WeightClass = SelectionCodeOf(WeightClassList, weight);
-    request.GoodsValueBand = SelectionCodeOf(GoodsValueList, goodsValue);
-    request.Options = OptionsOf(bits);
-    return request;
+    return RequestOfShownTexts({origin, destination, weight, goodsValue}, OptionsOf(bits));
 }
 
 void RunRule(TQuoteOptions& options, TOption option);
@@ -110,13 +106,6 @@ std::optional<TOption> OptionOfBit(int bit) {
     return std::nullopt;
 }
 
-// CP932 as the command line names it; the C library of the browser build knows the same
-// characters only as Shift_JIS, which writes every character of a rate table (kanji, kana,
-// ASCII) in the same bytes.
-TEncoding ShiftJis() {
-    return EncodingNamed("cp932").value_or(EncodingNamed("shift_jis").value_or(TEncoding{}));
-}
-
 std::string Joined(TCatalogue items) {
     std::string text;
     for (const std::string_view item : items) {
@@ -146,15 +135,35 @@ EMSCRIPTEN_KEEPALIVE const char* PortenaItems(int list) {
     return Answer(Joined(Lists[static_cast<std::size_t>(list)]));
 }
 
-// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, separated
-// by U+001F.
+// The price text, the zone text, the zone (0 to 5) and the warning text of a quote, then the
+// charges it adds up (the base charge, 着払い, 代金引換, 速達, 保冷郵便, 配達日指定, in yen),
+// separated by U+001F.
 EMSCRIPTEN_KEEPALIVE const char* PortenaQuote(const char* origin, const char* destination,
                                               const char* weight, const char* goodsValue,
                                               int options) {
     const TQuoteResult result =
         CalculateQuote(RequestOf(origin, destination, weight, goodsValue, options));
-    return Answer(result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
-                  std::to_string(result.Zone) + FieldSeparator + result.WarningText);
+    std::string answer = result.PriceText + FieldSeparator + result.ZoneText + FieldSeparator +
+                         std::to_string(result.Zone) + FieldSeparator + result.WarningText;
+    for (const TYen charge : {result.BaseCharge, result.CollectCharge, result.CodCharge,
+                              result.ExpressCharge, result.ChilledCharge, result.DateCharge}) {
+        answer += FieldSeparator + std::to_string(charge);
+    }
+    return Answer(std::move(answer));
+}
+
+// The weight class that a typed weight picks as portena-quote reads it (1.5, 1.5kg, 1500g,
+// 2キロ), as its item in the list; empty for a text that is no weight it takes.
+EMSCRIPTEN_KEEPALIVE const char* PortenaWeightItem(const char* text) {
+    const TParsedCode parsed = ParseWeight(text);
+    return Answer(std::string(parsed.Ok() ? ItemOf(WeightClassList, parsed.Code) : ""));
+}
+
+// The goods-value band that a typed value in yen picks as portena-quote reads it (35000,
+// 35,000, ¥35,000, 35000円), as its item in the list; empty for a text it does not take.
+EMSCRIPTEN_KEEPALIVE const char* PortenaGoodsValueItem(const char* text) {
+    const TParsedCode parsed = ParseGoodsValue(text);
+    return Answer(std::string(parsed.Ok() ? ItemOf(GoodsValueList, parsed.Code) : ""));
 }
 
 // The check boxes' bits once the rules have run after the user switched the box `changed`,
@@ -167,23 +176,18 @@ EMSCRIPTEN_KEEPALIVE int PortenaOptionsAfterClick(int options, int changed) {
     return BitsOf(boxes);
 }
 
-// The bytes of the rate table of the origin with the options, as `portena-quote --table`
-// writes them: 0 UTF-8 (--output-encoding utf-8), 1 the same after a byte-order mark (--bom),
-// 2 Shift_JIS (--output-encoding cp932). Their count is PortenaTableLength's; they hold no NUL.
-EMSCRIPTEN_KEEPALIVE const char* PortenaTableBytes(const char* origin, const char* goodsValue,
-                                                   int options, int encoding) {
-    const std::string csv =
-        RateTableCsv(BuildRateTable(RequestOf(origin, "", "", goodsValue, options)));
-    TOutputEncoder encoder(encoding == 2 ? ShiftJis() : TEncoding{}, encoding == 1);
-    std::string bytes(encoder.Prefix());
-    if (encoder.Encode(csv, bytes) != std::string::npos) {
-        bytes.clear(); // a character the encoding lacks: nothing rather than half a table
-    }
-    return Answer(std::move(bytes));
+// The rate table of the origin with the options as rows, in the JSON that `portena-quote
+// --table --json` writes.
+EMSCRIPTEN_KEEPALIVE const char* PortenaTableJson(const char* origin, const char* goodsValue,
+                                                  int options) {
+    return Answer(RateTableJson(RequestOf(origin, "", "", goodsValue, options)));
 }
 
-EMSCRIPTEN_KEEPALIVE int PortenaTableLength() {
-    return static_cast<int>(Reply().size());
+// The same table as the CSV text that `portena-quote --table` writes, for copying out whole and
+// for the page's downloads.
+EMSCRIPTEN_KEEPALIVE const char* PortenaTableCsv(const char* origin, const char* goodsValue,
+                                                 int options) {
+    return Answer(RateTableCsv(RequestOf(origin, "", "", goodsValue, options)));
 }
 
 // The zone map of the origin, with the totals of the weight if one is given, as

@@ -1,9 +1,22 @@
 // The page around the engine. Every item, price, zone, warning, rule between the options, table,
 // map and name comes from the C++ engine (web/Page.cpp); this file only moves them between the
-// controls and the engine, as the window's handlers do.
+// controls and the engine, as the window's handlers do, and writes the downloads' bytes.
 "use strict";
 
 var Module = {
+    // The WebAssembly inside the page is base64 text in emscripten's script (its wasmBinaryFile,
+    // a data: URL). The browser's own decoder (Uint8Array.fromBase64) turns it back into bytes
+    // several times faster than a loop over atob's characters, which is left to browsers
+    // without one.
+    instantiateWasm: function (imports, receive) {
+        const text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(",") + 1);
+        const bytes = typeof Uint8Array.fromBase64 === "function"
+            ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        const module = new WebAssembly.Module(bytes);
+        const instance = new WebAssembly.Instance(module, imports);
+        receive(instance, module);
+        return instance.exports;
+    },
     onRuntimeInitialized: function () {
         PortenaPage.Start();
     },
@@ -15,36 +28,82 @@ var PortenaPage = (function () {
     // The window's order of the five boxes (速達, 保冷郵便, 配達日指定, 着払い, 代金引換), which
     // is also the order in which クリア unchecks them.
     const BoxIds = ["express", "chilled", "date", "collect", "cod"];
-    const Encodings = { utf8: 0, utf8Bom: 1, shiftJis: 2 };
+    // A name, a reading, a code, a postal code or an address is far shorter than this; a longer
+    // text (a paste gone wrong) is answered by the page without troubling the engine.
+    const LongestSearch = 200;
 
     let engine = null;
     const $ = (id) => document.getElementById(id);
 
+    // A call of the engine with its texts copied into the engine's heap for the call's length,
+    // not onto its small stack. A call that fails throws, and the caller shows that it failed.
+    function Call(name, args) {
+        const held = [];
+        try {
+            const values = args.map((value) => {
+                if (typeof value !== "string") {
+                    return value;
+                }
+                const size = Module.lengthBytesUTF8(value) + 1;
+                const at = Module._malloc(size);
+                if (!at) {
+                    throw new Error("no room for a text of " + size + " bytes");
+                }
+                held.push(at);
+                Module.stringToUTF8(value, at, size);
+                return at;
+            });
+            return Module["_" + name](...values);
+        } finally {
+            held.forEach((at) => Module._free(at));
+        }
+    }
+
     function Bind() {
-        const call = (name, result, args) => Module.cwrap(name, result, args);
+        const text = (name) => (...args) => Module.UTF8ToString(Call(name, args));
+        const number = (name) => (...args) => Call(name, args);
         return {
-            items: call("PortenaItems", "string", ["number"]),
-            quote: call("PortenaQuote", "string", ["string", "string", "string", "string", "number"]),
-            optionsAfterClick: call("PortenaOptionsAfterClick", "number", ["number", "number"]),
-            tableBytes: call("PortenaTableBytes", "number", ["string", "string", "number", "number"]),
-            tableLength: call("PortenaTableLength", "number", []),
-            map: call("PortenaMap", "string", ["string", "string", "string", "number"]),
-            zoneColours: call("PortenaZoneColours", "string", []),
-            findDestination: call("PortenaFindDestination", "string", ["string"]),
+            items: text("PortenaItems"),
+            quote: text("PortenaQuote"),
+            optionsAfterClick: number("PortenaOptionsAfterClick"),
+            tableJson: text("PortenaTableJson"),
+            tableCsv: text("PortenaTableCsv"),
+            map: text("PortenaMap"),
+            zoneColours: text("PortenaZoneColours"),
+            findDestination: text("PortenaFindDestination"),
+            weightItem: text("PortenaWeightItem"),
+            goodsValueItem: text("PortenaGoodsValueItem"),
+        };
+    }
+
+    // What the user sees when the engine fails: a message where the answer would be, and no
+    // answer, table or map left from before.
+    function ShowFailure(error) {
+        $("price").textContent = "";
+        $("breakdown").textContent = "";
+        ShowZone("", "");
+        $("warning").textContent = "計算できませんでした。ページを開き直してください。";
+        $("rate-table").replaceChildren();
+        $("map").replaceChildren();
+        console.error(error);
+    }
+
+    // Runs a handler; when the engine fails inside it, says so instead of leaving old answers.
+    function Guarded(handler) {
+        return (...args) => {
+            try {
+                return handler(...args);
+            } catch (error) {
+                ShowFailure(error);
+                return undefined;
+            }
         };
     }
 
     function FillList(select, list) {
-        const empty = document.createElement("option");
-        empty.value = "";
-        select.append(empty);
-        for (const item of engine.items(list).split("\n")) {
-            const option = document.createElement("option");
-            option.value = item;
-            option.textContent = item;
-            select.append(option);
-        }
-        select.value = "";
+        // The empty first item is the one shown: nothing is picked yet.
+        const items = engine.items(list).split("\n");
+        select.append(new Option("", ""), ...items.map((item) => new Option(item, item)));
     }
 
     function Boxes() {
@@ -62,7 +121,8 @@ var PortenaPage = (function () {
     }
 
     // The boxes as the rules left them; the goods-value list is shown exactly while 代金引換 is
-    // checked and loses its pick whenever it is hidden.
+    // checked and loses its pick whenever it is hidden. The table and the map follow at once,
+    // whatever changed the boxes.
     function ShowOptions(bits) {
         for (const box of Boxes()) {
             box.checked = (bits & Number(box.dataset.bit)) !== 0;
@@ -72,11 +132,11 @@ var PortenaPage = (function () {
         if (!cod) {
             $("goods").value = "";
         }
+        ShowReferences();
     }
 
     function BoxClicked(box) {
         ShowOptions(engine.optionsAfterClick(OptionBits(), Number(box.dataset.bit)));
-        ShowReferences();
     }
 
     // As in the window, a key going down on a box runs the box's rule for the state it has,
@@ -92,13 +152,126 @@ var PortenaPage = (function () {
     }
 
     function Calculate() {
-        const [price, zoneText, zone, warning] = engine
+        // Nothing of an earlier answer stays while this one is made.
+        $("price").textContent = "";
+        ShowZone("", "");
+        $("warning").textContent = "";
+        $("breakdown").textContent = "";
+        const [price, zoneText, zone, warning, ...charges] = engine
             .quote($("origin").value, $("destination").value, $("weight").value, $("goods").value,
                    OptionBits())
             .split(FieldSeparator);
         $("price").textContent = price;
         ShowZone(warning === "" ? zoneText : "", zone);
         $("warning").textContent = warning;
+        if (price !== "") {
+            ShowBreakdown(charges.map(Number));
+        }
+        KeepInUrlSoon();
+    }
+
+    // --- the quote in the URL, and the last origin in the browser's storage
+
+    // "#from=東京&to=大阪&weight=2kg迄&services=速達,代金引換&value=5万円迄": the quote shown,
+    // so that a link or a bookmark brings it back. The items are written without the padding
+    // of the lists.
+    function KeepInUrl() {
+        const values = new URLSearchParams();
+        const add = (key, value) => {
+            if (value.trim() !== "") {
+                values.set(key, value.trim());
+            }
+        };
+        add("from", $("origin").value);
+        add("to", $("destination").value);
+        add("weight", $("weight").value);
+        add("services", Boxes().filter((box) => box.checked).map(CaptionOf).join(","));
+        add("value", $("goods").value);
+        const hash = values.toString() === "" ? "" : "#" + values.toString();
+        if (hash !== location.hash) {
+            history.replaceState(null, "", location.pathname + location.search + hash);
+        }
+    }
+
+    // The browser takes a few milliseconds to note a new URL: that is done once the answer is
+    // shown, not before.
+    let urlPending = false;
+
+    function KeepInUrlSoon() {
+        if (!urlPending) {
+            urlPending = true;
+            setTimeout(() => {
+                urlPending = false;
+                KeepInUrl();
+            }, 0);
+        }
+    }
+
+    function CaptionOf(box) {
+        return box.parentElement.textContent.trim();
+    }
+
+    // The list's item whose text, without its padding, is `value`; "" for none.
+    function ItemNamed(select, value) {
+        const option = [...select.options].find((o) => o.value !== "" && o.value.trim() === value);
+        return option ? option.value : "";
+    }
+
+    // The quote of the URL, its boxes ticked in the URL's order through the rules as clicks
+    // would tick them, and priced when it names a route or a weight. True when the URL held a quote.
+    function RestoreFromUrl() {
+        const values = new URLSearchParams(location.hash.slice(1));
+        if (![...values.keys()].some((key) => ["from", "to", "weight", "services", "value"].includes(key))) {
+            return false;
+        }
+        $("origin").value = ItemNamed($("origin"), values.get("from") || "");
+        $("destination").value = ItemNamed($("destination"), values.get("to") || "");
+        $("weight").value = ItemNamed($("weight"), values.get("weight") || "");
+        // In the URL's order, as a user would have clicked them.
+        for (const caption of (values.get("services") || "").split(",")) {
+            const box = Boxes().find((b) => CaptionOf(b) === caption);
+            if (box && !box.checked) {
+                box.checked = true;
+                ShowOptions(engine.optionsAfterClick(OptionBits(), Number(box.dataset.bit)));
+            }
+        }
+        if ($("cod").checked) {
+            $("goods").value = ItemNamed($("goods"), values.get("value") || "");
+        }
+        ShowReferences();
+        if ($("destination").value !== "" || $("weight").value !== "") {
+            Calculate();
+        }
+        return true;
+    }
+
+    const OriginKey = "portena.origin";
+
+    function RememberOrigin() {
+        try {
+            localStorage.setItem(OriginKey, $("origin").value);
+        } catch (error) {
+            // A browser that keeps no storage for this page (some do for file://): nothing is
+            // remembered, and nothing else changes.
+        }
+    }
+
+    function RememberedOrigin() {
+        try {
+            return localStorage.getItem(OriginKey) || "";
+        } catch (error) {
+            return "";
+        }
+    }
+
+    // "内訳: 基本料金 710円 + 速達 310円": the charges the total adds up, as the engine gives
+    // them (the base charge, 着払い, 代金引換, 速達, 保冷郵便, 配達日指定), the services by their
+    // boxes' captions.
+    function ShowBreakdown(charges) {
+        const names = ["基本料金", ...["collect", "cod", "express", "chilled", "date"].map((id) => CaptionOf($(id)))];
+        const parts = charges.map((yen, i) => (i === 0 || yen !== 0 ? names[i] + " " + yen + "円" : ""))
+            .filter((part) => part !== "");
+        $("breakdown").textContent = "内訳: " + parts.join(" + ");
     }
 
     function ShowZone(text, zone) {
@@ -129,92 +302,186 @@ var PortenaPage = (function () {
         $("price").textContent = "";
         ShowZone("", "");
         $("warning").textContent = "";
+        $("breakdown").textContent = "";
         $("search").value = "";
         $("search-answer").textContent = "";
         ShowReferences();
+        KeepInUrlSoon();
     }
 
+    // A destination picked on the map or in the search box is priced at once; the lists' own
+    // picks wait for 計算, as in the window.
     function PickDestination(item) {
         $("destination").value = item;
+        ShowMap();
+        Calculate();
     }
 
-    // Bytes that the engine wrote, copied out of its memory before the next call.
-    function TableBytes(encoding) {
-        const start = engine.tableBytes($("origin").value, $("goods").value, OptionBits(), encoding);
-        return Module.HEAPU8.slice(start, start + engine.tableLength());
+    // --- the rate table: rows from the engine as data; its CSV text only for the downloads
+
+    // Which services the table is for, as its heading and its file names say them.
+    function Services() {
+        const names = [];
+        for (const box of Boxes()) {
+            if (box.checked) {
+                names.push(box.id === "cod" && $("goods").value !== ""
+                               ? CaptionOf(box) + "(" + $("goods").value.trim() + ")" : CaptionOf(box));
+            }
+        }
+        return names;
     }
 
-    function TableText() {
-        return new TextDecoder("utf-8").decode(TableBytes(Encodings.utf8));
+    // 代金引換 without a goods value has no fees to show.
+    function GoodsValueMissing() {
+        return $("cod").checked && $("goods").value === "";
+    }
+
+    function TableRows() {
+        return JSON.parse(engine.tableJson($("origin").value, $("goods").value, OptionBits()));
+    }
+
+    // The table as people read it: the destination first, the zone (none for 市内), the totals.
+    function TableForPeople() {
+        const table = TableRows();
+        const head = ["お届先", "地帯", ...table.weights];
+        const rows = table.rows.map((row) => [
+            row.destination, row.code === null ? "" : String(row.zone),
+            ...row.totals.map((total) => (total === null ? "" : String(total)))]);
+        return { head: head, rows: rows, zones: table.rows.map((row) => (row.code === null ? "" : String(row.zone))) };
+    }
+
+    function ShowTitles() {
+        const origin = $("origin").value;
+        const title = origin === "" ? "" :
+            [origin + "から", ...Services()].join(" ") + "（2003年10月の料金）";
+        $("table-title").textContent = title;
     }
 
     function ShowTable() {
         const table = $("rate-table");
         table.replaceChildren();
         const origin = $("origin").value;
+        const missing = GoodsValueMissing();
         $("table-actions").hidden = origin === "";
         $("table-note").hidden = origin !== "";
-        if (origin === "") {
+        $("table-missing").hidden = origin === "" || !missing;
+        $("table-status").textContent = "";
+        if (origin === "" || missing) {
             return;
         }
-        const rows = TableText().split("\n").filter((line) => line !== "").map((line) => line.split(","));
-        const header = rows[0];
-        const nameColumn = header.indexOf("destination");
-        const zoneColumn = header.indexOf("zone");
+        const shown = TableForPeople();
         const head = table.createTHead().insertRow();
-        for (const name of header) {
+        for (const name of shown.head) {
             const cell = document.createElement("th");
             cell.scope = "col";
             cell.textContent = name;
             head.append(cell);
         }
         const body = table.createTBody();
-        for (const fields of rows.slice(1)) {
+        shown.rows.forEach((fields, r) => {
             const row = body.insertRow();
             fields.forEach((field, column) => {
-                const cell = document.createElement(column === nameColumn ? "th" : "td");
-                if (column === nameColumn) {
+                const cell = document.createElement(column === 0 ? "th" : "td");
+                if (column === 0) {
                     cell.scope = "row";
                 }
-                if (column === zoneColumn) {
+                if (column === 1) {
                     cell.className = "zone";
-                    cell.dataset.zone = field;
+                    cell.dataset.zone = shown.zones[r];
                 }
                 cell.textContent = field;
                 row.append(cell);
             });
-        }
+        });
     }
+
+    // --- the zone map
+
+    // The one text that the page parses as markup is the engine's own map, whose texts are
+    // catalogue names and numbers; under Trusted Types it passes through this policy alone.
+    const mapPolicy = window.trustedTypes
+        ? trustedTypes.createPolicy("portena-map", { createHTML: (svg) => svg }) : null;
+
+    function MapMarkup(svg) {
+        return mapPolicy ? mapPolicy.createHTML(svg) : svg;
+    }
+
+    let mapOrigin = "";
 
     function ShowMap() {
         const map = $("map");
         const origin = $("origin").value;
         $("map-note").hidden = origin !== "";
+        const focused = document.activeElement && document.activeElement.closest &&
+            document.activeElement.closest("#map .tile");
+        const focusedName = focused ? focused.dataset.prefecture : null;
         if (origin === "") {
             map.replaceChildren();
+            mapOrigin = "";
             return;
         }
-        const svg = engine.map(origin, $("weight").value, $("goods").value, OptionBits());
-        map.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, "");
+        // 代金引換 without a goods value has no totals: the map shows the zones alone.
+        const weight = GoodsValueMissing() ? "" : $("weight").value;
+        const svg = engine.map(origin, weight, $("goods").value, OptionBits());
+        map.innerHTML = MapMarkup(svg.replace(/^<\?xml[^>]*>\s*/, ""));
         // A picture on its own, the map is one image; here its tiles are buttons, which a screen
         // reader only reaches inside a group.
         map.querySelector("svg").setAttribute("role", "group");
         // One tile takes the Tab key (the destination's, else the origin's), the arrow keys move
         // among them: the map is one stop in the page's tab order, not 47.
         const tileOf = (name) => map.querySelector('.tile[data-prefecture="' + name + '"]');
-        const current = tileOf($("destination").value) || tileOf(origin);
+        const destination = $("destination").value;
+        const chosen = tileOf(destination);
+        const current = chosen || tileOf(origin);
         for (const tile of map.querySelectorAll(".tile")) {
             tile.setAttribute("tabindex", tile === current ? "0" : "-1");
             tile.setAttribute("role", "button");
+            // The button's name is the engine's title of the tile ("大阪: 第2地帯, 710円"), which
+            // holds the words drawn on it in their order; the drawn words themselves are not
+            // read a second time.
             const title = tile.querySelector("title");
-            tile.setAttribute("aria-label", (title ? title.textContent : tile.dataset.prefecture) +
-                                                "（お届先に選ぶ）");
+            const name = title ? title.textContent : tile.dataset.prefecture;
+            if (title) {
+                title.remove();
+            }
+            for (const text of tile.querySelectorAll("text")) {
+                text.setAttribute("aria-hidden", "true");
+            }
+            tile.setAttribute("aria-label", name + (tile === chosen ? "（お届先）" : "（お届先に選ぶ）"));
         }
+        if (chosen) {
+            MarkChosen(chosen);
+        }
+        if (focusedName !== null && tileOf(focusedName)) {
+            tileOf(focusedName).focus();
+        }
+        // Where the map is wider than its frame (a phone), it opens on the origin's region;
+        // it stays where the user scrolled it while the origin stays.
+        if (origin !== mapOrigin && map.scrollWidth > map.clientWidth) {
+            const tile = tileOf(origin).getBoundingClientRect();
+            const frame = map.getBoundingClientRect();
+            map.scrollLeft += tile.left + tile.width / 2 - (frame.left + frame.width / 2);
+        }
+        mapOrigin = origin;
+    }
+
+    // The chosen destination's tile gets a thick dashed ring, which shows on every fill and in
+    // print without colour.
+    function MarkChosen(tile) {
+        tile.classList.add("chosen");
+        const size = tile.querySelector("rect").getAttribute("width");
+        const ring = document.createElementNS("http://www.w3.org/2000/svg", "rect");
+        for (const [name, value] of [["x", -3], ["y", -3], ["width", Number(size) + 6],
+                                     ["height", Number(size) + 6], ["rx", 8], ["fill", "none"],
+                                     ["stroke", "#d00000"], ["stroke-width", 4],
+                                     ["stroke-dasharray", "8 4"], ["class", "chosen-ring"]]) {
+            ring.setAttribute(name, String(value));
+        }
+        tile.append(ring);
     }
 
     function TilePlace(tile) {
-        const [x, y] = tile.getAttribute("transform").match(/-?[\d.]+/g).map(Number);
-        return { x: x, y: y };
+        return { x: Number(tile.dataset.column), y: Number(tile.dataset.row) };
     }
 
     // The nearest tile in the direction of the arrow key, for the keyboard's way over the map.
@@ -258,12 +525,14 @@ var PortenaPage = (function () {
     function MapTileChosen(event) {
         const tile = event.target.closest(".tile");
         if (tile) {
-            PickDestination(tile.dataset.prefecture);
-            $("search-answer").textContent = "お届先: " + tile.dataset.prefecture;
+            const name = tile.dataset.prefecture;
+            $("search-answer").textContent = "お届先: " + name;
+            PickDestination(name);
         }
     }
 
     function ShowReferences() {
+        ShowTitles();
         ShowTable();
         ShowMap();
     }
@@ -278,6 +547,10 @@ var PortenaPage = (function () {
         if (text === "") {
             return;
         }
+        if (text.length > LongestSearch) {
+            answer.textContent = "入力が長すぎます（" + LongestSearch + "文字まで）";
+            return;
+        }
         const [found, close] = engine.findDestination(text).split(FieldSeparator);
         const offer = found !== "" ? found : close;
         if (offer === "") {
@@ -289,24 +562,162 @@ var PortenaPage = (function () {
         pick.type = "button";
         pick.className = "offer";
         pick.textContent = offer;
-        pick.addEventListener("click", () => {
-            PickDestination(offer);
+        pick.addEventListener("click", Guarded(() => {
+            // The button goes with the answer: the focus goes back to the search box.
             answer.textContent = "お届先: " + offer;
-        });
+            $("search").focus();
+            PickDestination(offer);
+        }));
         answer.append(pick);
     }
 
+    // A weight in kg or grams, or a goods value in yen, typed as portena-quote takes it: it
+    // picks its class or band in the list (a value ticks 代金引換 first, through its rule, as a
+    // click would) and prices at once.
+    function TypedWeight() {
+        const text = $("typed-weight").value.trim();
+        const answer = $("typed-weight-answer");
+        if (text === "") {
+            answer.textContent = "";
+            return;
+        }
+        const item = text.length > LongestSearch ? "" : engine.weightItem(text);
+        if (item === "") {
+            answer.textContent = "重さとして読めません（30kg迄、1.5 や 1500g のように）";
+            return;
+        }
+        answer.textContent = "重さ: " + item.trim();
+        $("weight").value = item;
+        ShowMap();
+        Calculate();
+    }
+
+    function TypedGoodsValue() {
+        const text = $("typed-goods").value.trim();
+        const answer = $("typed-goods-answer");
+        if (text === "") {
+            answer.textContent = "";
+            return;
+        }
+        const item = text.length > LongestSearch ? "" : engine.goodsValueItem(text);
+        if (item === "") {
+            answer.textContent = "品代として読めません（50万円迄、35000 のように）";
+            return;
+        }
+        if (!$("cod").checked) {
+            $("cod").checked = true;
+            ShowOptions(engine.optionsAfterClick(OptionBits(), Number($("cod").dataset.bit)));
+        }
+        answer.textContent = "品代: " + item.trim();
+        $("goods").value = item;
+        ShowReferences();
+        Calculate();
+    }
+
+    // --- copying and downloading the table
+
+    // Shift_JIS as Windows writes it (CP932), from the browser's own decoder read backwards:
+    // each character that a two-byte code decodes to gets the first such code, as CP932 writes
+    // it. Rows 0xED and 0xEE repeat characters of rows 0xFA to 0xFC, which CP932 writes there.
+    // ASCII stays itself, \ and ~ included, as CP932 keeps them (not as ¥ and ‾).
+    let shiftJisCodes = null;
+
+    function ShiftJisCodes() {
+        if (shiftJisCodes === null) {
+            shiftJisCodes = new Map();
+            const decoder = new TextDecoder("shift_jis");
+            const pair = new Uint8Array(2);
+            for (let lead = 0x81; lead <= 0xfc; ++lead) {
+                if ((lead > 0x9f && lead < 0xe0) || lead === 0xed || lead === 0xee) {
+                    continue;
+                }
+                pair[0] = lead;
+                for (let trail = 0x40; trail <= 0xfc; ++trail) {
+                    if (trail === 0x7f) {
+                        continue;
+                    }
+                    pair[1] = trail;
+                    const text = decoder.decode(pair);
+                    if (text.length === 1 && text !== "\ufffd" && !shiftJisCodes.has(text)) {
+                        shiftJisCodes.set(text, (lead << 8) | trail);
+                    }
+                }
+            }
+            for (let code = 0xa1; code <= 0xdf; ++code) {
+                shiftJisCodes.set(String.fromCharCode(0xff61 + code - 0xa1), code);
+            }
+        }
+        return shiftJisCodes;
+    }
+
+    // The text in Shift_JIS, or null when a character has no code there.
+    function ShiftJisBytes(text) {
+        const codes = ShiftJisCodes();
+        const bytes = [];
+        for (const character of text) {
+            const point = character.codePointAt(0);
+            if (point < 0x80) {
+                bytes.push(point);
+                continue;
+            }
+            const code = codes.get(character);
+            if (code === undefined) {
+                return null;
+            }
+            if (code > 0xff) {
+                bytes.push(code >> 8);
+            }
+            bytes.push(code & 0xff);
+        }
+        return new Uint8Array(bytes);
+    }
+
+    const Utf8Bom = [0xef, 0xbb, 0xbf];
+
+    // The bytes of portena-quote --table in the encoding: "utf8" (with --bom) or "shift_jis"
+    // (--output-encoding cp932); null when the text has a character the encoding lacks.
+    function TableBytes(encoding) {
+        const csv = engine.tableCsv($("origin").value, $("goods").value, OptionBits());
+        if (encoding === "shift_jis") {
+            return ShiftJisBytes(csv);
+        }
+        const text = new TextEncoder().encode(csv);
+        const bytes = new Uint8Array(Utf8Bom.length + text.length);
+        bytes.set(Utf8Bom);
+        bytes.set(text, Utf8Bom.length);
+        return bytes;
+    }
+
+    // "料金表_東京_速達_代金引換5万円迄": the origin and the services, so that two tables never
+    // share a name.
+    function FileStem() {
+        return ["料金表", $("origin").value, ...Services().map((name) => name.replace(/[()]/g, ""))]
+            .join("_");
+    }
+
+    // A table without fees (代金引換 without a goods value) is neither copied nor saved.
+    function RefusedForMissingValue() {
+        if (!GoodsValueMissing()) {
+            return false;
+        }
+        $("table-status").textContent = "｢品代｣が選択されていないため、料金表に料金がありません";
+        return true;
+    }
+
     function Download(encoding, suffix) {
+        if (RefusedForMissingValue()) {
+            return;
+        }
         const bytes = TableBytes(encoding);
-        if (bytes.length === 0) {
-            // The engine could not write the table in this encoding: nothing is saved.
+        if (bytes === null) {
+            // A character the encoding lacks: nothing rather than half a table.
             $("table-status").textContent = "料金表を書き出せませんでした";
             return;
         }
         const blob = new Blob([bytes], { type: "text/csv" });
         const link = document.createElement("a");
         link.href = URL.createObjectURL(blob);
-        link.download = "料金表_" + $("origin").value + suffix + ".csv";
+        link.download = FileStem() + suffix + ".csv";
         document.body.append(link);
         link.click();
         link.remove();
@@ -314,8 +725,17 @@ var PortenaPage = (function () {
         $("table-status").textContent = link.download + " を保存しました";
     }
 
+    // The table as shown, with tabs between the cells, which spreadsheets paste into cells.
+    function TableTabText() {
+        const shown = TableForPeople();
+        return [shown.head, ...shown.rows].map((cells) => cells.join("\t") + "\n").join("");
+    }
+
     async function Copy() {
-        const text = TableText();
+        if (RefusedForMissingValue()) {
+            return;
+        }
+        const text = TableTabText();
         try {
             await navigator.clipboard.writeText(text);
         } catch (error) {
@@ -331,31 +751,57 @@ var PortenaPage = (function () {
         $("table-status").textContent = "料金表をコピーしました";
     }
 
+    // The window's hints as text under the calculator: the hint of the control that has the
+    // focus, or that a finger or the mouse has just touched, so that keyboards and phones see
+    // them too.
+    function ShowHint(event) {
+        const control = event.target.closest && event.target.closest("[aria-describedby], label, .result");
+        if (!control) {
+            return;
+        }
+        const described = control.matches("[aria-describedby]") ? control
+            : control.querySelector("[aria-describedby]") ||
+              (control.htmlFor ? $(control.htmlFor) : null);
+        const id = described ? described.getAttribute("aria-describedby") : null;
+        if (id === null || !id.startsWith("hint-")) {
+            return;
+        }
+        for (const hint of $("hints").children) {
+            hint.hidden = hint.id !== id;
+        }
+    }
+
     function Connect() {
         const form = $("calculator");
-        form.addEventListener("submit", (event) => {
+        form.addEventListener("focusin", ShowHint);
+        form.addEventListener("pointerdown", ShowHint);
+        form.addEventListener("submit", Guarded((event) => {
             event.preventDefault();
             Calculate();
-        });
+        }));
         // Enter calculates from every control of the calculator, as the window's default button;
         // a focused button answers Enter itself.
-        form.addEventListener("keydown", (event) => {
+        form.addEventListener("keydown", Guarded((event) => {
             if (event.key !== "Enter" || event.shiftKey || event.ctrlKey || event.altKey ||
                 event.metaKey || event.target.tagName === "BUTTON") {
                 return;
             }
             event.preventDefault();
             Calculate();
-        });
+        }));
         for (const box of Boxes()) {
-            box.addEventListener("change", () => BoxClicked(box));
-            box.addEventListener("keydown", (event) => BoxKeyDown(box, event));
+            box.addEventListener("change", Guarded(() => BoxClicked(box)));
+            box.addEventListener("keydown", Guarded((event) => BoxKeyDown(box, event)));
         }
-        $("clear").addEventListener("click", Clear);
-        $("origin").addEventListener("change", ShowReferences);
-        $("weight").addEventListener("change", ShowMap);
-        $("goods").addEventListener("change", ShowReferences);
-        $("search").addEventListener("input", Search);
+        $("clear").addEventListener("click", Guarded(Clear));
+        $("origin").addEventListener("change", Guarded(() => {
+            RememberOrigin();
+            ShowReferences();
+        }));
+        $("destination").addEventListener("change", Guarded(ShowMap));
+        $("weight").addEventListener("change", Guarded(ShowMap));
+        $("goods").addEventListener("change", Guarded(ShowReferences));
+        $("search").addEventListener("input", Guarded(Search));
         $("search").addEventListener("keydown", (event) => {
             const offer = $("search-answer").querySelector(".offer");
             if (event.key === "Enter" && offer) {
@@ -363,12 +809,21 @@ var PortenaPage = (function () {
                 offer.click();
             }
         });
+        for (const [id, handler] of [["typed-weight", TypedWeight], ["typed-goods", TypedGoodsValue]]) {
+            $(id).addEventListener("change", Guarded(handler));
+            $(id).addEventListener("keydown", (event) => {
+                if (event.key === "Enter") {
+                    event.preventDefault();
+                    Guarded(handler)();
+                }
+            });
+        }
         const map = $("map");
-        map.addEventListener("click", MapTileChosen);
-        map.addEventListener("keydown", MapKey);
-        $("copy-table").addEventListener("click", Copy);
-        $("download-utf8").addEventListener("click", () => Download(Encodings.utf8Bom, ""));
-        $("download-sjis").addEventListener("click", () => Download(Encodings.shiftJis, "_sjis"));
+        map.addEventListener("click", Guarded(MapTileChosen));
+        map.addEventListener("keydown", Guarded(MapKey));
+        $("copy-table").addEventListener("click", Guarded(Copy));
+        $("download-utf8").addEventListener("click", Guarded(() => Download("utf8", "")));
+        $("download-sjis").addEventListener("click", Guarded(() => Download("shift_jis", "_sjis")));
     }
 
     function Start() {
@@ -382,10 +837,53 @@ var PortenaPage = (function () {
             FillList($(id), list);
         }
         Connect();
-        ShowReferences();
-        $("origin").focus();
+        if (!RestoreFromUrl()) {
+            // The browser's storage opens slowly the first time (a few milliseconds): the
+            // remembered origin follows once the page can answer, unless one was picked by then.
+            setTimeout(Guarded(() => {
+                if ($("origin").value === "") {
+                    $("origin").value = ItemNamed($("origin"), RememberedOrigin());
+                    ShowReferences();
+                }
+            }), 0);
+        }
+        // 発送元 has the focus as the page opens (autofocus), as the window's first list has:
+        // the browser gives it with the page's first layout, not in a layout of its own here.
         document.documentElement.dataset.ready = "true";
+        // Served over HTTP(S), the page names its manifest (which lies beside it there) and
+        // keeps itself for offline use; the single file from file:// asks for neither.
+        if (location.protocol.startsWith("http")) {
+            const manifest = document.createElement("link");
+            manifest.rel = "manifest";
+            manifest.href = "portena.webmanifest";
+            document.head.append(manifest);
+            if ("serviceWorker" in navigator) {
+                // Under Trusted Types a worker's script is named through a policy, which
+                // names this one alone.
+                const worker = "portena-sw.js";
+                const url = window.trustedTypes
+                    ? trustedTypes.createPolicy("portena-worker", {
+                        createScriptURL: (name) => {
+                            if (name !== worker) {
+                                throw new TypeError("not the page's worker: " + name);
+                            }
+                            return name;
+                        },
+                    }).createScriptURL(worker)
+                    : worker;
+                navigator.serviceWorker.register(url).catch(() => {});
+            }
+        }
     }
 
-    return { Start: Start };
+    // The downloads' bytes of any table, for the page's tests.
+    function TableBytesOf(origin, bits, goods, encoding) {
+        $("origin").value = origin;
+        ShowOptions(bits);
+        $("goods").value = goods;
+        const bytes = TableBytes(encoding);
+        return bytes === null ? null : Array.from(bytes);
+    }
+
+    return { Start: Start, TableBytesOf: TableBytesOf };
 })();

@@ -77,6 +77,25 @@ TEST(ZoneMapLayout, PlacedLikeTheCountry) {
     }
 }
 
+// Each tile names its square, in the order of the prefectures, so that nobody has to take it
+// back out of the drawing's transform.
+TEST(ZoneMapLayout, TilesCarryTheirSquares) {
+    TQuoteRequest request;
+    request.OriginCode = CodeOf("東京");
+    const std::string svg = ZoneMapSvg(request);
+    static const std::regex Square("<g class=\"tile\" data-prefecture=\"([^\"]*)\"[^>]* "
+                                   "data-column=\"([0-9]+)\" data-row=\"([0-9]+)\"");
+    std::size_t i = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), Square);
+         it != std::sregex_iterator(); ++it, ++i) {
+        ASSERT_LT(i, TilePlaces.size());
+        EXPECT_EQ((*it)[1].str(), PrefectureItems[i]);
+        EXPECT_EQ(std::stoi((*it)[2]), TilePlaces[i].Column) << PrefectureItems[i];
+        EXPECT_EQ(std::stoi((*it)[3]), TilePlaces[i].Row) << PrefectureItems[i];
+    }
+    EXPECT_EQ(i, TilePlaces.size());
+}
+
 class ZoneMapOf : public testing::TestWithParam<TSelectionCode> {};
 
 TEST_P(ZoneMapOf, EveryTileCarriesItsZoneFromTheOrigin) {

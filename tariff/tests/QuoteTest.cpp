@@ -157,3 +157,46 @@ TEST(CalculateQuoteTest, InvariantsOverAllRequests) {
 
 } // namespace
 } // namespace portena
+
+namespace portena {
+namespace {
+
+// The lists' shown texts as the window and the page hand them over: an item's exact text gives
+// its code, anything else (nothing picked, a full name, a weight without its padding) gives 0.
+struct TShownTextsRow {
+    TShownTexts Texts;
+    TSelectionCode Origin, Destination, WeightClass, GoodsValue;
+};
+
+TEST(RequestOfShownTextsTest, CodesOfTheItemsWithExactlyThoseTexts) {
+    const TShownTextsRow rows[] = {
+        {{"東京", "大阪", " 2kg迄", " 5万円迄"}, 13, 28, 1, 2},
+        {{"北海道", "市内", "30kg迄", "50万円迄"}, 1, 1, 12, 11},
+        {{"沖縄", "沖縄", "10kg迄", ""}, 47, 48, 5, 0},
+        {{"", "", "", ""}, 0, 0, 0, 0},
+        {{"東京都", "shinai", "2kg迄", "5万円迄"}, 0, 0, 0, 0},
+    };
+    for (const TShownTextsRow& row : rows) {
+        const TQuoteRequest request = RequestOfShownTexts(row.Texts, {});
+        EXPECT_EQ(request.OriginCode, row.Origin) << row.Texts.Origin;
+        EXPECT_EQ(request.DestinationCode, row.Destination) << row.Texts.Destination;
+        EXPECT_EQ(request.WeightClass, row.WeightClass) << row.Texts.WeightClass;
+        EXPECT_EQ(request.GoodsValueBand, row.GoodsValue) << row.Texts.GoodsValue;
+    }
+}
+
+TEST(RequestOfShownTextsTest, KeepsTheBoxesAndTheHiddenGoodsValue) {
+    TQuoteOptions options;
+    options.Express = true;
+    options.CollectOnDelivery = true;
+    const TQuoteRequest request =
+        RequestOfShownTexts({"東京", "大阪", " 2kg迄", "10万円迄"}, options);
+    EXPECT_TRUE(request.Options.Express);
+    EXPECT_TRUE(request.Options.CollectOnDelivery);
+    EXPECT_FALSE(request.Options.CashOnDelivery);
+    EXPECT_EQ(request.GoodsValueBand, 3);
+    EXPECT_EQ(CalculateQuote(request).Total, 710 + 310 + 20);
+}
+
+} // namespace
+} // namespace portena

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """The web page in a real browser: headless Chromium driven through WebDriver, the page opened
-from file:// with the network refused. Its answers are held against portena-quote run on the same
-inputs, so that the page and the tool can never drift apart.
+from file:// with the network refused (and once over HTTP from the loopback address). Its answers
+are held against portena-quote run on the same inputs, so that the page and the tool can never
+drift apart; axe-core checks it for accessibility.
 
-    page_test.py --page build-web/portena.html --quote build/cli/portena-quote [TPage.test_...]
+    page_test.py --page build-web/portena.html --quote build/cli/portena-quote \
+        --axe build/web/tests/npm/node_modules/axe-core/axe.min.js [TPage.test_...]
 """
 
 import argparse
+import base64
 import itertools
+import json
 import os
 import random
 import re
@@ -17,6 +21,8 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
+import urllib.request
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -26,11 +32,14 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = None
+PAGE_DIR = None  # the build's folder of the page, with what lies beside it when served
 QUOTE = None
 DRIVER = None
 DOWNLOADS = None
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+AXE = None  # the source of axe-core, which the accessibility test loads into the page
 
 PREFECTURES = [
     "北海道", "青森", "岩手", "秋田", "山形", "宮城", "福島", "茨城", "栃木", "群馬",
@@ -46,6 +55,8 @@ GOODS = [" 1万円迄", " 5万円迄", "10万円迄", "15万円迄", "20万円�
 # The check boxes by caption, with portena-quote's option for each.
 BOXES = {"速達": "--express", "保冷郵便": "--chilled", "配達日指定": "--date",
          "着払い": "--collect", "代金引換": "--cod"}
+# The boxes' bits in the page, as the window orders its options.
+BITS = {"速達": 1, "保冷郵便": 2, "配達日指定": 4, "着払い": 8, "代金引換": 16}
 # The combinations that the boxes' rules allow, which are those that portena-quote takes.
 ALLOWED_OPTIONS = [(), ("速達",), ("保冷郵便",), ("速達", "保冷郵便"), ("配達日指定",),
                    ("着払い",), ("代金引換",), ("速達", "着払い"), ("保冷郵便", "代金引換"),
@@ -59,8 +70,9 @@ def StartBrowser():
     for flag in ["--headless", "--disable-gpu", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--user-data-dir=" + profile, "--window-size=1200,1000",
-                 # Every host name fails to resolve: the page must need none.
-                 "--host-resolver-rules=MAP * ~NOTFOUND"]:
+                 # Every host name fails to resolve: the page must need none. Only the test's
+                 # own server on the loopback address answers.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]:
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -96,7 +108,15 @@ class TPage(unittest.TestCase):
     def setUp(self):
         self.controls = {}
         DRIVER.set_window_size(1200, 1000)
-        DRIVER.get("file://" + PAGE)
+        # The page remembers the last origin: each test starts from a browser that has none.
+        DRIVER.execute_script("try { localStorage.clear() } catch (e) {}")
+        self.Open()
+
+    def Open(self, fragment=""):
+        # From a blank page, so that a URL that differs only in its fragment loads afresh.
+        DRIVER.get("about:blank")
+        DRIVER.get("file://" + PAGE + fragment)
+        self.controls = {}
         WebDriverWait(DRIVER, 10).until(
             lambda d: d.execute_script("return document.documentElement.dataset.ready"))
 
@@ -308,6 +328,9 @@ class TPage(unittest.TestCase):
         self.assertEqual(self.Warning(), "")
 
     def test_keyboard_alone_reaches_an_answer(self):
+        # The browser gives 発送元 the focus with the page's first layout.
+        WebDriverWait(DRIVER, 5).until(
+            lambda d: d.execute_script("return document.activeElement.id") == "origin")
         self.assertEqual(DRIVER.switch_to.active_element.accessible_name, "発送元")
         active = lambda: DRIVER.switch_to.active_element
         active().send_keys(*[Keys.ARROW_DOWN] * 13)  # 東京, the 13th item
@@ -324,11 +347,71 @@ class TPage(unittest.TestCase):
         price, zone = Quote("--chilled", "東京", "大阪", "8kg迄").decode().rstrip().split("\t")
         self.assertEqual(self.Result(), (price, zone))
 
+    def test_the_total_is_broken_down_as_portena_quote_breaks_it_down(self):
+        cases = [("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄"),
+                 ("北海道", "沖縄", "30kg迄", ("速達", "保冷郵便", "着払い"), ""),
+                 ("福島", "市内", " 6kg迄", ("配達日指定",), ""),
+                 ("京都", "京都", "10kg迄", (), "")]
+        names = [("BaseCharge", "基本料金"), ("CollectCharge", "着払い"), ("CodCharge", "代金引換"),
+                 ("ExpressCharge", "速達"), ("ChilledCharge", "保冷郵便"), ("DateCharge", "配達日指定")]
+        for origin, destination, weight, boxes, goods in cases:
+            with self.subTest(origin=origin, destination=destination, boxes=boxes):
+                self.Control("クリア").click()
+                self.FillRequest(origin, destination, weight, boxes, goods)
+                self.Control("計算").click()
+                quote = json.loads(Quote("--json", *QuoteOptions(boxes, goods), origin,
+                                         destination, weight.strip()))
+                expected = "内訳: " + " + ".join(
+                    f"{name} {quote[key]}円" for key, name in names
+                    if key == "BaseCharge" or quote[key] != 0)
+                self.assertEqual(DRIVER.find_element(By.ID, "breakdown").text, expected)
+        # No breakdown without a total.
+        self.Control("クリア").click()
+        self.Control("計算").click()
+        self.assertEqual(DRIVER.find_element(By.ID, "breakdown").text, "")
+
+    def test_a_typed_weight_or_goods_value_is_read_as_portena_quote_reads_it(self):
+        self.FillRequest("東京", "大阪", "")
+        weight = DRIVER.find_element(By.ID, "typed-weight")
+        cases = ["1.5", "1500g", "2キロ", "２ｋｇ", "30", "25.5kg", "31", "xyz"]
+        for text in cases:
+            with self.subTest(weight=text):
+                weight.clear()
+                weight.send_keys(text, Keys.ENTER)
+                done = subprocess.run([QUOTE, "東京", "大阪", text], capture_output=True)
+                if done.returncode == 0:
+                    self.assertEqual(self.Result(), tuple(done.stdout.decode().rstrip().split("\t")))
+                else:
+                    self.assertIn("読めません", DRIVER.find_element(By.ID, "typed-weight-answer").text)
+        weight.clear()
+        weight.send_keys("1500g", Keys.ENTER)
+        goods = DRIVER.find_element(By.ID, "typed-goods")
+        for text in ["35000", "35,000円", "¥35,000", "500000", "500001"]:
+            with self.subTest(goods=text):
+                goods.clear()
+                goods.send_keys(text, Keys.ENTER)
+                done = subprocess.run([QUOTE, "--cod", text, "東京", "大阪", "1500g"],
+                                      capture_output=True)
+                if done.returncode == 0:
+                    self.assertIn("代金引換", self.Checked())
+                    self.assertEqual(self.Result(), tuple(done.stdout.decode().rstrip().split("\t")))
+                else:
+                    self.assertIn("読めません", DRIVER.find_element(By.ID, "typed-goods-answer").text)
+
     # --- the rate table
+
+    def ExpectedTable(self, origin, *args):
+        """The rate table as the page shows it, from portena-quote --table --json: お届先, 地帯
+        (none for 市内), then the totals."""
+        table = json.loads(Quote("--table", origin, "--json", *args))
+        head = ["お届先", "地帯"] + table["weights"]
+        rows = [[r["destination"], "" if r["code"] is None else str(r["zone"])] +
+                ["" if t is None else str(t) for t in r["totals"]] for r in table["rows"]]
+        return [head] + rows
 
     def test_table_matches_portena_quote_table(self):
         cases = [("東京", (), ""), ("沖縄", ("速達", "着払い"), ""),
-                 ("北海道", ("配達日指定", "代金引換"), "50万円迄"), ("京都", ("代金引換",), "")]
+                 ("北海道", ("配達日指定", "代金引換"), "50万円迄")]
         for origin, boxes, goods in cases:
             with self.subTest(origin=origin, boxes=boxes, goods=goods):
                 self.setUp()
@@ -336,21 +419,42 @@ class TPage(unittest.TestCase):
                 self.SetBoxes(boxes)
                 if goods:
                     self.Pick("品代", goods)
-                no_value = "代金引換" in boxes and not goods
-                # portena-quote needs a goods value with --cod; without one the page's table
-                # keeps the destinations and zones and leaves the totals empty, as the window
-                # gives no price.
-                args = [BOXES[b] for b in boxes if b != "代金引換"] if no_value else \
-                    QuoteOptions(boxes, goods)
-                rows = [line.split(",") for line in
-                        Quote("--table", origin, *args).decode().splitlines()]
-                got = self.TableRows()
-                if no_value:
-                    totals = rows[0].index("zone") + 1
-                    self.assertEqual([r[:totals] for r in got], [r[:totals] for r in rows])
-                    self.assertTrue(all(cell == "" for r in got[1:] for cell in r[totals:]))
-                else:
-                    self.assertEqual(got, rows)
+                self.assertEqual(self.TableRows(),
+                                 self.ExpectedTable(origin, *QuoteOptions(boxes, goods)))
+
+    def test_table_speaks_japanese_and_leaves_the_zone_of_local_empty(self):
+        self.Pick("発送元", "東京")
+        rows = self.TableRows()
+        self.assertEqual(rows[0][:3], ["お届先", "地帯", "2kg迄"])
+        self.assertEqual(rows[-1][:2], ["市内", ""])
+        self.assertEqual(rows[1][:2], ["北海道", "4"])
+
+    def test_cash_on_delivery_without_a_goods_value_says_what_is_missing(self):
+        self.Pick("発送元", "京都")
+        self.Click("代金引換")
+        self.assertEqual(self.TableRows(), [])
+        note = DRIVER.find_element(By.ID, "table-missing")
+        self.assertTrue(note.is_displayed())
+        self.assertIn("品代", note.text)
+        # Neither a download nor a copy of a table without fees.
+        for name in os.listdir(DOWNLOADS):
+            os.remove(os.path.join(DOWNLOADS, name))
+        for button in ["CSV (UTF-8)", "CSV (Shift_JIS)", "コピー"]:
+            with self.subTest(button=button):
+                self.Control(button).click()
+                status = DRIVER.find_element(By.ID, "table-status").text
+                self.assertIn("品代", status)
+                self.assertNotIn("保存しました", status)
+        time.sleep(0.3)
+        self.assertEqual(os.listdir(DOWNLOADS), [])
+        # The map shows the zones alone, not a total for 代金引換 of no value.
+        self.Pick("重さ", " 2kg迄")
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertNotIn("代金引換()", shown)
+        self.assertNotIn("data-total", shown)
+        # With a value, the table comes back.
+        self.Pick("品代", " 1万円迄")
+        self.assertEqual(self.TableRows(), self.ExpectedTable("京都", "--cod", "1万円迄"))
 
     def test_table_follows_the_origin_and_the_boxes(self):
         self.assertEqual(self.TableRows(), [])
@@ -358,8 +462,30 @@ class TPage(unittest.TestCase):
         before = self.TableRows()
         self.Click("速達")
         self.assertNotEqual(self.TableRows(), before)
-        self.assertEqual(self.TableRows(),
-                         [l.split(",") for l in Quote("--table", "東京", "--express").decode().splitlines()])
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京", "--express"))
+
+    def test_table_map_and_titles_follow_a_key_rule(self):
+        # 配達日指定 ticked, then Shift+Tab back over 保冷郵便 and 速達: the key going down on
+        # each runs its rule, which unticks 配達日指定 without a click.
+        self.FillRequest("東京", "大阪", " 2kg迄", ("配達日指定",))
+        self.Box("配達日指定").send_keys(Keys.SHIFT, Keys.TAB)
+        DRIVER.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.Checked(), set())
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京"))
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertIn('data-prefecture="大阪" data-zone="2" data-total="710"', shown)
+        self.assertNotIn("配達日指定", shown)
+        self.assertNotIn("配達日指定", DRIVER.find_element(By.ID, "table-title").text)
+
+    def test_table_and_map_follow_clear(self):
+        self.FillRequest("東京", "大阪", " 2kg迄", ("速達",))
+        self.Control("クリア").click()
+        self.assertEqual(self.TableRows(), self.ExpectedTable("東京"))
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertNotIn("data-total", shown)
+        self.assertNotIn("速達", DRIVER.find_element(By.ID, "table-title").text)
 
     def test_downloads_are_the_bytes_of_portena_quote_table(self):
         cases = [("CSV (UTF-8)", ["--bom"]), ("CSV (Shift_JIS)", ["--output-encoding", "cp932"])]
@@ -376,6 +502,24 @@ class TPage(unittest.TestCase):
                     got = file.read()
                 self.assertEqual(got, Quote("--table", "大阪", "--chilled", "--cod", "5万円迄",
                                             *encoding))
+
+    def test_shift_jis_is_the_bytes_of_portena_quote_for_every_origin_and_option_set(self):
+        # The page writes Shift_JIS itself; every table it can write is held here.
+        for i, origin in enumerate(PREFECTURES):
+            for j, boxes in enumerate(ALLOWED_OPTIONS):
+                goods = GOODS[(i + j) % len(GOODS)] if "代金引換" in boxes else ""
+                bits = sum(BITS[b] for b in boxes)
+                with self.subTest(origin=origin, boxes=boxes):
+                    got = DRIVER.execute_script(
+                        "return PortenaPage.TableBytesOf(...arguments)", origin, bits, goods,
+                        "shift_jis")
+                    self.assertEqual(bytes(got), Quote("--table", origin,
+                                                       *QuoteOptions(boxes, goods),
+                                                       "--output-encoding", "cp932"))
+
+    def test_page_is_light(self):
+        # The page carries no character conversion of the C library.
+        self.assertLessEqual(os.path.getsize(PAGE), 130 * 1024)
 
     def Downloaded(self):
         deadline = time.monotonic() + 10
@@ -395,7 +539,7 @@ class TPage(unittest.TestCase):
             By.ID, "table-status").text)
         pasted = DRIVER.execute_async_script(
             "const done = arguments[0]; navigator.clipboard.readText().then(done, e => done('!' + e));")
-        self.assertEqual(pasted, Quote("--table", "青森").decode())
+        self.assertEqual(pasted, "".join("\t".join(r) + "\n" for r in self.ExpectedTable("青森")))
 
     # --- the zone map
 
@@ -450,6 +594,86 @@ class TPage(unittest.TestCase):
         active().send_keys(Keys.SPACE)
         self.assertEqual(self.Picked("お届先"), "沖縄")
 
+    def test_tiles_carry_their_squares_and_the_keys_need_no_drawing(self):
+        self.Pick("発送元", "東京")
+        squares = lambda svg: re.findall(
+            r'data-prefecture="([^"]+)"[^>]* data-column="(\d+)" data-row="(\d+)"', svg)
+        shown = DRIVER.execute_script("return document.querySelector('#map svg').outerHTML")
+        self.assertEqual(squares(shown), squares(Quote("--map", "東京").decode()))
+        self.assertEqual(len(squares(shown)), 47)
+        # The arrow keys go by the tiles' squares, not by where the drawing puts them.
+        DRIVER.execute_script(
+            "for (const t of document.querySelectorAll('#map .tile')) t.removeAttribute('transform');"
+            "document.querySelector('#map .tile[tabindex=\"0\"]').focus()")
+        DRIVER.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("data-prefecture"), "神奈川")
+
+    def test_a_pick_on_the_map_prices_at_once_and_is_marked(self):
+        self.FillRequest("東京", "", " 2kg迄")
+        DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        chosen = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile.chosen')].map(t => t.dataset.prefecture)")
+        self.assertEqual(chosen, ["大阪"])
+        tile = DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]')
+        self.assertIn("お届先", tile.accessible_name)
+        self.assertNotIn("選ぶ", tile.accessible_name)
+        # By keyboard, the focus stays on the picked tile though the map is drawn again.
+        tile = DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]')
+        DRIVER.execute_script("arguments[0].focus()", tile)
+        DRIVER.switch_to.active_element.send_keys(Keys.ARROW_RIGHT, Keys.ENTER)
+        self.assertEqual(self.Picked("お届先"), "奈良")
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("data-prefecture"), "奈良")
+        price, zone = Quote("東京", "奈良", "2kg迄").decode().rstrip().split("\t")
+        self.assertEqual(self.Result(), (price, zone))
+        # A list's own pick waits for 計算, as in the window.
+        self.Pick("お届先", "北海道")
+        self.assertEqual(self.Result(), (price, zone))
+
+    def test_a_pick_in_the_search_box_prices_at_once_and_keeps_the_focus(self):
+        self.FillRequest("北海道", "", "30kg迄")
+        search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+        search.send_keys("okinawa")
+        DRIVER.find_element(By.CSS_SELECTOR, "#search-answer button").click()
+        self.assertEqual(self.Result(), ("2300", "第4地帯"))
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("type"), "search")
+        chosen = DRIVER.execute_script(
+            "return [...document.querySelectorAll('#map .tile.chosen')].map(t => t.dataset.prefecture)")
+        self.assertEqual(chosen, ["沖縄"])
+
+    def test_a_long_paste_leaves_the_engine_working(self):
+        search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+        for length in [1310720, 4 * 1310720]:
+            with self.subTest(length=length):
+                DRIVER.execute_script(
+                    "const s = document.querySelector('input[type=search]');"
+                    "s.value = 'あ'.repeat(arguments[0]);"
+                    "s.dispatchEvent(new Event('input', {bubbles: true}))", length)
+                self.assertNotEqual(DRIVER.find_element(By.ID, "search-answer").text, "")
+        search.clear()
+        self.FillRequest("北海道", "沖縄", "30kg迄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("2300", "第4地帯"))
+        self.assertEqual(len(self.TableRows()), 49)
+        # Every text reaches the engine whole, not only the short ones.
+        search.send_keys("沖縄")
+        self.assertEqual([b.text for b in DRIVER.find_elements(By.CSS_SELECTOR, "#search-answer button")],
+                         ["沖縄"])
+
+    def test_a_failing_engine_shows_a_message_and_no_old_answer(self):
+        self.FillRequest("東京", "大阪", " 2kg迄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("710", "第2地帯"))
+        DRIVER.execute_script(
+            "for (const name of Object.keys(Module).filter(n => n.startsWith('_Portena')))"
+            "  Module[name] = () => { throw new Error('the engine is gone'); };")
+        self.Pick("お届先", "沖縄")
+        self.Control("計算").click()
+        self.assertEqual(self.Result(), ("", ""))
+        self.assertIn("計算できませんでした", self.Warning())
+        self.Click("速達")
+        self.assertEqual(self.TableRows(), [])
+
     # --- the search box
 
     def test_search_picks_what_portena_quote_takes_and_suggests_what_it_suggests(self):
@@ -482,6 +706,329 @@ class TPage(unittest.TestCase):
                     self.assertEqual((offered, picked), ([], ""))
 
     # --- the page as a whole
+
+    def SeriousViolations(self):
+        """axe-core's serious and critical findings on the page as it stands, its experimental
+        rules included (label-content-name-mismatch, which holds the map's buttons, is one)."""
+        if not DRIVER.execute_script("return typeof axe !== 'undefined'"):
+            DRIVER.execute_script(AXE)
+        found = DRIVER.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document, {resultTypes: ['violations'], runOnly: {type: 'tag', values:"
+            "  ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice', 'experimental']}}).then("
+            "  r => done(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
+            "    .map(v => v.id + ': ' + v.nodes.slice(0, 3).map(n => n.target.join(' ')).join(', '))),"
+            "  e => done(['axe failed: ' + e]))")
+        return found
+
+    def test_no_serious_accessibility_violation_at_desktop_and_phone_widths(self):
+        for width, height in [(1200, 1000), (360, 800)]:
+            with self.subTest(width=width):
+                self.setUp()
+                DRIVER.set_window_size(width, height)
+                self.assertEqual(self.SeriousViolations(), [])
+                self.FillRequest("東京", "大阪", " 2kg迄", ("代金引換",), " 5万円迄")
+                self.Control("計算").click()
+                self.assertEqual(self.SeriousViolations(), [])
+
+    def test_prints_the_table_on_a4_portrait_with_its_heading(self):
+        self.Pick("発送元", "北海道")
+        self.SetBoxes(("速達", "着払い"))
+        # A4 portrait less 12 mm margins is 186 mm wide: 703 CSS pixels.
+        DRIVER.set_window_size(703 + 16, 1000)
+        DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            width = DRIVER.execute_script("return document.documentElement.clientWidth")
+            right = DRIVER.execute_script(
+                "return document.getElementById('rate-table').getBoundingClientRect().right")
+            self.assertLessEqual(right, width)
+            last = DRIVER.execute_script(
+                "const c = document.querySelector('#rate-table thead th:last-child');"
+                "return [c.textContent, c.getBoundingClientRect().right]")
+            self.assertEqual(last[0], "30kg迄")
+            self.assertLessEqual(last[1], width)
+            heading = DRIVER.find_element(By.ID, "table-title")
+            self.assertTrue(heading.is_displayed())
+            for word in ["北海道", "速達", "着払い", "2003年10月"]:
+                self.assertIn(word, heading.text)
+            # Zones are marked by a black number, whether or not backgrounds print.
+            colours = DRIVER.execute_script(
+                "return [...document.querySelectorAll('td.zone')].filter(c => c.textContent)"
+                ".map(c => getComputedStyle(c).color)")
+            self.assertEqual(set(colours), {"rgb(0, 0, 0)"})
+            self.assertFalse(self.Control("計算").is_displayed())
+        finally:
+            DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_on_a_phone_the_name_column_stays_and_the_map_opens_on_the_origin(self):
+        DRIVER.set_window_size(360, 800)
+        for origin in ["北海道", "沖縄", "東京"]:
+            with self.subTest(origin=origin):
+                self.Pick("発送元", origin)
+                inside = DRIVER.execute_script(
+                    "const map = document.getElementById('map').getBoundingClientRect();"
+                    "const tile = document.querySelector('#map .tile[data-prefecture=\"' + arguments[0] + '\"]')"
+                    "  .getBoundingClientRect();"
+                    "return tile.left >= map.left && tile.right <= map.right", origin)
+                self.assertTrue(inside)
+        moved = DRIVER.execute_script(
+            "const box = document.querySelector('.table-scroll'); box.scrollLeft = box.scrollWidth;"
+            "const name = document.querySelector('#rate-table tbody th').getBoundingClientRect();"
+            "return [name.left - box.getBoundingClientRect().left, box.scrollLeft]")
+        self.assertGreater(moved[1], 0)
+        self.assertLess(abs(moved[0]), 2)
+
+    RING_OVERLAPS = """
+        const control = document.activeElement;
+        const found = [];
+        const style = getComputedStyle(control);
+        const width = parseFloat(style.outlineWidth) || 0;
+        if (style.outlineStyle === 'none' || width === 0) {
+            return [control.id + ': no ring'];
+        }
+        const grow = width + (parseFloat(style.outlineOffset) || 0);
+        const r = control.getBoundingClientRect();
+        for (const caption of document.querySelectorAll('#calculator label, #calculator legend')) {
+            for (const node of caption.childNodes) {
+                if (node.nodeType !== Node.TEXT_NODE || node.textContent.trim() === '') {
+                    continue;
+                }
+                const range = document.createRange();
+                range.selectNodeContents(node);
+                const t = range.getBoundingClientRect();
+                if (r.left - grow < t.right && t.left < r.right + grow &&
+                    r.top - grow < t.bottom && t.top < r.bottom + grow) {
+                    found.push(control.id + ' covers ' + caption.textContent.trim());
+                }
+            }
+        }
+        return found;"""
+
+    def test_focus_rings_show_without_covering_a_caption(self):
+        # As the page opens, then on every control that Tab reaches, 品代 included.
+        WebDriverWait(DRIVER, 5).until(
+            lambda d: d.execute_script("return document.activeElement.id") == "origin")
+        found = DRIVER.execute_script(self.RING_OVERLAPS)
+        for _ in range(10):
+            active = DRIVER.switch_to.active_element
+            if active.get_attribute("id") == "cod":
+                active.send_keys(Keys.SPACE)
+            active.send_keys(Keys.TAB)
+            found += DRIVER.execute_script(self.RING_OVERLAPS)
+        self.assertEqual(DRIVER.switch_to.active_element.get_attribute("id"), "clear")
+        self.assertEqual(found, [])
+
+    def test_the_url_holds_the_quote_and_brings_it_back(self):
+        self.FillRequest("東京", "大阪", " 2kg迄", ("速達", "代金引換"), " 5万円迄")
+        self.Control("計算").click()
+        fragment = WebDriverWait(DRIVER, 5).until(lambda d: d.execute_script("return location.hash"))
+        self.assertEqual(urllib.parse.parse_qs(fragment[1:]), {
+            "from": ["東京"], "to": ["大阪"], "weight": ["2kg迄"], "services": ["速達,代金引換"],
+            "value": ["5万円迄"]})
+        DRIVER.execute_script("try { localStorage.clear() } catch (e) {}")
+        self.Open(fragment)
+        self.assertEqual((self.Picked("発送元"), self.Picked("お届先"), self.Picked("重さ"),
+                          self.Picked("品代")), ("東京", "大阪", " 2kg迄", " 5万円迄"))
+        self.assertEqual(self.Checked(), {"速達", "代金引換"})
+        self.assertEqual(self.Result(), ("1470", "第2地帯"))
+        self.assertEqual(self.TableRows(),
+                         self.ExpectedTable("東京", "--express", "--cod", "5万円迄"))
+        # A link written by hand keeps to the boxes' rules and prices what it names.
+        self.Open("#" + urllib.parse.urlencode(
+            {"from": "北海道", "to": "沖縄", "weight": "30kg迄", "services": "配達日指定,速達"}))
+        self.assertEqual(self.Checked(), {"速達"})
+        price, zone = Quote("--express", "北海道", "沖縄", "30kg迄").decode().rstrip().split("\t")
+        self.assertEqual(self.Result(), (price, zone))
+        # クリア leaves the origin alone in the URL.
+        self.Control("クリア").click()
+        WebDriverWait(DRIVER, 5).until(lambda d: d.execute_script("return location.hash") ==
+                                       "#" + urllib.parse.urlencode({"from": "北海道"}))
+
+    def test_remembers_the_last_origin(self):
+        self.Pick("発送元", "沖縄")
+        self.Open()
+        WebDriverWait(DRIVER, 5).until(lambda d: self.Picked("発送元") == "沖縄")
+        self.assertEqual(len(self.TableRows()), 49)
+        self.assertEqual(self.Picked("お届先"), "")
+
+    def test_a_dark_scheme_under_prefers_color_scheme_dark(self):
+        self.Pick("発送元", "東京")
+        colours = lambda: DRIVER.execute_script(
+            "const s = getComputedStyle(document.body); return [s.backgroundColor, s.color]")
+        light = colours()
+        DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            dark = colours()
+            self.assertNotEqual(dark, light)
+            luminance = lambda rgb: sum(int(v) for v in re.findall(r"\d+", rgb)[:3])
+            self.assertLess(luminance(dark[0]), 150)
+            self.assertGreater(luminance(dark[1]), 600)
+            # Readable there too: no serious finding, contrast included.
+            self.assertEqual(self.SeriousViolations(), [])
+        finally:
+            DRIVER.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_carries_its_icon_and_names_its_manifest(self):
+        icon = DRIVER.find_element(By.CSS_SELECTOR, "link[rel=icon]").get_attribute("href")
+        self.assertTrue(icon.startswith("data:image/png;base64,"))
+        with open(os.path.join(SOURCE, "data/icons/hicolor/32x32/apps/portena.png"), "rb") as file:
+            self.assertEqual(base64.b64decode(icon.split(",", 1)[1]), file.read())
+        # From file:// the single file asks for nothing beside it.
+        self.assertEqual(DRIVER.find_elements(By.CSS_SELECTOR, "link[rel=manifest]"), [])
+
+    def test_served_over_http_it_installs_and_answers_offline(self):
+        served = tempfile.mkdtemp(prefix="portena-web-served-")
+        for name in ["portena.html", "portena.webmanifest", "portena-sw.js", "icons"]:
+            source = os.path.join(PAGE_DIR, name)
+            (shutil.copytree if os.path.isdir(source) else shutil.copyfile)(
+                source, os.path.join(served, name))
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                   "--directory", served, "0"], stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, text=True)
+        try:
+            port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+            url = f"http://127.0.0.1:{port}/portena.html"
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            DRIVER.get(url)
+            WebDriverWait(DRIVER, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            manifest = WebDriverWait(DRIVER, 10).until(
+                lambda d: (lambda m: m if m.get("data") else None)(
+                    d.execute_cdp_cmd("Page.getAppManifest", {})))
+            self.assertEqual(manifest.get("errors"), [])
+            self.assertIn('"short_name": "ポルテナ"', manifest["data"])
+            for icon in json.loads(manifest["data"])["icons"]:
+                with urllib.request.urlopen(urllib.parse.urljoin(url, icon["src"])) as answer:
+                    self.assertEqual(answer.status, 200)
+            # Nothing the browser asks for goes unanswered: no /favicon.ico.
+            DRIVER.execute_async_script(
+                "navigator.serviceWorker.ready.then(() => arguments[0]())")
+            self.assertNotIn('"GET /favicon.ico', "".join(self.ServerLog(server)))
+            # Offline, the kept page opens and answers.
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+            server.terminate()
+            server.wait()
+            DRIVER.get("about:blank")
+            DRIVER.get(url + "#from=東京&to=大阪&weight=2kg迄")
+            self.controls = {}
+            WebDriverWait(DRIVER, 10).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+            self.assertEqual(self.Result(), ("710", "第2地帯"))
+        finally:
+            DRIVER.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+            if server.poll() is None:
+                server.terminate()
+                server.wait()
+            shutil.rmtree(served, ignore_errors=True)
+
+    def ServerLog(self, server):
+        os.set_blocking(server.stdout.fileno(), False)
+        lines = []
+        while True:
+            line = server.stdout.readline()
+            if not line:
+                return lines
+            lines.append(line)
+
+    def test_runs_under_a_strict_policy_and_trusted_types(self):
+        policy = DRIVER.find_element(
+            By.CSS_SELECTOR, "meta[http-equiv=Content-Security-Policy]").get_attribute("content")
+        self.assertNotIn("unsafe-inline", policy)
+        self.assertNotIn("unsafe-eval'", policy.replace("wasm-unsafe-eval'", ""))
+        self.assertIn("require-trusted-types-for 'script'", policy)
+        # Every part of the page works without one breach of it: the map, the table, a pick,
+        # a search, a download.
+        script = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.breaches = []; document.addEventListener('securitypolicyviolation',"
+            " e => window.breaches.push(e.violatedDirective + ' ' + e.blockedURI));"})
+        try:
+            self.Open()
+            self.FillRequest("東京", "", " 2kg迄", ("速達",))
+            DRIVER.find_element(By.CSS_SELECTOR, '#map [data-prefecture="大阪"]').click()
+            self.assertEqual(self.Result(), ("1020", "第2地帯"))
+            DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]").send_keys("okinawa", Keys.ENTER)
+            self.Control("CSV (Shift_JIS)").click()
+            self.assertEqual(len(self.TableRows()), 49)
+            self.assertEqual(DRIVER.execute_script("return window.breaches"), [])
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": script["identifier"]})
+
+    def test_starts_in_a_browser_without_a_base64_decoder_of_its_own(self):
+        # Older browsers have no Uint8Array.fromBase64: the page decodes its WebAssembly itself.
+        script = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "delete Uint8Array.fromBase64;"})
+        try:
+            self.Open("#from=東京&to=大阪&weight=2kg迄")
+            self.assertFalse(DRIVER.execute_script("return 'fromBase64' in Uint8Array"))
+            self.assertEqual(self.Result(), ("710", "第2地帯"))
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": script["identifier"]})
+
+    def test_says_what_it_is(self):
+        self.assertIn("ポルテナ", DRIVER.title)
+        self.assertIn("郵便料金", DRIVER.title)
+        self.assertIn("2003年10月", DRIVER.title)
+        heading = DRIVER.find_element(By.TAG_NAME, "h1").text
+        self.assertIn("ポルテナ", heading)
+        self.assertIn("郵便料金", heading)
+        about = DRIVER.find_element(By.CSS_SELECTOR, "header p").text
+        self.assertIn("2003年（平成15年）10月", about)
+        self.assertIn("料金表", about)
+
+    def Hint(self):
+        shown = [h.text for h in DRIVER.find_elements(By.CSS_SELECTOR, "#hints .hint")
+                 if h.is_displayed()]
+        self.assertLessEqual(len(shown), 1)
+        return shown[0] if shown else ""
+
+    def test_hints_show_on_focus_and_touch(self):
+        # No hint hides in a hover-only title.
+        self.assertEqual(DRIVER.find_elements(By.CSS_SELECTOR, "main [title]"), [])
+        WebDriverWait(DRIVER, 5).until(lambda d: "差出す郵便局" in self.Hint())
+        cases = [("速達", "2kg迄=310円"), ("お届先", "「市内」とは同一市町村内"),
+                 ("配達日指定", "12月26日から翌年1月5日迄"), ("クリア", "｢発送元｣を除く")]
+        for name, hint in cases:
+            with self.subTest(focus=name):
+                DRIVER.execute_script("arguments[0].focus()", self.Control(name))
+                self.assertIn(hint, self.Hint())
+                # A screen reader hears the same hint as the control's description.
+                described = self.Control(name).get_attribute("aria-describedby")
+                self.assertIn(hint, DRIVER.find_element(By.ID, described).get_attribute("textContent"))
+        # A touch on a caption or on the result shows its hint as well.
+        for target, hint in [("label.at-collect", "手数料は２０円です"), (".price-caption", "送料に手数料等")]:
+            with self.subTest(touch=target):
+                element = DRIVER.find_element(By.CSS_SELECTOR, target)
+                DRIVER.execute_script(
+                    "arguments[0].dispatchEvent(new PointerEvent('pointerdown', "
+                    "{bubbles: true, pointerType: 'touch'}))", element)
+                self.assertIn(hint, self.Hint())
+        self.Click("代金引換")
+        DRIVER.execute_script("arguments[0].focus()", self.Control("品代"))
+        self.assertIn("50万円迄", self.Hint())
+
+    def test_file_names_carry_the_origin_and_the_services(self):
+        cases = [((), "", ["料金表_大阪.csv", "料金表_大阪_sjis.csv"]),
+                 (("保冷郵便", "代金引換"), " 5万円迄",
+                  ["料金表_大阪_保冷郵便_代金引換5万円迄.csv", "料金表_大阪_保冷郵便_代金引換5万円迄_sjis.csv"]),
+                 (("速達", "着払い"), "", ["料金表_大阪_速達_着払い.csv", "料金表_大阪_速達_着払い_sjis.csv"])]
+        for boxes, goods, names in cases:
+            with self.subTest(boxes=boxes):
+                self.setUp()
+                self.Pick("発送元", "大阪")
+                self.SetBoxes(boxes)
+                if goods:
+                    self.Pick("品代", goods)
+                for button, name in zip(["CSV (UTF-8)", "CSV (Shift_JIS)"], names):
+                    for old in os.listdir(DOWNLOADS):
+                        os.remove(os.path.join(DOWNLOADS, old))
+                    self.Control(button).click()
+                    self.assertEqual(os.path.basename(self.Downloaded()), name)
 
     def test_nothing_is_loaded_from_outside_the_file(self):
         self.Pick("発送元", "東京")
@@ -516,20 +1063,24 @@ class TPage(unittest.TestCase):
 
 
 def main():
-    global PAGE, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER
+    global PAGE, PAGE_DIR, QUOTE, DRIVER, DOWNLOADS, CHROMIUM, CHROMEDRIVER, AXE
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--quote", required=True)
     parser.add_argument("--chromium", default=CHROMIUM)
     parser.add_argument("--chromedriver", default=CHROMEDRIVER)
+    parser.add_argument("--axe", required=True, help="axe.min.js of axe-core")
     args, rest = parser.parse_known_args()
     # The page alone in a folder of its own, as it travels by mail or on a stick: nothing that
     # the build left beside it can be what makes it work.
     alone = tempfile.mkdtemp(prefix="portena-web-page-")
     PAGE = os.path.join(alone, "portena.html")
+    PAGE_DIR = os.path.dirname(os.path.abspath(args.page))
     shutil.copyfile(args.page, PAGE)
     QUOTE = os.path.abspath(args.quote)
     CHROMIUM, CHROMEDRIVER = args.chromium, args.chromedriver
+    with open(args.axe, encoding="utf-8") as file:
+        AXE = file.read()
     DOWNLOADS = tempfile.mkdtemp(prefix="portena-web-downloads-")
     DRIVER, profile = StartBrowser()
     try:
