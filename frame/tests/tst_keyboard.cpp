@@ -252,13 +252,24 @@ private slots:
     // drop-down closes on Enter or Escape as Qt asks who takes the key, and the key press itself
     // then comes to the form's window, where the list has the focus again.
     void dropDownClosingOnTheKeyKeepsIt_data() {
+        QTest::addColumn<int>("before"); // the list's selection as it opens
+        QTest::addColumn<bool>("moved"); // Down in the drop-down before the key
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("picked");
         QTest::addColumn<QString>("nextPress");
-        QTest::newRow("Enter picks") << int(Qt::Key_Return) << 0 << "click:okButton";
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << -1 << "click:quitButton";
+        const int enter = Qt::Key_Return;
+        // clang-format off
+        QTest::newRow("Enter on no item keeps no selection") << -1 << false << enter << -1 << "click:okButton";
+        QTest::newRow("keypad Enter on no item") << -1 << false << int(Qt::Key_Enter) << -1 << "click:okButton";
+        QTest::newRow("Enter keeps the selection") << 2 << false << enter << 2 << "click:okButton";
+        QTest::newRow("Down, Enter picks") << 0 << true << enter << 1 << "click:okButton";
+        QTest::newRow("Escape") << -1 << false << int(Qt::Key_Escape) << -1 << "click:quitButton";
+        QTest::newRow("Down, Escape keeps the selection") << 0 << true << int(Qt::Key_Escape) << 0 << "click:quitButton";
+        // clang-format on
     }
     void dropDownClosingOnTheKeyKeepsIt() {
+        QFETCH(int, before);
+        QFETCH(bool, moved);
         QFETCH(int, key);
         QFETCH(int, picked);
         QFETCH(QString, nextPress);
@@ -267,6 +278,7 @@ private slots:
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.List->setCurrentIndex(before);
         form.List->setFocus();
         form.List->showPopup();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
@@ -278,6 +290,9 @@ private slots:
             event.setTimestamp(timestamp);
             QApplication::sendEvent(to, &event);
         };
+        if (moved) {
+            send(dropDown, QEvent::KeyPress, Qt::Key_Down, 900);
+        }
         send(dropDown, QEvent::ShortcutOverride, key, 1000);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         send(form.List, QEvent::KeyPress, key, 1000);
