@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "frame/ProgramStyle.h"
 #include "frame/testing/UiTest.h"
 #include "frame/tests/TestForm.h"
 
@@ -339,6 +340,42 @@ private slots:
         Press(Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), start);
         QCOMPARE(form.Log.Entries, log);
+    }
+
+    // Marked as the designed platform marks it: highlighted, though not open.
+    void f10HighlightsTheFirstMenu() {
+        TUiFixture fixture(this);
+        TTestForm form;
+        TProgramStyle style;
+        auto* menuBar = new QMenuBar(&form);
+        menuBar->setStyle(&style);
+        menuBar->setGeometry(0, 250, 400, 24);
+        QMenu* first = menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+        first->addAction(QStringLiteral("発送元登録"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Box1->setFocus();
+        const QRect item = menuBar->actionGeometry(first->menuAction());
+        const QColor highlight = menuBar->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto highlighted = [&] {
+            const QImage pixels = menuBar->grab(item).toImage();
+            int count = 0;
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    count += pixels.pixelColor(x, y) == highlight ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(highlighted(), 0);
+        Press(Qt::Key_F10);
+        Release(Qt::Key_F10);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY2(highlighted() > item.width() * item.height() / 2,
+                 qPrintable(QString::number(highlighted())));
+        Press(Qt::Key_Escape);
+        QCOMPARE(highlighted(), 0);
     }
 
     void f10WithShiftIsTheControls() {
