@@ -122,6 +122,7 @@ private slots:
     void trackingWindowOuterSize();
     void menuItemRestoresMinimisedTrackingWindow();
     void oneTaskbarEntry();
+    void focusBackInTheNumberAfterTheWarning();
     void closeRequestWhileTheQuestionIsUp_data();
     void closeRequestWhileTheQuestionIsUp();
     void trackingWarningForALongNumber();
@@ -204,6 +205,46 @@ void TestWindowManager::oneTaskbarEntry() {
     main.N3->trigger();
     QTRY_VERIFY(tracking.isActiveWindow());
     QVERIFY2(NetWmState(&tracking).contains(skip), qPrintable(NetWmState(&tracking)));
+    portena::Form2 = nullptr;
+}
+
+// The window manager gives the focus back to the main window when the box closes, as the
+// tracking window is out of the taskbar; the focus goes into the number all the same, so that
+// digits typed next land there.
+void TestWindowManager::focusBackInTheNumberAfterTheWarning() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TForm1 main;
+    TForm2 tracking;
+    portena::Form2 = &tracking;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    // Typed as the user types it: ﾂｰﾙ → 簡単小包追跡, Tab to 追跡 and Enter with no number.
+    const auto type = [](const QString& keys) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                             QStringLiteral("50")} +
+                                     keys.split(u' ')) == 0;
+    };
+    bool boxUp = false;
+    HandleNextModal(this, [&](QWidget* box) {
+        boxUp = QTest::qWaitForWindowActive(box);
+        QVERIFY(type(QStringLiteral("Return"))); // OK
+    });
+    QVERIFY(type(QStringLiteral("alt+t")));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QVERIFY(type(QStringLiteral("Return")));
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
+    QVERIFY(type(QStringLiteral("Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Button1);
+    QVERIFY(type(QStringLiteral("Return")));
+    QTRY_VERIFY(boxUp);
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
+    QTest::qWait(300); // whatever the window manager does once the box has gone
+    QVERIFY(tracking.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), tracking.Edit1);
     portena::Form2 = nullptr;
 }
 
