@@ -219,25 +219,23 @@ void TestWindowManager::focusBackInTheNumberAfterTheWarning() {
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     // Typed as the user types it: ﾂｰﾙ → 簡単小包追跡, Tab to 追跡 and Enter with no number.
-    const auto type = [](const QString& keys) {
-        return QProcess::execute(QStringLiteral("xdotool"),
-                                 QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                             QStringLiteral("50")} +
-                                     keys.split(u' ')) == 0;
+    const auto type = [](const QString& command) {
+        return QProcess::execute(QStringLiteral("xdotool"), command.split(u' ')) == 0;
     };
+    QVERIFY(type(QStringLiteral("key alt+t")));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QVERIFY(type(QStringLiteral("key Return")));
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
+    QVERIFY(type(QStringLiteral("key Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Button1);
     bool boxUp = false;
     HandleNextModal(this, [&](QWidget* box) {
         boxUp = QTest::qWaitForWindowActive(box);
-        QVERIFY(type(QStringLiteral("Return"))); // OK
+        // OK, typed into the box itself
+        QTRY_VERIFY(type(QStringLiteral("windowfocus %1 key Return").arg(box->winId())));
     });
-    QVERIFY(type(QStringLiteral("alt+t")));
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    QVERIFY(type(QStringLiteral("Return")));
-    QTRY_VERIFY(tracking.isActiveWindow());
-    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
-    QVERIFY(type(QStringLiteral("Tab")));
-    QTRY_COMPARE(QApplication::focusWidget(), tracking.Button1);
-    QVERIFY(type(QStringLiteral("Return")));
+    QVERIFY(type(QStringLiteral("key Return")));
     QTRY_VERIFY(boxUp);
     QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
     QTRY_VERIFY(tracking.isActiveWindow());
