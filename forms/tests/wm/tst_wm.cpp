@@ -112,6 +112,15 @@ QString NetWmState(const QWidget* window) {
                                    : QStringLiteral("(xprop failed)");
 }
 
+// A property of the window as the X server holds it, from xprop.
+QString XProperty(const QWidget* window, const char* name) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QString::fromLatin1(name)});
+    return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput())
+                                   : QStringLiteral("(xprop failed)");
+}
+
 } // namespace
 
 class TestWindowManager : public QObject {
@@ -130,6 +139,7 @@ private slots:
     void boxesCentredByTheirFrame_data();
     void boxesCentredByTheirFrame();
     void narrowBoxShowsItsWholeTitle();
+    void boxOffersNoMinimiseOrMaximise();
 
 private:
     QProcess windowManager_;
@@ -395,6 +405,41 @@ void TestWindowManager::narrowBoxShowsItsWholeTitle() {
     QVERIFY(wide.Frame.width() > narrow.Frame.width() + 100);
     QVERIFY2(std::abs(narrow.TitleInk - wide.TitleInk) <= 2,
              qPrintable(QStringLiteral("%1 %2").arg(narrow.TitleInk).arg(wide.TitleInk)));
+}
+
+// The box asks for a title and a close box alone. openbox offers its minimise button all the
+// same; minimised through it, the box comes back with the window it blocks.
+void TestWindowManager::boxOffersNoMinimiseOrMaximise() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TForm1 main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QString hints;
+    QString allowed;
+    bool minimised = false;
+    bool back = false;
+    HandleNextModal(this, [&](QWidget* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        hints = XProperty(box, "_MOTIF_WM_HINTS");
+        QTRY_VERIFY((allowed = XProperty(box, "_NET_WM_ALLOWED_ACTIONS")).contains("CLOSE"));
+        connect(box->windowHandle(), &QWindow::windowStateChanged, box,
+                [&](Qt::WindowState state) { minimised |= state == Qt::WindowMinimized; });
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowminimize"), QString::number(box->winId())});
+        QTRY_VERIFY(minimised);
+        QTRY_VERIFY(XProperty(box, "WM_STATE").contains("Normal"));
+        QTRY_VERIFY(box->isActiveWindow());
+        back = box->isVisible() && !box->isMinimized();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    portena::ShowCuedMessage(portena::TCueKind::cueWarning,
+                             QStringLiteral("「発送元」を選択して下さい。"));
+    // Functions: resize, move and close (2 | 4 | 32), without minimise (8) or maximise (16);
+    // decorations: border, resize handles, title and menu (2 | 4 | 8 | 16), without minimise
+    // (32) or maximise (64).
+    QVERIFY2(hints.contains("0x3, 0x26, 0x1e,"), qPrintable(hints));
+    QVERIFY2(!allowed.contains("MAXIMIZE"), qPrintable(allowed)); // a box of fixed size
+    QVERIFY(back);
 }
 
 PORTENA_UITEST_MAIN(TestWindowManager)
