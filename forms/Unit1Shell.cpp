@@ -7,6 +7,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "frame/Cues.h"
+#include "frame/Minimise.h"
 #include "shell/Launchers.h"
 #include "shell/ProgramPath.h"
 #include "shell/Shell.h"
@@ -62,11 +63,8 @@ void TForm1::N7Click() {
 }
 
 void TForm1::N3Click() {
-    // Back from the taskbar too: a minimised window is restored before it comes to the front.
-    Form2->setWindowState(Form2->windowState() & ~Qt::WindowMinimized);
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    // Back from being minimised too.
+    ShowInFront(Form2);
 }
 
 } // namespace portena

@@ -136,7 +136,10 @@ void TForm2::Button1Click() {
     ShowCuedMessage(TCueKind::cueWarning,
                     ToQString(number.Number) + QStringLiteral("\n数値入力桁数が不正です。"
                                                               "\nもう一度確認して下さい。"));
-    // The text stays as typed, all of it selected, ready to be corrected or typed over.
+    // The text stays as typed, all of it selected, ready to be corrected or typed over. The
+    // window asks to be active again: a window manager hands the focus back where it likes once
+    // the box has gone (openbox to the main window, as this one is out of the taskbar).
+    activateWindow();
     Edit1->setFocus();
     Edit1->selectAll();
 }

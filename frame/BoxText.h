@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,8 @@ namespace portena {
 class TBoxText {
 public:
     // Each line feed starts a new line and tabs are expanded. With a width above 0, a line that
-    // is longer wraps between words, and a word longer than the whole width breaks anywhere.
+    // is longer wraps between words, and a word longer than the whole width breaks anywhere but
+    // before a character that may not start a line (」, 。, 、, ）, small kana and the like).
     TBoxText(const QString& text, const QFont& font, int width);
     ~TBoxText();
     TBoxText(TBoxText&&) noexcept;
@@ -27,6 +29,9 @@ public:
 
     // The widest line and the lines' height, in whole pixels.
     QSize Size() const { return size_; }
+
+    // The text of each line, in order.
+    QStringList Lines() const;
 
     // Draws the lines with the painter's pen, the first at `topLeft`.
     void Paint(QPainter& painter, const QPoint& topLeft) const;

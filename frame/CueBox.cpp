@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,8 +33,13 @@ namespace {
 class TCueBox : public QMessageBox {
 public:
     TCueBox(Icon icon, const QString& caption, const QString& text)
-        : QMessageBox(icon, caption, text, NoButton, QApplication::activeWindow()),
+        : QMessageBox(icon, caption, text, NoButton, QApplication::activeWindow(),
+                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
           label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // A title and a close box, no minimise or maximise box, whatever the desktop's default
+        // for dialogs: on X11 the flags become the window's Motif hints. A window manager that
+        // offers minimise all the same (openbox does) is answered by BackFromMinimised.
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
         // The buttons in the middle below the text, whatever the desktop's style prefers.
@@ -67,6 +73,11 @@ protected:
 
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        if (windowHandle() != nullptr && !watchingState_) {
+            watchingState_ = true;
+            connect(windowHandle(), &QWindow::windowStateChanged, this,
+                    &TCueBox::BackFromMinimised);
+        }
         if (event->spontaneous()) {
             return; // shown again by the desktop, where the user may have moved it
         }
@@ -105,6 +116,20 @@ protected:
     }
 
 private:
+    // The windows behind the modal box wait for its answer: minimised, it would leave them
+    // blocked with nothing to answer, so it comes back at once. That works where the window
+    // system lets a program undo a minimise, as X11 does; a Wayland compositor offers no way
+    // back, and there the request changes nothing.
+    void BackFromMinimised(Qt::WindowState state) {
+        if (state == Qt::WindowMinimized) {
+            QTimer::singleShot(0, this, [this] {
+                showNormal();
+                raise();
+                activateWindow();
+            });
+        }
+    }
+
     const QScreen* Screen() const {
         return parentWidget() != nullptr ? parentWidget()->screen()
                                          : QGuiApplication::primaryScreen();
@@ -213,6 +238,7 @@ private:
     bool closedByWindow_ = false;
     QMargins centredFrame_;
     int besideText_ = -1;
+    bool watchingState_ = false;
 };
 
 } // namespace

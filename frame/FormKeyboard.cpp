@@ -1,9 +1,11 @@
 #include "frame/FormKeyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,8 +66,7 @@ void TFormKeyboard::SetKeyDownHandler(QCheckBox* box, std::function<void()> hand
 
 bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        NoteDropDownKey(static_cast<const QKeyEvent&>(*event));
-        return false;
+        return NoteDropDownKey(static_cast<QKeyEvent&>(*event));
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
@@ -120,16 +121,28 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TFormKeyboard::NoteDropDownKey(const QKeyEvent& key) {
-    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter && key.key() != Qt::Key_Escape) {
-        return;
+bool TFormKeyboard::NoteDropDownKey(QKeyEvent& key) {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!enter && key.key() != Qt::Key_Escape) {
+        return false;
     }
     // An open drop-down closes on Enter and Escape as soon as Qt asks who takes them, before the
     // key itself goes out. Under X11 the key then goes to the closed drop-down, but on Wayland the
     // compositor sends keys to the list's window, and the key would press the form's button too.
-    if (OpenDropDownList() != nullptr) {
-        droppedKey_ = TDroppedKey{key.key(), key.timestamp()};
+    QComboBox* list = OpenDropDownList();
+    if (list == nullptr) {
+        return false;
     }
+    droppedKey_ = TDroppedKey{key.key(), key.timestamp()};
+    // Until the user moves to an item, with the keys or the mouse, none is selected in the
+    // drop-down, though Qt's list makes its first item the current one: Enter then only closes
+    // it, and the list keeps the selection it had.
+    if (enter && !list->view()->selectionModel()->hasSelection()) {
+        list->hidePopup();
+        key.accept();
+        return true;
+    }
+    return false;
 }
 
 QComboBox* TFormKeyboard::OpenDropDownList() const {

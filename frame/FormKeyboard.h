@@ -20,7 +20,8 @@ namespace portena {
 
 // Gives a form the keyboard of the program's design, ahead of the focused control:
 // Enter presses the default button and Escape the cancel button (without Shift, Ctrl or Alt;
-// an open drop-down takes both itself), Enter presses the focused button where the form asks
+// an open drop-down takes both itself, and Enter there picks nothing until the user has moved
+// to an item), Enter presses the focused button where the form asks
 // for it, and on a check box or push button the arrow keys move the focus among the controls of
 // its parent that take the focus, in tab order, round and round (with Alt they move nothing).
 // In a closed drop-down list Left and Right change the selection as Up and Down do, and Alt+Up
@@ -49,7 +50,8 @@ private:
         FocusChain, // Tab: Qt moves the focus; no key-down handler runs
         Control,    // the focused control's: its key-down handler runs first
     };
-    void NoteDropDownKey(const QKeyEvent& key);
+    // True where the layer took the key itself.
+    bool NoteDropDownKey(QKeyEvent& key);
     // The form's list whose drop-down is open, if any.
     QComboBox* OpenDropDownList() const;
     TKeyRoute TakeKey(QWidget* focus, const QKeyEvent& key);

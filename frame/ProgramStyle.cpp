@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QStyleOptionMenuItem>
 
 #include "frame/Hints.h"
 #include "frame/Look.h"
@@ -30,6 +31,19 @@ QIcon TProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
         return {};
     }
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void TProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) != 0 &&
+        (item->state & State_Enabled) != 0) {
+        QStyleOptionMenuItem marked = *item;
+        marked.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &marked, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void InstallProgramStyle(QApplication& app) {

@@ -1,12 +1,17 @@
-// Times programs from exec until their first top-level window is mapped on the X server named by
-// DISPLAY, taking turns start by start, and reads each one's peak resident memory (VmHWM) once
-// its window is up. Prints the medians and the ratios of the first program to each reference.
+// Times programs from exec until their first top-level window on the X server named by DISPLAY
+// is mapped, and until that window's first complete paint: the earliest moment after which its
+// pixels no longer change, seen through the DAMAGE extension and read back with GetImage after
+// every change, once the window has been quiet for the settle time. Takes turns start by start
+// and reads each one's peak resident memory (VmHWM) once its window is quiet. Prints the medians
+// and the ratios of the first program to each reference, to the paint and to the map.
 //
 //   startup_bench [--runs N] [--settle MS] PROGRAM REFERENCE...
 //
 // Each start runs in a fresh temporary working folder with a temporary HOME, so that no saved
 // state of an earlier run is read. Every program gets one untimed start first, to warm the caches.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,7 +38,8 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 struct TStart {
-    double Milliseconds = 0;
+    double MapMilliseconds = 0;
+    double PaintMilliseconds = 0;
     long PeakKiB = 0;
 };
 
@@ -41,17 +48,26 @@ struct TFreeDeleter {
 };
 template <class T> using TXcbReply = std::unique_ptr<T, TFreeDeleter>;
 
-class TMapWatcher {
+class TPaintWatcher {
 public:
-    TMapWatcher() {
+    TPaintWatcher() {
         connection_ = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection_))
             throw std::runtime_error("cannot connect to the X server named by DISPLAY");
         // The programs started later must not inherit the connection.
         fcntl(xcb_get_file_descriptor(connection_), F_SETFD, FD_CLOEXEC);
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_query_extension_reply_t* damage =
+            xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (damage == nullptr || !damage->present)
+            throw std::runtime_error("the X server has no DAMAGE extension");
+        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_xfixes_query_version_reply(connection_,
+                                            xcb_xfixes_query_version(connection_, 5, 0), nullptr));
+        free(xcb_damage_query_version_reply(connection_,
+                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
         // Without a window manager the programs' top-level windows are children of the root,
-        // so their MapNotify arrives here.
+        // so their CreateNotify and MapNotify arrive here.
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         const char name[] = "_NET_WM_PID";
@@ -64,34 +80,79 @@ public:
         pidAtom_ = atom->atom;
         xcb_flush(connection_);
     }
-    ~TMapWatcher() { xcb_disconnect(connection_); }
-    TMapWatcher(const TMapWatcher&) = delete;
-    TMapWatcher& operator=(const TMapWatcher&) = delete;
+    ~TPaintWatcher() { xcb_disconnect(connection_); }
+    TPaintWatcher(const TPaintWatcher&) = delete;
+    TPaintWatcher& operator=(const TPaintWatcher&) = delete;
 
     // Drops what arrived while no program was being watched.
     void Drain() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
             free(event);
+        for (const auto& [window, damage] : damages_)
+            xcb_damage_destroy(connection_, damage);
+        damages_.clear();
+        xcb_flush(connection_);
     }
 
-    // Waits until a window of the process pid is mapped; false on timeout or when the process
-    // ends first.
-    bool WaitForMap(pid_t pid, std::chrono::milliseconds timeout) {
+    struct TTimes {
+        TClock::time_point Mapped;
+        TClock::time_point Painted;
+    };
+
+    // Waits until a window of the process pid is mapped and then quiet for `settle`; false on
+    // timeout or when the process ends first.
+    std::optional<TTimes> WaitForPaint(pid_t pid, std::chrono::milliseconds timeout,
+                                       std::chrono::milliseconds settle) {
         const auto deadline = TClock::now() + timeout;
+        xcb_window_t window = XCB_NONE;
+        TTimes times;
+        TClock::time_point lastChange;
+        // Each change of the window's pixels, with the time its damage arrived.
+        std::vector<std::pair<TClock::time_point, std::string>> seen;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                const bool mine = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                                  IsWindowOf(reinterpret_cast<xcb_map_notify_event_t*>(event), pid);
+                const auto now = TClock::now();
+                const uint8_t type = event->response_type & 0x7f;
+                if (type == XCB_CREATE_NOTIFY) {
+                    // Watched from its creation, so that no paint after the map is missed.
+                    const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                    if (!created->override_redirect)
+                        Watch(created->window);
+                } else if (type == XCB_MAP_NOTIFY && window == XCB_NONE) {
+                    const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                    if (!map->override_redirect && IsWindowOf(map->window, pid)) {
+                        window = map->window;
+                        times.Mapped = now;
+                        lastChange = now;
+                        seen.emplace_back(now, Pixels(window));
+                    }
+                } else if (type == damageEvent_) {
+                    const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                    xcb_damage_subtract(connection_, damage->damage, XCB_NONE, XCB_NONE);
+                    if (damage->drawable == window) {
+                        lastChange = now;
+                        seen.emplace_back(now, Pixels(window));
+                    }
+                }
                 free(event);
-                if (mine)
-                    return true;
+            }
+            if (window != XCB_NONE && TClock::now() - lastChange >= settle) {
+                // The first complete paint: the first of the changes that show the final pixels.
+                const std::string final = Pixels(window);
+                times.Painted = lastChange;
+                for (const auto& [when, pixels] : seen)
+                    if (pixels == final) {
+                        times.Painted = when;
+                        break;
+                    }
+                return times;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
             if (left.count() <= 0 || HasEnded(pid))
-                return false;
+                return std::nullopt;
             pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+            poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 10)));
             if (xcb_connection_has_error(connection_))
                 throw std::runtime_error("lost the X server");
         }
@@ -105,13 +166,37 @@ private:
                info.si_pid == pid;
     }
 
-    bool IsWindowOf(const xcb_map_notify_event_t* map, pid_t pid) {
-        if (map->override_redirect)
-            return false; // menus and tool tips
+    void Watch(xcb_window_t window) {
+        const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+        xcb_damage_create(connection_, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        damages_[window] = damage;
+        xcb_flush(connection_);
+    }
+
+    // The window's pixels as the X server holds them now, with its size.
+    std::string Pixels(xcb_window_t window) {
+        TXcbReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+        if (!geometry)
+            return {};
+        TXcbReply<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr));
+        if (!image)
+            return {};
+        std::string pixels =
+            std::to_string(geometry->width) + "x" + std::to_string(geometry->height) + ":";
+        pixels.append(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
+                      static_cast<std::size_t>(xcb_get_image_data_length(image.get())));
+        return pixels;
+    }
+
+    bool IsWindowOf(xcb_window_t window, pid_t pid) {
         TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             connection_,
-            xcb_get_property(connection_, 0, map->window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr));
+            xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
         if (!reply || xcb_get_property_value_length(reply.get()) != 4)
             return false;
         uint32_t value = 0;
@@ -122,6 +207,8 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_atom_t pidAtom_ = 0;
+    uint8_t damageEvent_ = 0;
+    std::map<xcb_window_t, xcb_damage_damage_t> damages_;
 };
 
 long PeakKiBOf(pid_t pid) {
@@ -140,7 +227,7 @@ std::filesystem::path MakeTemporaryFolder() {
     return pattern;
 }
 
-std::optional<TStart> StartOnce(TMapWatcher& watcher, const std::string& program,
+std::optional<TStart> StartOnce(TPaintWatcher& watcher, const std::string& program,
                                 std::chrono::milliseconds settle) {
     const std::filesystem::path folder = MakeTemporaryFolder();
     watcher.Drain();
@@ -157,11 +244,11 @@ std::optional<TStart> StartOnce(TMapWatcher& watcher, const std::string& program
         _exit(127);
     }
     std::optional<TStart> result;
-    if (watcher.WaitForMap(pid, std::chrono::seconds(20))) {
-        const auto mapped = TClock::now();
-        usleep(static_cast<useconds_t>(settle.count() * 1000));
-        result = TStart{std::chrono::duration<double, std::milli>(mapped - begin).count(),
-                        PeakKiBOf(pid)};
+    if (const auto times = watcher.WaitForPaint(pid, std::chrono::seconds(20), settle)) {
+        const auto ms = [&](TClock::time_point t) {
+            return std::chrono::duration<double, std::milli>(t - begin).count();
+        };
+        result = TStart{ms(times->Mapped), ms(times->Painted), PeakKiBOf(pid)};
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -177,18 +264,20 @@ double Median(std::vector<double> values) {
 
 struct TSeries {
     std::string Program;
-    std::vector<double> Milliseconds;
+    std::vector<double> MapMilliseconds;
+    std::vector<double> PaintMilliseconds;
     std::vector<double> PeakKiB;
     int Failed = 0;
 };
 
 void Print(const TSeries& series) {
     const auto [minMs, maxMs] =
-        std::minmax_element(series.Milliseconds.begin(), series.Milliseconds.end());
-    std::printf("%-40s median %7.1f ms (min %6.1f, max %6.1f)  VmHWM median %7.1f MiB  "
-                "over %zu starts",
-                series.Program.c_str(), Median(series.Milliseconds), *minMs, *maxMs,
-                Median(series.PeakKiB) / 1024, series.Milliseconds.size());
+        std::minmax_element(series.PaintMilliseconds.begin(), series.PaintMilliseconds.end());
+    std::printf("%-30s paint median %7.1f ms (min %6.1f, max %6.1f), map median %7.1f ms, "
+                "VmHWM median %6.1f MiB, over %zu starts",
+                series.Program.c_str(), Median(series.PaintMilliseconds), *minMs, *maxMs,
+                Median(series.MapMilliseconds), Median(series.PeakKiB) / 1024,
+                series.PaintMilliseconds.size());
     if (series.Failed)
         std::printf(", %d without a window", series.Failed);
     std::printf("\n");
@@ -215,11 +304,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        TMapWatcher watcher;
+        TPaintWatcher watcher;
         const std::chrono::milliseconds settle(settleMs);
         std::vector<TSeries> series;
         for (const std::string& program : programs) {
-            series.push_back({std::filesystem::path(program).filename().string(), {}, {}, 0});
+            series.push_back({std::filesystem::path(program).filename().string(), {}, {}, {}, 0});
             StartOnce(watcher, program, settle);
         }
         for (int run = 0; run < runs; ++run)
@@ -227,23 +316,25 @@ int main(int argc, char** argv) {
                 // Each run starts with another program, so that none always follows the same one.
                 const std::size_t which = (k + static_cast<std::size_t>(run)) % series.size();
                 if (const auto start = StartOnce(watcher, programs[which], settle)) {
-                    series[which].Milliseconds.push_back(start->Milliseconds);
+                    series[which].MapMilliseconds.push_back(start->MapMilliseconds);
+                    series[which].PaintMilliseconds.push_back(start->PaintMilliseconds);
                     series[which].PeakKiB.push_back(static_cast<double>(start->PeakKiB));
                 } else {
                     ++series[which].Failed;
                 }
             }
         for (const TSeries& s : series)
-            if (s.Milliseconds.empty()) {
+            if (s.PaintMilliseconds.empty()) {
                 std::fprintf(stderr, "%s never mapped a window\n", s.Program.c_str());
                 return 1;
             }
         for (const TSeries& s : series)
             Print(s);
         for (std::size_t k = 1; k < series.size(); ++k)
-            std::printf("%s / %s: start-up ratio %.2f, peak memory ratio %.2f\n",
+            std::printf("%s / %s: to the first paint %.2f, to the map %.2f, peak memory %.2f\n",
                         series[0].Program.c_str(), series[k].Program.c_str(),
-                        Median(series[0].Milliseconds) / Median(series[k].Milliseconds),
+                        Median(series[0].PaintMilliseconds) / Median(series[k].PaintMilliseconds),
+                        Median(series[0].MapMilliseconds) / Median(series[k].MapMilliseconds),
                         Median(series[0].PeakKiB) / Median(series[k].PeakKiB));
         std::printf("%ld cores\n", sysconf(_SC_NPROCESSORS_ONLN));
     } catch (const std::exception& e) {

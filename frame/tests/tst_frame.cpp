@@ -529,6 +529,32 @@ private slots:
         QCOMPARE(size.height() / metrics.lineSpacing(), lines);
     }
 
+    // A number longer than the line, broken inside: the break moves back rather than start a
+    // line with a character that may not start one.
+    void boxTextLineStartRule_data() {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("closing bracket") << QStringLiteral("」");
+        QTest::newRow("full stop") << QStringLiteral("。");
+        QTest::newRow("comma") << QStringLiteral("、");
+        QTest::newRow("closing parenthesis") << QStringLiteral("）");
+        QTest::newRow("two of them") << QStringLiteral("」。");
+    }
+    void boxTextLineStartRule() {
+        QFETCH(QString, after);
+        const QFont font = QApplication::font("QMessageBox");
+        const QFontMetrics metrics(font);
+        const int width = 30 * metrics.horizontalAdvance(QLatin1Char('8'));
+        for (int digits = 28; digits <= 32; ++digits) {
+            const QString text = QString(digits, QLatin1Char('8')) + after + QStringLiteral("88");
+            const QStringList lines = TBoxText(text, font, width).Lines();
+            QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'|')));
+            QCOMPARE(lines.join(QString()), text);
+            for (const QString& line : lines.mid(1)) {
+                QVERIFY2(!line.startsWith(after.front()), qPrintable(lines.join(u'|')));
+            }
+        }
+    }
+
     void tabsExpanded() {
         const QFont font = QApplication::font("QMessageBox");
         const QFontMetrics metrics(font);

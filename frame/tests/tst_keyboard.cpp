@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "frame/ProgramStyle.h"
 #include "frame/testing/UiTest.h"
 #include "frame/tests/TestForm.h"
 
@@ -252,13 +253,24 @@ private slots:
     // drop-down closes on Enter or Escape as Qt asks who takes the key, and the key press itself
     // then comes to the form's window, where the list has the focus again.
     void dropDownClosingOnTheKeyKeepsIt_data() {
+        QTest::addColumn<int>("before"); // the list's selection as it opens
+        QTest::addColumn<bool>("moved"); // Down in the drop-down before the key
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("picked");
         QTest::addColumn<QString>("nextPress");
-        QTest::newRow("Enter picks") << int(Qt::Key_Return) << 0 << "click:okButton";
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << -1 << "click:quitButton";
+        const int enter = Qt::Key_Return;
+        // clang-format off
+        QTest::newRow("Enter on no item keeps no selection") << -1 << false << enter << -1 << "click:okButton";
+        QTest::newRow("keypad Enter on no item") << -1 << false << int(Qt::Key_Enter) << -1 << "click:okButton";
+        QTest::newRow("Enter keeps the selection") << 2 << false << enter << 2 << "click:okButton";
+        QTest::newRow("Down, Enter picks") << 0 << true << enter << 1 << "click:okButton";
+        QTest::newRow("Escape") << -1 << false << int(Qt::Key_Escape) << -1 << "click:quitButton";
+        QTest::newRow("Down, Escape keeps the selection") << 0 << true << int(Qt::Key_Escape) << 0 << "click:quitButton";
+        // clang-format on
     }
     void dropDownClosingOnTheKeyKeepsIt() {
+        QFETCH(int, before);
+        QFETCH(bool, moved);
         QFETCH(int, key);
         QFETCH(int, picked);
         QFETCH(QString, nextPress);
@@ -267,6 +279,7 @@ private slots:
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.List->setCurrentIndex(before);
         form.List->setFocus();
         form.List->showPopup();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
@@ -278,6 +291,9 @@ private slots:
             event.setTimestamp(timestamp);
             QApplication::sendEvent(to, &event);
         };
+        if (moved) {
+            send(dropDown, QEvent::KeyPress, Qt::Key_Down, 900);
+        }
         send(dropDown, QEvent::ShortcutOverride, key, 1000);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         send(form.List, QEvent::KeyPress, key, 1000);
@@ -324,6 +340,42 @@ private slots:
         Press(Qt::Key_Escape);
         QCOMPARE(QApplication::focusWidget(), start);
         QCOMPARE(form.Log.Entries, log);
+    }
+
+    // Marked as the designed platform marks it: highlighted, though not open.
+    void f10HighlightsTheFirstMenu() {
+        TUiFixture fixture(this);
+        TTestForm form;
+        TProgramStyle style;
+        auto* menuBar = new QMenuBar(&form);
+        menuBar->setStyle(&style);
+        menuBar->setGeometry(0, 250, 400, 24);
+        QMenu* first = menuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+        first->addAction(QStringLiteral("発送元登録"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Box1->setFocus();
+        const QRect item = menuBar->actionGeometry(first->menuAction());
+        const QColor highlight = menuBar->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto highlighted = [&] {
+            const QImage pixels = menuBar->grab(item).toImage();
+            int count = 0;
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    count += pixels.pixelColor(x, y) == highlight ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(highlighted(), 0);
+        Press(Qt::Key_F10);
+        Release(Qt::Key_F10);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY2(highlighted() > item.width() * item.height() / 2,
+                 qPrintable(QString::number(highlighted())));
+        Press(Qt::Key_Escape);
+        QCOMPARE(highlighted(), 0);
     }
 
     void f10WithShiftIsTheControls() {

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "frame/Minimise.h"
 #include "frame/QtFrameMaximise.h"
 
 namespace portena {
@@ -42,6 +43,28 @@ private slots:
         QVERIFY(window.isVisible());
         window.windowHandle()->setWindowStates(Qt::WindowNoState);
         QTRY_VERIFY(!window.isMaximized());
+    }
+
+    // Minimised through Qt's frame, which the compositor never undoes, a window is shown anew:
+    // it is mapped again, and drawn.
+    void MinimisedWindowShownAnew() {
+        QWidget window;
+        window.resize(241, 129);
+        ShowInFront(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int maps = 0;
+        connect(window.windowHandle(), &QWindow::visibleChanged, this,
+                [&](bool visible) { maps += visible ? 1 : 0; });
+        ShowInFront(&window); // already in front: not shown anew
+        QTest::qWait(100);
+        QCOMPARE(maps, 0);
+        window.windowHandle()->setWindowState(Qt::WindowMinimized); // as the frame's button
+        QTest::qWait(300);
+        ShowInFront(&window);
+        QTRY_COMPARE(maps, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300);
+        QVERIFY(window.isVisible());
     }
 
     void MessageBoxMaximised() {

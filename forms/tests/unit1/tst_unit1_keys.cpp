@@ -362,6 +362,7 @@ void TestUnit1Keys::openDropDownTakesEnterAndEscape() {
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         QVERIFY(fixture.Cues.Events.isEmpty());
         QCOMPARE(FocusName(), QStringLiteral("ComboBox3"));
+        QCOMPARE(form.ComboBox3->currentIndex(), -1); // no item was moved to: none is picked
     }
     // Closed again, the list hands Enter to the window.
     QTest::keyClick(form.ComboBox3, Qt::Key_Return);

@@ -112,6 +112,15 @@ QString NetWmState(const QWidget* window) {
                                    : QStringLiteral("(xprop failed)");
 }
 
+// A property of the window as the X server holds it, from xprop.
+QString XProperty(const QWidget* window, const char* name) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QString::fromLatin1(name)});
+    return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput())
+                                   : QStringLiteral("(xprop failed)");
+}
+
 } // namespace
 
 class TestWindowManager : public QObject {
@@ -122,6 +131,7 @@ private slots:
     void trackingWindowOuterSize();
     void menuItemRestoresMinimisedTrackingWindow();
     void oneTaskbarEntry();
+    void focusBackInTheNumberAfterTheWarning();
     void closeRequestWhileTheQuestionIsUp_data();
     void closeRequestWhileTheQuestionIsUp();
     void trackingWarningForALongNumber();
@@ -129,6 +139,7 @@ private slots:
     void boxesCentredByTheirFrame_data();
     void boxesCentredByTheirFrame();
     void narrowBoxShowsItsWholeTitle();
+    void boxOffersNoMinimiseOrMaximise();
 
 private:
     QProcess windowManager_;
@@ -204,6 +215,44 @@ void TestWindowManager::oneTaskbarEntry() {
     main.N3->trigger();
     QTRY_VERIFY(tracking.isActiveWindow());
     QVERIFY2(NetWmState(&tracking).contains(skip), qPrintable(NetWmState(&tracking)));
+    portena::Form2 = nullptr;
+}
+
+// The window manager gives the focus back to the main window when the box closes, as the
+// tracking window is out of the taskbar; the focus goes into the number all the same, so that
+// digits typed next land there.
+void TestWindowManager::focusBackInTheNumberAfterTheWarning() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TForm1 main;
+    TForm2 tracking;
+    portena::Form2 = &tracking;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    // Typed as the user types it: ﾂｰﾙ → 簡単小包追跡, Tab to 追跡 and Enter with no number.
+    const auto type = [](const QString& command) {
+        return QProcess::execute(QStringLiteral("xdotool"), command.split(u' ')) == 0;
+    };
+    QVERIFY(type(QStringLiteral("key alt+t")));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QVERIFY(type(QStringLiteral("key Return")));
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
+    QVERIFY(type(QStringLiteral("key Tab")));
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Button1);
+    bool boxUp = false;
+    HandleNextModal(this, [&](QWidget* box) {
+        boxUp = QTest::qWaitForWindowActive(box);
+        // OK, typed into the box itself
+        QTRY_VERIFY(type(QStringLiteral("windowfocus %1 key Return").arg(box->winId())));
+    });
+    QVERIFY(type(QStringLiteral("key Return")));
+    QTRY_VERIFY(boxUp);
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QTRY_VERIFY(tracking.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), tracking.Edit1);
+    QTest::qWait(300); // whatever the window manager does once the box has gone
+    QVERIFY(tracking.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), tracking.Edit1);
     portena::Form2 = nullptr;
 }
 
@@ -356,6 +405,41 @@ void TestWindowManager::narrowBoxShowsItsWholeTitle() {
     QVERIFY(wide.Frame.width() > narrow.Frame.width() + 100);
     QVERIFY2(std::abs(narrow.TitleInk - wide.TitleInk) <= 2,
              qPrintable(QStringLiteral("%1 %2").arg(narrow.TitleInk).arg(wide.TitleInk)));
+}
+
+// The box asks for a title and a close box alone. openbox offers its minimise button all the
+// same; minimised through it, the box comes back with the window it blocks.
+void TestWindowManager::boxOffersNoMinimiseOrMaximise() {
+    TUiFixture fixture(this, TCueMode::Real);
+    TForm1 main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QString hints;
+    QString allowed;
+    bool minimised = false;
+    bool back = false;
+    HandleNextModal(this, [&](QWidget* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        hints = XProperty(box, "_MOTIF_WM_HINTS");
+        QTRY_VERIFY((allowed = XProperty(box, "_NET_WM_ALLOWED_ACTIONS")).contains("CLOSE"));
+        connect(box->windowHandle(), &QWindow::windowStateChanged, box,
+                [&](Qt::WindowState state) { minimised |= state == Qt::WindowMinimized; });
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowminimize"), QString::number(box->winId())});
+        QTRY_VERIFY(minimised);
+        QTRY_VERIFY(XProperty(box, "WM_STATE").contains("Normal"));
+        QTRY_VERIFY(box->isActiveWindow());
+        back = box->isVisible() && !box->isMinimized();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    portena::ShowCuedMessage(portena::TCueKind::cueWarning,
+                             QStringLiteral("「発送元」を選択して下さい。"));
+    // Functions: resize, move and close (2 | 4 | 32), without minimise (8) or maximise (16);
+    // decorations: border, resize handles, title and menu (2 | 4 | 8 | 16), without minimise
+    // (32) or maximise (64).
+    QVERIFY2(hints.contains("0x3, 0x26, 0x1e,"), qPrintable(hints));
+    QVERIFY2(!allowed.contains("MAXIMIZE"), qPrintable(allowed)); // a box of fixed size
+    QVERIFY(back);
 }
 
 PORTENA_UITEST_MAIN(TestWindowManager)
