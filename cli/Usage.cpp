@@ -37,7 +37,12 @@ struct TArgumentLine {
 constexpr std::array<TArgumentLine, 3> Arguments{{
     {TrLater("ORIGIN"), TrLater("a prefecture: 東京, 東京都, 大阪府, 神奈川県, 北海道, ...\n"
                                 "or its JIS X 0401 code 1-47 (13 東京, 04 宮城, 37 香川)\n"
-                                "or its Hepburn name (tokyo, Tōkyō, Osaka-fu, hyogo-ken)")},
+                                "or its ISO 3166-2 code (JP-13, JP13)\n"
+                                "or its Hepburn name (tokyo, Tōkyō, Osaka-fu, hyogo-ken)\n"
+                                "or a postal code (105-0011, 〒1050011)\n"
+                                "or an address that starts with its prefecture, or with a\n"
+                                "city that tells it (横浜市, 福岡市), after a postal code or not\n"
+                                "(〒105-0011 東京都港区芝公園4-2-8)")},
     {TrLater("DESTINATION"), TrLater("市内 (also shinai or local), or a prefecture as for ORIGIN")},
     {TrLater("WEIGHT"),
      TrLater(
@@ -55,14 +60,17 @@ constexpr std::array<const char*, 4> Closing{{
     TrLater("Output: the total in yen, a tab and the zone (第1地帯 to 第4地帯; empty for 市内)."),
     TrLater("CSV: UTF-8 (with or without a byte-order mark), UTF-16 with one (Excel's Unicode "
             "text) or CP932 (Excel's CSV in Japanese Windows), told from the file; comma, tab or "
-            "semicolon between the fields, told from the header. A header row names the columns "
-            "origin, destination, weight and, optionally, express, chilled, date, collect (1 or 0, "
-            "TRUE or FALSE, ○ or ×, ...; empty is no) and cod (the goods value, such as 35000 or "
-            "¥35,000; empty is none), in any case and order, or by the window's captions 発送元, "
-            "お届先, 重さ, 速達, 保冷郵便, 配達日指定, 着払い, 代金引換 and 品代; other columns "
-            "pass through. Every row is written back in the same order, encoding and separator, "
-            "with the columns zone (1 to 5, 5 for 市内), total and error (地帯, 料金 and エラー "
-            "under Japanese headers), where a file priced before has them or else at the end; a "
+            "semicolon between the fields, told from the header, which may stand below title rows "
+            "(it is the first of the first 10 rows that names the columns). The header names the "
+            "columns origin, destination, weight and, optionally, express, chilled, date, collect "
+            "(1 or 0, TRUE or FALSE, ○ or ×, する or しない, ...; empty is no) and cod (the goods "
+            "value, such as 35000 or ¥35,000; empty, 0 or なし is none), in any case and order, or "
+            "by the window's captions 発送元, お届先, 重さ, 速達, 保冷郵便, 配達日指定, 着払い, "
+            "代金引換 and 品代, or as shops' exports name them (都道府県, 郵便番号, 住所, 重量, "
+            "代引金額, ...); other columns pass through. Every row is written back in the same "
+            "order, encoding, separator and bytes, with the columns zone (1 to 4, 5 for 市内), "
+            "total and error (地帯, 料金 and エラー, and 市内 for 市内, under Japanese headers), "
+            "where a file priced before has them or else at the end; a "
             "row that cannot be priced gets its reason in error, and empty rows stay empty. Text "
             "that the output's encoding cannot hold stops the run at its row, with a message. On a "
             "terminal, a run of over a second shows its progress on standard error."),

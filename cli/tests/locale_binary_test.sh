@@ -26,7 +26,7 @@ run() {
     env -i PATH="$PATH" $vars "$program" "$@"
 }
 
-japanese_hint="詳しくは 'portena-quote --help' を実行して下さい。"
+japanese_hint="詳しくは「portena-quote --help」を実行してください。"
 english_hint="Try 'portena-quote --help'."
 program=$quote
 
@@ -57,7 +57,7 @@ ROWS
 
 # The whole refusal in Japanese: the field, the value, the name meant, and the pointer at --help.
 got=$(run LANG=ja_JP.UTF-8 -- 東京県 大阪 2 2>&1)
-want=$(printf '%s\n' 'portena-quote: 発送元: "東京県" という都道府県はありません(東京のことですか?)' \
+want=$(printf '%s\n' 'portena-quote: 発送元: "東京県" という都道府県はありません（東京のことですか？）' \
     "$japanese_hint")
 [ "$got" = "$want" ] || fail "the Japanese refusal: $got"
 
@@ -90,7 +90,7 @@ printf '%s' "$csv" | run LANG=ja_JP.UTF-8 -- --csv >"$work/ja.csv" 2>/dev/null
 head -n 4 "$work/en.csv" >"$work/en-priced.csv"
 head -n 4 "$work/ja.csv" >"$work/ja-priced.csv"
 cmp -s "$work/en-priced.csv" "$work/ja-priced.csv" || fail "the priced CSV rows differ under ja_JP.UTF-8"
-[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という都道府県はありません(東京・東京都のような都道府県名、13・JP-13 のようなコード、105-0011 のような郵便番号、または都道府県名で始まる住所を指定して下さい)"' ] ||
+[ "$(sed -n 5p "$work/ja.csv")" = 'x,大阪,2,,,,"origin: ""x"" という都道府県はありません（東京・東京都のような都道府県名、13・JP-13 のようなコード、105-0011 のような郵便番号、または都道府県名で始まる住所を指定してください）"' ] ||
     fail "the CSV error column in Japanese: $(sed -n 5p "$work/ja.csv")"
 
 case $(run LANG=ja_JP.UTF-8 -- --help | head -n 1) in
