@@ -47,9 +47,6 @@ const TPrefectureNames& PrefectureNames() {
     }();
     static const TPrefectureNames names = [] {
         TPrefectureNames byName;
-        // Few names to a bucket: a name that shares its bucket costs a division for each
-        // other name there.
-        byName.max_load_factor(0.25F);
         for (std::size_t i = 0; i < spellings.size(); ++i) {
             byName.emplace(spellings[i], static_cast<TSelectionCode>(i / 2 + 1));
         }
