@@ -12,6 +12,11 @@
 # text/Utf8) takes 26 % off the time of a UTF-8 file against the table alone, over medians of 15
 # runs of 1 M rows. The line count in blocks, a short field's one-piece append and a sparse
 # prefecture map measured as noise and are gone.
+#
+# On 15 cores, 1 M rows, medians of 7 runs: the shipments in 0.61 s at a peak of 4.1 MiB; the
+# rows against awk in 0.39 s, 3.40 times as fast as mawk's 1.34 s (the goal is 6); CP932 at 1.19
+# times the time of UTF-8. About half of the 0.39 s is reading and writing the records: a build
+# that answers every row alike takes 0.19 s.
 set -euo pipefail
 
 binary=${1:?usage: csv_throughput.sh PATH/TO/portena-quote [ROWS] [RUNS]}

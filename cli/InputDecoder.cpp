@@ -127,10 +127,14 @@ bool TInputDecoder::TakeRaw(std::uint64_t lineEnds, std::string& raw) {
     }
     const std::uint64_t taken = std::min(lineEnds, droppedLineEnds_);
     std::uint64_t left = lineEnds - taken;
-    std::size_t end = keptPos_;
-    for (; end < kept_.size() && left > 0; ++end) {
-        left -= kept_[end] == '\n' || kept_[end] == '\r' ? 1 : 0;
+    const char* const data = kept_.data();
+    const char* const last = data + kept_.size();
+    const char* at = data + keptPos_;
+    for (; left > 0 && at != last; --left) {
+        at = std::find_if(at, last, [](char c) { return c == '\n' || c == '\r'; });
+        at += at == last ? 0 : 1;
     }
+    std::size_t end = static_cast<std::size_t>(at - data);
     if (lineEnds == AllLineEnds) {
         end = kept_.size();
     }

@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include "messages/Translation.h"
+#include "text/Ascii.h"
 
 namespace portena {
 
@@ -16,6 +17,18 @@ namespace {
 
 bool Ascii(std::string_view text) {
     return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The two encodings have the same name, told without building the names for every record.
+bool SameName(const TEncoding& a, const TEncoding& b) {
+    if (a.Family != TEncoding::Other && b.Family != TEncoding::Other) {
+        return a.Family == b.Family;
+    }
+    if (a.Family == TEncoding::Other && b.Family == TEncoding::Other) {
+        return std::ranges::equal(a.IconvName, b.IconvName,
+                                  [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+    }
+    return a.Name() == b.Name();
 }
 
 // The encoding keeps a shift state from one character to the next (ISO-2022-JP, UTF-7): text
@@ -97,8 +110,7 @@ bool TBatchOutput::AsItCame(const TCsvRecord& record, bool added) const {
     }
     // Bytes of the input's encoding go into an output of the same; ASCII into any that holds
     // ASCII as ASCII, whatever the input turns out to be later.
-    return waiting_ || encoder_->Encoding().Name() == input_.Encoding().Name() ||
-           Ascii(record.Raw());
+    return waiting_ || SameName(encoder_->Encoding(), input_.Encoding()) || Ascii(record.Raw());
 }
 
 void TBatchOutput::Follow(const TCsvRecord& record, const TAddedTexts& added) {

@@ -87,21 +87,34 @@ std::string Listed(const TCsvRecord& header) {
 std::optional<TSelectionCode> ReadPlace(const TCsvRecord& row, const TLayout& layout,
                                         TColumn column, TParsedCode (*parse)(std::string_view),
                                         const char* expected, std::string& error) {
-    std::vector<std::pair<std::size_t, std::string_view>> fields{
-        {layout.At(column), layout.NameOf(column)}};
-    for (std::size_t i = 0; i < layout.MorePlaces.size(); ++i) {
-        if (layout.MorePlaces[i].first == column) {
-            fields.emplace_back(layout.MorePlaces[i].second, layout.MorePlaceNames[i]);
-        }
+    // The column's own field, then the further ones that name the same place; walked in place,
+    // since a row is read two places at a time and most layouts have no further one.
+    std::size_t more = 0;
+    for (const auto& [placeColumn, field] : layout.MorePlaces) {
+        more += placeColumn == column ? 1 : 0;
     }
+    const std::size_t fieldCount = 1 + more;
+    const auto fieldAt = [&layout, column](std::size_t n) {
+        if (n == 0) {
+            return std::pair<std::size_t, std::string_view>{layout.At(column),
+                                                            layout.NameOf(column)};
+        }
+        for (std::size_t i = 0;; ++i) {
+            if (layout.MorePlaces[i].first == column && --n == 0) {
+                return std::pair<std::size_t, std::string_view>{layout.MorePlaces[i].second,
+                                                                layout.MorePlaceNames[i]};
+            }
+        }
+    };
     const bool destination = column == TColumn::Destination;
     std::optional<TSelectionCode> place;
     std::string_view placeColumn;
     bool refused = false;
     bool anyCell = false;
-    for (const auto& [field, name] : fields) {
+    for (std::size_t n = 0; n < fieldCount; ++n) {
+        const auto [field, name] = fieldAt(n);
         const std::string_view text = TrimCell(row.Field(field));
-        if (text.empty() && fields.size() > 1) {
+        if (text.empty() && fieldCount > 1) {
             continue; // an empty one of several says nothing
         }
         anyCell = true;
@@ -122,16 +135,16 @@ std::optional<TSelectionCode> ReadPlace(const TCsvRecord& row, const TLayout& la
     }
     if (!anyCell) {
         // All of them empty: the first one's refusal.
-        AddCellProblem(error, fields.front().second, parse({}), expected);
+        AddCellProblem(error, layout.NameOf(column), parse({}), expected);
         refused = true;
     }
     return refused ? std::nullopt : place;
 }
 
 // Prices one data row into `result`, or describes in `error` why it cannot be priced; gives in
-// `places` the prefectures taken, as far as they were read.
+// `places` the codes of the prefectures taken, as far as they were read (0 where not).
 void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result,
-              std::string& error, std::array<std::string, 2>& places) {
+              std::string& error, std::array<TSelectionCode, 2>& places) {
     TQuoteRequest request;
     const auto cell = [&](TColumn column) { return row.Field(layout.At(column)); };
     const auto code = [&](TColumn column, TParsedCode (*parse)(std::string_view),
@@ -152,11 +165,11 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         ReadPlace(row, layout, TColumn::Destination, ParseDestination, DestinationExpected, error);
     if (origin) {
         request.OriginCode = *origin;
-        places[0] = FullName(*origin, false);
+        places[0] = *origin;
     }
     if (destination) {
         request.DestinationCode = *destination;
-        places[1] = FullName(*destination, true);
+        places[1] = *destination;
     }
     code(TColumn::Weight, ParseWeight, WeightExpected, request.WeightClass);
 
@@ -422,11 +435,11 @@ TRowAnswer AnswerRow(const TCsvRecord& row, const TCsvRecord& header, const TLay
         return answer;
     }
     TQuoteResult result;
-    std::array<std::string, 2> places;
+    std::array<TSelectionCode, 2> places{};
     PriceRow(row, layout, result, error, places);
     for (std::size_t k = 0; k < places.size(); ++k) {
-        if (layout.AddedAt[k] != Absent) {
-            answer.Added[k] = places[k]; // only where the column is written
+        if (layout.AddedAt[k] != Absent && places[k] != 0) {
+            answer.Added[k] = FullName(places[k], k == 1); // only where the column is written
         }
     }
     if (error.empty()) {
