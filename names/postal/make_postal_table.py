@@ -28,7 +28,7 @@ text is each byte as the character of that number (U+0000..U+00FF, written in UT
 the three that a page's script element cannot hold as they are (NUL, CR and "<"), which are
 written as the byte + U+0100. A character's code & 0xFF gives the byte back. Of the simple text
 forms this gzips smallest: 6 % above the bytes themselves, where hexadecimal and decimal lists
-are 13 % above and base64 17 %.
+are 13-14 % above and base64 17 %.
 """
 
 import os
