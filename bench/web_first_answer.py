@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """How heavy the web page is and how soon it answers: the file's size (and gzipped, as a mail or
-a web server would carry it), then, over fresh loads in headless Chromium from file://, the time
-from the start of the navigation until the first quote is shown. A blank page loaded the same
-way gives the browser's own share: the time until its one script has run.
+a web server would carry it) and its size without the postal-code table, which it carries in an
+element of its own for the first postal code typed; then, over fresh loads in headless Chromium
+from file://, the time from the start of the navigation until the first quote is shown. A blank
+page loaded the same way gives the browser's own share: the time until its one script has run.
 
 Both times are read on the page's own clock (performance.now(), which starts with the
 navigation): a script that the browser runs before the page's own (through the DevTools
@@ -16,6 +17,7 @@ the machine's changing load falls on both alike. Medians.
 
 import gzip
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -29,7 +31,10 @@ loads = int(sys.argv[2]) if len(sys.argv) > 2 else 20
 
 with open(page, "rb") as file:
     data = file.read()
-print(f"page: {len(data)} bytes, {len(gzip.compress(data, 9))} bytes gzipped")
+postal = re.compile(rb'(<script type="application/octet-stream" id="postal-table">).*?(</script>)', re.S)
+without_postal = len(postal.sub(rb"\1\2", data))
+print(f"page: {len(data)} bytes, {len(gzip.compress(data, 9))} bytes gzipped; "
+      f"{without_postal} bytes without the postal-code table")
 
 options = webdriver.ChromeOptions()
 options.binary_location = "/usr/bin/chromium"

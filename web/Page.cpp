@@ -19,7 +19,6 @@
 
 #include "names/Prefectures.h"
 #include "names/Quantities.h"
-#include "names/Suggest.h"
 #include "tables/RateTable.h"
 #include "tables/ZoneMap.h"
 #include "tariff/Catalogues.h"
@@ -212,9 +211,7 @@ EMSCRIPTEN_KEEPALIVE const char* PortenaZoneColours() {
 EMSCRIPTEN_KEEPALIVE const char* PortenaFindDestination(const char* text) {
     const TParsedCode parsed = ParseDestination(text);
     const std::string_view found = parsed.Ok() ? ItemOf(DestinationList, parsed.Code) : "";
-    const std::string_view close =
-        parsed.Ok() ? ""
-                    : ItemOf(DestinationList, ClosestDestination(text, TNameKind::Destination));
+    const std::string_view close = parsed.Ok() ? "" : ItemOf(DestinationList, parsed.Suggested);
     return Answer(std::string(found) + FieldSeparator + std::string(close));
 }
 

@@ -4,18 +4,10 @@
 "use strict";
 
 var Module = {
-    // The WebAssembly inside the page is base64 text in emscripten's script (its wasmBinaryFile,
-    // a data: URL). The browser's own decoder (Uint8Array.fromBase64) turns it back into bytes
-    // several times faster than a loop over atob's characters, which is left to browsers
-    // without one.
+    // The WebAssembly that portena-engine.js compiles as the page loads.
     instantiateWasm: function (imports, receive) {
-        const text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(",") + 1);
-        const bytes = typeof Uint8Array.fromBase64 === "function"
-            ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-        const module = new WebAssembly.Module(bytes);
-        const instance = new WebAssembly.Instance(module, imports);
-        receive(instance, module);
-        return instance.exports;
+        PortenaEngine.then((module) => receive(new WebAssembly.Instance(module, imports), module));
+        return {};
     },
     onRuntimeInitialized: function () {
         PortenaPage.Start();

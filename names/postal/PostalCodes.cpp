@@ -26,7 +26,7 @@ constexpr std::uint32_t CodesPerArea = 10000;
 // Decoded once, on the first lookup: 34 thousand runs, about 400 KB.
 const TPostalIndex& PostalIndex() {
     static const TPostalIndex index = [] {
-        TPostalIndex built{DecodePostalTable(EncodedPostalTable), {}};
+        TPostalIndex built{DecodePostalTable(PostalTableBytes()), {}};
         std::size_t run = 0;
         for (std::uint32_t area = 0; area < built.AreaStarts.size(); ++area) {
             while (run < built.Runs.size() && built.Runs[run].First < area * CodesPerArea) {

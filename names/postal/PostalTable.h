@@ -11,9 +11,15 @@
 
 namespace portena {
 
-// Generated at build time from the national postal-code data.
+// Generated at build time from the national postal-code data. The web page's build carries the
+// bytes in the page, not in the program, and defines no EncodedPostalTable.
 extern const std::span<const std::uint8_t> EncodedPostalTable;
+extern const std::size_t PostalTableByteCount;
 extern const std::size_t PostalTableRunCount;
+
+// The table's bytes, wherever the build keeps them: EncodedPostalTable (PostalTableBytes.cpp),
+// or the web page (PostalTableBytesWeb.cpp), read on the first call.
+std::span<const std::uint8_t> PostalTableBytes();
 
 // Codes First..Last, one after another, all in one prefecture (JIS X 0401, 1..47).
 struct TPostalRun {

@@ -10,6 +10,7 @@ drift apart; axe-core checks it for accessibility.
 
 import argparse
 import base64
+import gzip
 import itertools
 import json
 import os
@@ -518,8 +519,18 @@ class TPage(unittest.TestCase):
                                                        "--output-encoding", "cp932"))
 
     def test_page_is_light(self):
-        # The page carries no character conversion of the C library.
-        self.assertLessEqual(os.path.getsize(PAGE), 130 * 1024)
+        # The page carries no character conversion of the C library, and the postal-code table
+        # lies outside its WebAssembly, in an element of its own: without it the page weighs at
+        # most 130 KB, and with it at most 100,000 bytes gzipped, as a server would send it.
+        with open(PAGE, "rb") as file:
+            page = file.read()
+        table = re.compile(rb'(<script type="application/octet-stream" id="postal-table">)(.*?)(</script>)',
+                           re.S)
+        found = table.findall(page)
+        self.assertEqual(len(found), 1)
+        self.assertGreater(len(found[0][1]), 50000)
+        self.assertLessEqual(len(table.sub(rb"\1\3", page)), 130 * 1024)
+        self.assertLessEqual(len(gzip.compress(page, 9)), 100000)
 
     def Downloaded(self):
         deadline = time.monotonic() + 10
@@ -704,6 +715,43 @@ class TPage(unittest.TestCase):
                     self.assertEqual((offered, picked), ([meant.group(1)], meant.group(1)))
                 else:
                     self.assertEqual((offered, picked), ([], ""))
+
+    def test_a_postal_code_or_an_address_prices_and_only_a_code_reads_the_postal_table(self):
+        # The engine reads the postal-code table from the page (document.getElementById
+        # ("postal-table")) on its first lookup of a code, and not before: a page that only
+        # prices, or that is given an address, never reads it.
+        script = DRIVER.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.postalTableReads = 0;
+            const byId = Document.prototype.getElementById;
+            Document.prototype.getElementById = function (id) {
+                if (id === "postal-table") {
+                    ++window.postalTableReads;
+                }
+                return byId.call(this, id);
+            };"""})
+        try:
+            self.Open()
+            reads = lambda: DRIVER.execute_script("return window.postalTableReads")
+            search = DRIVER.find_element(By.CSS_SELECTOR, "input[type=search]")
+            self.FillRequest("東京", "沖縄", " 2kg迄")
+            self.Control("計算").click()
+            self.assertEqual(reads(), 0)
+            cases = [("大阪府大阪市北区梅田1-1", "大阪", 0), ("〒105-0011", "東京", 1),
+                     ("１０５－００１１ 東京都港区芝公園4-2-8", "東京", 1), ("530-0001", "大阪", 1)]
+            for text, destination, read in cases:
+                with self.subTest(text=text):
+                    search.clear()
+                    search.send_keys(text)
+                    offered = [b.text for b in DRIVER.find_elements(By.CSS_SELECTOR, "#search-answer button")]
+                    self.assertEqual(offered, [destination])
+                    self.assertEqual(reads(), read)
+                    search.send_keys(Keys.ENTER)
+                    price, zone = Quote("東京", text, "2kg迄").decode().rstrip("\n").split("\t")
+                    self.assertEqual(self.Result(), (price, zone))
+                    self.assertEqual(self.Picked("お届先"), destination)
+        finally:
+            DRIVER.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": script["identifier"]})
 
     # --- the page as a whole
 
