@@ -15,32 +15,13 @@
 #include "names/Prefectures.h"
 #include "names/postal/PostalCodes.h"
 #include "tariff/Catalogues.h"
+#include "testsupport/EucJis2004File.h"
 
 namespace portena {
 namespace {
 
-// The file at `path`, EUC-JIS-2004, as UTF-8.
-std::string ReadEucJis2004(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot open " << path;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    std::string in = bytes.str();
-    iconv_t converter = iconv_open("UTF-8", "EUC-JISX0213");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string out(in.size() * 2, '\0');
-    char* inPos = in.data();
-    std::size_t inLeft = in.size();
-    char* outPos = out.data();
-    std::size_t outLeft = out.size();
-    EXPECT_NE(iconv(converter, &inPos, &inLeft, &outPos, &outLeft), static_cast<std::size_t>(-1));
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 TEST(AddressData, EveryResidentialAddressNamesThePrefectureOfItsCode) {
-    const std::string data = ReadEucJis2004(PORTENA_POSTAL_RESIDENTIAL);
+    const std::string data = testsupport::ReadEucJis2004File(PORTENA_POSTAL_RESIDENTIAL);
     std::istringstream lines(data);
     std::size_t checked = 0;
     std::size_t wrong = 0;

@@ -3,6 +3,7 @@
 // a code in the wrong prefecture, a code lost, or a code that the data does not hold.
 
 #include "names/postal/PostalCodes.h"
+#include "testsupport/EucJis2004File.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -30,28 +31,6 @@ constexpr std::array<std::string_view, 47> FullNames{
     "岡山県", "広島県", "山口県", "徳島県", "香川県", "愛媛県",   "高知県", "福岡県",
     "佐賀県", "長崎県", "熊本県", "大分県", "宮崎県", "鹿児島県", "沖縄県"};
 
-// The file at `path`, EUC-JIS-2004, as UTF-8; fails the test on a byte it cannot convert.
-std::string ReadEucJis2004(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot open " << path;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    std::string in = bytes.str();
-    iconv_t converter = iconv_open("UTF-8", "EUC-JISX0213");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string out(in.size() * 2, '\0');
-    char* inPos = in.data();
-    std::size_t inLeft = in.size();
-    char* outPos = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &inPos, &inLeft, &outPos, &outLeft);
-    iconv_close(converter);
-    EXPECT_NE(result, static_cast<std::size_t>(-1))
-        << path << ": not EUC-JIS-2004 at byte " << in.size() - inLeft;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 int PrefectureNamed(std::string_view address) {
     for (std::size_t i = 0; i < FullNames.size(); ++i) {
         if (address.starts_with(FullNames[i])) {
@@ -64,7 +43,7 @@ int PrefectureNamed(std::string_view address) {
 
 // The prefectures of each code's addresses. An office's address follows its name and " @ ".
 void AddCodes(const char* path, bool offices, std::map<std::uint32_t, std::set<int>>& codes) {
-    std::istringstream lines(ReadEucJis2004(path));
+    std::istringstream lines(testsupport::ReadEucJis2004File(path));
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line.starts_with(';')) {
             continue;
