@@ -4,9 +4,7 @@
 // slip (山梨県都留市: 都 after 山梨県) or misses a prefecture shows here.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>

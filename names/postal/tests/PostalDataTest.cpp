@@ -6,11 +6,9 @@
 #include "testsupport/EucJis2004File.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
