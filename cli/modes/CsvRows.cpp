@@ -294,6 +294,15 @@ TLayout ReadLayout(const TCsvRecord& header, char separator, const TLayoutOption
     std::array<bool, ColumnCount> namedTwice{};
     std::array<std::string, ColumnCount> folded;
     bool japaneseDestination = false;
+    // An order export names the orderer's place beside the recipient's (EC-CUBE's 郵便番号 and
+    // 配送先_郵便番号): where a column says it is the recipient's, the plain ones are the
+    // orderer's and pass through unread.
+    bool recipientNamed = false;
+    for (std::size_t i = 0; i < layout.Width; ++i) {
+        const std::optional<THeaderName> name = ColumnOfHeader(header.Field(i));
+        recipientNamed =
+            recipientNamed || (name && name->Column == TColumn::Destination && name->Recipient);
+    }
     for (std::size_t i = 0; i < layout.Width; ++i) {
         if (const std::optional<TAdded> place = PlaceColumnOf(header.Field(i))) {
             layout.AddedAt[static_cast<std::size_t>(*place)] = i;
@@ -301,7 +310,7 @@ TLayout ReadLayout(const TCsvRecord& header, char separator, const TLayoutOption
             continue;
         }
         const std::optional<THeaderName> name = ColumnOfHeader(header.Field(i));
-        if (!name) {
+        if (!name || (recipientNamed && name->Column == TColumn::Destination && !name->Recipient)) {
             continue;
         }
         ++layout.Named;

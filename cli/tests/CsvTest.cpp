@@ -245,6 +245,13 @@ TEST(CsvBatchSheets, AsShopsWriteThem) {
          "京都,2,,,"
          "\"destination gives 大阪府, but お届先 gives 京都府\"\n東京,,大阪,2,2,710,\n",
          "portena-quote: row 3: destination gives 大阪府, but お届先 gives 京都府\n"},
+        // EC-CUBE's order export: the orderer's 郵便番号 beside the recipient's passes through.
+        {"the orderer's postal code beside the recipient's",
+         "郵便番号,配送先_郵便番号,配送先_都道府県(名称),重量\n100-0001,530-0001,大阪府,2\n", 13,
+         false,
+         "郵便番号,配送先_郵便番号,配送先_都道府県(名称),重量,地帯,料金,エラー\n"
+         "100-0001,530-0001,大阪府,2,2,710,\n",
+         ""},
     };
     for (const TOptionsRow& row : rows) {
         TBatchOptions options;
