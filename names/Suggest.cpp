@@ -261,11 +261,12 @@ std::string DidYouMean(std::string_view text, TSelectionCode destination) {
     }
     std::string name(ItemOf(DestinationList, destination));
     if (FoldRomaji(text)) {
-        name += " (";
-        name += destination == DestinationLocal
-                    ? LocalRomajiNames[0]
-                    : PlainRomajiNames[static_cast<std::size_t>(destination - 2)];
-        name += ")";
+        const std::string_view romaji =
+            destination == DestinationLocal
+                ? LocalRomajiNames[0]
+                : PlainRomajiNames[static_cast<std::size_t>(destination - 2)];
+        // TRANSLATORS: a prefecture and its romaji, as a suggestion names them: 東京 (tokyo)
+        name = FormatMessage(Tr("{0} ({1})"), {name, romaji});
     }
     // TRANSLATORS: follows a refusal such as: unknown prefecture "大坂"
     return FormatMessage(Tr(" (did you mean {0}?)"), {name});
