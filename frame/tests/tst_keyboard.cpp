@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(form.Log.Entries, log);
     }
 
-    // Marked as the designed platform marks it: highlighted, though not open.
+    // Marked as a Windows menu bar marks it: highlighted, though not open.
     void f10HighlightsTheFirstMenu() {
         TUiFixture fixture(this);
         TTestForm form;
