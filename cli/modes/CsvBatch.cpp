@@ -161,9 +161,15 @@ int RunCsvBatch(TByteSource& in, const TBatchOptions& options, std::ostream& out
     bool rowRead = false;                // rowNumber is the row at hand, not the last one done
     try {
         TCsvRecord record;
-        for (rowRead = false; !output.Failed() && next(record); rowRead = false) {
+        for (bool afterHeader = true; !output.Failed() && next(record);
+             rowRead = false, afterHeader = false) {
             if (reader.TakeLineFeed()) {
                 output.LineFeed(); // the end of the line before
+                if (afterHeader) {
+                    // The header ended at a CR that came alone in its read: with this LF, its
+                    // line end is CRLF, which a last row without one of its own gets too.
+                    output.LineEndOfTheHeader("\r\n");
+                }
             }
             if (record.End() != TRecordEnd::Complete) {
                 break; // the rest is told below, or was Ctrl+C

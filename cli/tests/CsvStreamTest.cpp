@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSameRow{"CrLfThenABadByte", "origin,destination,weight\r\n13,27,2\r\n\xFF\xFF\r\n",
                  Named("cp932")},
         TSameRow{"CutInsideACharacter", Header + TokyoOsakaCp932 + ",2\n\x93"},
+        // The header's CR LF split between reads, and a last row without a line end of its
+        // own, which takes the header's.
+        TSameRow{"LastRowAfterAHeaderEndingInCrLf", "origin,destination,weight\r\n13,27,2"},
         // A first line longer than the reader's block, in CP932: 21,846 kanji are 65,538
         // bytes of UTF-8.
         TSameRow{"LongCp932FirstLine",
