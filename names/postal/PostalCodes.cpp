@@ -14,44 +14,21 @@ namespace portena {
 
 namespace {
 
-// The runs, and where those of each three-digit area (105 for 105-xxxx) begin among them, so
-// that a lookup searches the few runs of one area rather than all 34 thousand.
-struct TPostalIndex {
-    std::vector<TPostalRun> Runs;
-    std::array<std::size_t, 1001> AreaStarts{};
-};
-
-constexpr std::uint32_t CodesPerArea = 10000;
-
 // Decoded once, on the first lookup: 34 thousand runs, about 400 KB.
-const TPostalIndex& PostalIndex() {
-    static const TPostalIndex index = [] {
-        TPostalIndex built{DecodePostalTable(PostalTableBytes()), {}};
-        std::size_t run = 0;
-        for (std::uint32_t area = 0; area < built.AreaStarts.size(); ++area) {
-            while (run < built.Runs.size() && built.Runs[run].First < area * CodesPerArea) {
-                ++run;
-            }
-            built.AreaStarts[area] = run;
-        }
-        return built;
-    }();
-    return index;
+const std::vector<TPostalRun>& PostalRuns() {
+    static const std::vector<TPostalRun> runs = DecodePostalTable(PostalTableBytes());
+    return runs;
 }
 
 // The runs that hold `code`: none, one, or two for a code in two prefectures. Runs are sorted
-// by First and, as they never overlap but at such a code, by Last too. A run may begin in the
-// area before the code's.
+// by First and, as they never overlap but at such a code, by Last too.
 std::span<const TPostalRun> RunsHolding(std::uint32_t code) {
-    const TPostalIndex& index = PostalIndex();
-    const std::uint32_t area = std::min<std::uint32_t>(code / CodesPerArea, 999);
-    const auto runs = index.Runs.begin();
+    const std::vector<TPostalRun>& runs = PostalRuns();
     const auto end = std::upper_bound(
-        runs + static_cast<std::ptrdiff_t>(index.AreaStarts[area]),
-        runs + static_cast<std::ptrdiff_t>(index.AreaStarts[area + 1]), code,
+        runs.begin(), runs.end(), code,
         [](std::uint32_t value, const TPostalRun& run) { return value < run.First; });
     auto begin = end;
-    while (begin != runs && std::prev(begin)->Last >= code) {
+    while (begin != runs.begin() && std::prev(begin)->Last >= code) {
         --begin;
     }
     return {std::to_address(begin), std::to_address(end)};
@@ -66,10 +43,6 @@ struct TCodePoint {
 TCodePoint CodePointAt(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
         return {};
-    }
-    // Codes are mostly written in ASCII, which needs no decoding.
-    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
-        return {byte, 1};
     }
     const TUtf8Step step = ReadUtf8(text, pos);
     return {step.WellFormed ? step.CodePoint : 0, step.Length};
