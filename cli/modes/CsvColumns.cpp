@@ -48,18 +48,11 @@ struct TOtherName {
     bool Recipient;
 };
 
-constexpr std::array<TOtherName, 19> OtherNames{{
+constexpr std::array<TOtherName, 14> OtherNames{{
     // a shop's own sheet
     {"都道府県", TColumn::Destination, true, false},
     {"郵便番号", TColumn::Destination, true, false},
     {"住所", TColumn::Destination, true, false},
-    {"お届け先住所", TColumn::Destination, true, true},
-    {"送付先住所", TColumn::Destination, true, true},
-    // EC-CUBE's order and shipping exports (配送先_住所1 holds the address after its
-    // prefecture, so it names no place alone)
-    {"配送先_都道府県(名称)", TColumn::Destination, true, true},
-    {"配送先_都道府県(id)", TColumn::Destination, true, true},
-    {"配送先_郵便番号", TColumn::Destination, true, true},
     // 楽天's order file (its postal code comes in two cells, 送付先郵便番号1 and 2)
     {"送付先住所都道府県", TColumn::Destination, true, true},
     // Amazon's order reports
@@ -77,6 +70,54 @@ constexpr std::array<TOtherName, 19> OtherNames{{
     {"代引き金額", TColumn::Cod, true, false},
     {"代引額", TColumn::Cod, true, false},
 }};
+
+// A place of one party, as Japanese sheets name it: the party's word and what of its place the
+// column holds, joined as they are or by a space, _ or ・ (お届け先郵便番号, 配送先_都道府県(名称)
+// of EC-CUBE, ご依頼主 住所 of a label printer's sheet), or the party's word after it in
+// brackets (郵便番号(配送先)). Only what names the place alone counts: 住所1 or 住所2 of a
+// split address may hold no prefecture, and passes through.
+constexpr std::array<std::string_view, 7> RecipientWords{
+    "お届け先", "お届先", "届け先", "届先", "配送先", "送付先", "送り先"};
+constexpr std::array<std::string_view, 5> SenderWords{"発送元", "ご依頼主", "依頼主", "差出人",
+                                                      "送り主"};
+constexpr std::array<std::string_view, 6> PlaceWords{
+    "都道府県", "都道府県名", "都道府県(名称)", "都道府県(id)", "郵便番号", "住所"};
+constexpr std::array<std::string_view, 4> Joins{" ", "_", "・", "\xE3\x80\x80"};
+
+bool IsPlaceWord(std::string_view text) {
+    return std::ranges::find(PlaceWords, text) != PlaceWords.end();
+}
+
+// Whether `text` is a place word with the party `word` before or after it.
+bool NamesPlaceOf(std::string_view text, std::string_view word) {
+    if (text.starts_with(word)) {
+        std::string_view rest = text.substr(word.size());
+        for (const std::string_view join : Joins) {
+            if (rest.starts_with(join)) {
+                rest.remove_prefix(join.size());
+                break;
+            }
+        }
+        return IsPlaceWord(rest);
+    }
+    const std::size_t open = text.size() - std::min(text.size(), word.size() + 2);
+    return text.ends_with(")") && text.substr(open).starts_with("(") &&
+           text.substr(open + 1, word.size()) == word && IsPlaceWord(text.substr(0, open));
+}
+
+std::optional<THeaderName> PlaceOfParty(std::string_view text) {
+    for (const std::string_view word : RecipientWords) {
+        if (NamesPlaceOf(text, word)) {
+            return THeaderName{TColumn::Destination, true, true};
+        }
+    }
+    for (const std::string_view word : SenderWords) {
+        if (NamesPlaceOf(text, word)) {
+            return THeaderName{TColumn::Origin, true, false};
+        }
+    }
+    return std::nullopt;
+}
 
 // A kana (in either width) or a kanji, as a Japanese header holds and an English one does not.
 bool HoldsJapanese(std::string_view text) {
@@ -114,7 +155,7 @@ std::optional<THeaderName> ColumnOfHeader(std::string_view cell) {
             return THeaderName{name.Column, name.Japanese, name.Recipient};
         }
     }
-    return std::nullopt;
+    return PlaceOfParty(text);
 }
 
 bool JapaneseHeader(const std::vector<std::string_view>& cells) {
