@@ -89,6 +89,14 @@ TParsedCode ParseWeight(std::string_view given) {
         given);
 }
 
+TParsedCode ParseWeightInGrams(std::string_view given) {
+    const std::string ascii = WeightText(given);
+    if (ascii.empty() || ascii.find_first_not_of("0123456789,.") != std::string::npos) {
+        return ParseWeight(given);
+    }
+    return ParseWeight(ascii + "g");
+}
+
 TParsedCode ParseGoodsValue(std::string_view given) {
     // Thousands separators, yen signs and 円 as a formatted cell shows them.
     const std::string ascii = MoneyText(given);

@@ -26,6 +26,9 @@ inline constexpr const char* FlagExpected =
 // bare number over 30, and a number with a unit that is none of these, are refused with a hint
 // at grams.
 TParsedCode ParseWeight(std::string_view text);
+// A weight from a column that gives grams as its unit (重量(g)): a bare number is grams, and a
+// number with a unit of its own is read as ParseWeight reads it.
+TParsedCode ParseWeightInGrams(std::string_view text);
 // The goods value in whole yen (35000, 35,000, ¥35,000, 35000円), which picks the first band
 // whose bound it does not exceed, or an item of GoodsValueList with or without its leading space.
 TParsedCode ParseGoodsValue(std::string_view text);

@@ -76,12 +76,12 @@ constexpr std::array<TOtherName, 14> OtherNames{{
 // of EC-CUBE, ご依頼主 住所 of a label printer's sheet), or the party's word after it in
 // brackets (郵便番号(配送先)). Only what names the place alone counts: 住所1 or 住所2 of a
 // split address may hold no prefecture, and passes through.
-constexpr std::array<std::string_view, 7> RecipientWords{
-    "お届け先", "お届先", "届け先", "届先", "配送先", "送付先", "送り先"};
+constexpr std::array<std::string_view, 7> RecipientWords{"お届け先", "お届先", "届け先", "届先",
+                                                         "配送先",   "送付先", "送り先"};
 constexpr std::array<std::string_view, 5> SenderWords{"発送元", "ご依頼主", "依頼主", "差出人",
                                                       "送り主"};
-constexpr std::array<std::string_view, 6> PlaceWords{
-    "都道府県", "都道府県名", "都道府県(名称)", "都道府県(id)", "郵便番号", "住所"};
+constexpr std::array<std::string_view, 6> PlaceWords{"都道府県",     "都道府県名", "都道府県(名称)",
+                                                     "都道府県(id)", "郵便番号",   "住所"};
 constexpr std::array<std::string_view, 4> Joins{" ", "_", "・", "\xE3\x80\x80"};
 
 bool IsPlaceWord(std::string_view text) {
@@ -133,13 +133,8 @@ bool HoldsJapanese(std::string_view text) {
     return false;
 }
 
-} // namespace
-
-std::optional<THeaderName> ColumnOfHeader(std::string_view cell) {
-    const std::string text = AsciiLower(FoldWidth(TrimCell(cell)));
-    if (text.empty()) {
-        return std::nullopt;
-    }
+// The column that a folded header cell names as it stands.
+std::optional<THeaderName> NamedColumn(std::string_view text) {
     for (std::size_t i = 0; i < Names.size(); ++i) {
         const auto column = static_cast<TColumn>(i);
         const bool recipient = column == TColumn::Destination;
@@ -156,6 +151,53 @@ std::optional<THeaderName> ColumnOfHeader(std::string_view cell) {
         }
     }
     return PlaceOfParty(text);
+}
+
+// A weight's name with its unit after it, in brackets or parted by a space or _.
+struct TWeightUnit {
+    std::string_view Unit;
+    bool Grams;
+};
+constexpr std::array<TWeightUnit, 5> WeightUnits{
+    {{"kg", false}, {"キロ", false}, {"キログラム", false}, {"g", true}, {"グラム", true}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> UnitBrackets{
+    {{"(", ")"}, {"[", "]"}, {"", ""}}};
+
+std::optional<THeaderName> WeightWithUnit(std::string_view text) {
+    for (const auto& [open, close] : UnitBrackets) {
+        for (const TWeightUnit& unit : WeightUnits) {
+            const std::string mark =
+                std::string(open) + std::string(unit.Unit) + std::string(close);
+            if (!text.ends_with(mark)) {
+                continue;
+            }
+            std::string_view name = text.substr(0, text.size() - mark.size());
+            if (name.ends_with(' ') || name.ends_with('_')) {
+                name.remove_suffix(1);
+            } else if (open.empty()) {
+                continue; // a unit without brackets stands apart from the name
+            }
+            if (std::optional<THeaderName> column = NamedColumn(name);
+                column && column->Column == TColumn::Weight) {
+                column->Grams = unit.Grams;
+                return column;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<THeaderName> ColumnOfHeader(std::string_view cell) {
+    const std::string text = AsciiLower(FoldWidth(TrimCell(cell)));
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (std::optional<THeaderName> column = NamedColumn(text)) {
+        return column;
+    }
+    return WeightWithUnit(text);
 }
 
 bool JapaneseHeader(const std::vector<std::string_view>& cells) {

@@ -36,10 +36,14 @@ struct THeaderName {
     // 送付先住所, ship-state, Shipping Province). A plain 都道府県, 郵便番号 or 住所 beside
     // such a column is the orderer's, as EC-CUBE's order export gives both.
     bool Recipient = false;
+    // For a weight: the name gives grams as its unit (重量(g), weight_g), so a bare number in it
+    // is grams.
+    bool Grams = false;
 };
 
-// The column that a header cell names, in any case and width, with spaces around; nothing for a
-// column that passes through.
+// The column that a header cell names, in any case and width, with spaces around, a weight's
+// with its unit or not (重量(kg), 重さ（ｇ）, weight [kg], weight_g); nothing for a column that
+// passes through.
 std::optional<THeaderName> ColumnOfHeader(std::string_view cell);
 
 // Whether a header is in Japanese: its first cell that names a column does so in Japanese, or,

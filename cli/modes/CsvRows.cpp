@@ -171,7 +171,8 @@ void PriceRow(const TCsvRecord& row, const TLayout& layout, TQuoteResult& result
         request.DestinationCode = *destination;
         places[1] = *destination;
     }
-    code(TColumn::Weight, ParseWeight, WeightExpected, request.WeightClass);
+    code(TColumn::Weight, layout.WeightInGrams ? ParseWeightInGrams : ParseWeight, WeightExpected,
+         request.WeightClass);
 
     // The option columns are optional; an empty cell leaves its option off.
     TQuoteOptions& options = request.Options;
@@ -328,6 +329,7 @@ TLayout ReadLayout(const TCsvRecord& header, char separator, const TLayoutOption
         layout.Columns[c] = i;
         layout.Names[c] = std::string(TrimCell(header.Field(i)));
         folded[c] = Folded(header.Field(i));
+        layout.WeightInGrams = layout.WeightInGrams || name->Grams;
         if (name->Column == TColumn::Origin) {
             layout.Japanese = name->Japanese;
         } else if (name->Column == TColumn::Destination) {

@@ -48,6 +48,7 @@ struct TLayout {
     std::vector<std::size_t> Appended;
     bool AddedInPlace = false;
     bool Japanese = false;
+    bool WeightInGrams = false; // the weight's name gives grams as its unit: 重量(g)
     char Separator = ',';
     std::optional<TSelectionCode> Origin;
 

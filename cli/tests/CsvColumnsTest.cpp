@@ -121,6 +121,29 @@ TEST(BatchColumns, HeadersOfShopsExports) {
     }
 }
 
+// A weight's name may carry its unit; grams make a bare number in the column grams.
+TEST(BatchColumns, WeightWithItsUnit) {
+    const struct {
+        std::string Cell;
+        bool Weight;
+        bool Grams;
+    } rows[] = {
+        {"重量(kg)", true, false},    {"重さ（ｋｇ）", true, false}, {"weight [kg]", true, false},
+        {"Weight_KG", true, false},   {"重量(キロ)", true, false},   {"重量(g)", true, true},
+        {"重量（ｇ）", true, true},   {"weight (g)", true, true},    {"weight_g", true, true},
+        {"重量(グラム)", true, true}, {"重量", true, false},         {"weightg", false, false},
+        {"weight(lb)", false, false}, {"品代(g)", false, false},     {"(g)", false, false},
+    };
+    for (const auto& row : rows) {
+        const std::optional<THeaderName> name = ColumnOfHeader(row.Cell);
+        ASSERT_EQ(name.has_value(), row.Weight) << row.Cell;
+        if (name) {
+            EXPECT_EQ(name->Column, TColumn::Weight) << row.Cell;
+            EXPECT_EQ(name->Grams, row.Grams) << row.Cell;
+        }
+    }
+}
+
 // A refused header is answered in its own language first, and briefly.
 TEST(BatchColumns, HeaderInJapaneseIsAnsweredInJapaneseFirst) {
     const struct {

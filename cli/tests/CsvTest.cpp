@@ -252,6 +252,17 @@ TEST(CsvBatchSheets, AsShopsWriteThem) {
          "郵便番号,配送先_郵便番号,配送先_都道府県(名称),重量,地帯,料金,エラー\n"
          "100-0001,530-0001,大阪府,2,2,710,\n",
          ""},
+        // A label printer's sheet: the sender's and the recipient's postal codes, the weight
+        // in grams as its name says.
+        {"the sender's and the recipient's columns, grams",
+         "ご依頼主郵便番号,お届け先郵便番号,お届け先住所1行目,重量(g)\n"
+         "060-0001,530-0001,北区梅田1-1,1500\n060-0001,530-0001,北区梅田1-1,2kg\n",
+         {},
+         false,
+         "ご依頼主郵便番号,お届け先郵便番号,お届け先住所1行目,重量(g),地帯,料金,エラー\n"
+         "060-0001,530-0001,北区梅田1-1,1500,4,1020,\n060-0001,530-0001,北区梅田1-1,2kg,4,"
+         "1020,\n",
+         ""},
     };
     for (const TOptionsRow& row : rows) {
         TBatchOptions options;
