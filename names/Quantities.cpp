@@ -31,7 +31,10 @@ TSelectionCode CatalogueCode(TCatalogue catalogue, std::string_view text) {
 
 } // namespace
 
-TParsedCode ParseWeight(std::string_view given) {
+namespace {
+
+// The weight that `given` writes, its refusals quoting `shown`.
+TParsedCode ReadWeight(std::string_view given, std::string_view shown) {
     // Units in any case and width, and grams, come as kilograms ("2000g" as "2kg").
     const std::string ascii = WeightText(given);
     if (ascii.empty()) {
@@ -42,7 +45,7 @@ TParsedCode ParseWeight(std::string_view given) {
         if (const TSelectionCode code = CatalogueCode(WeightClassList, text); code != 0) {
             return TParsedCode{code, {}};
         }
-        return Refused(TrLater("unknown weight {0}"), given);
+        return Refused(TrLater("unknown weight {0}"), shown);
     }
     const bool unit = text.size() > 2 && text.ends_with("kg");
     if (unit) {
@@ -68,13 +71,13 @@ TParsedCode ParseWeight(std::string_view given) {
                                      ValueOfDigits(WithoutLeadingZeros(*leadDigits)) > 30);
         return Refused(numberWithUnit ? TrLater("unknown weight {0} (grams need a g, as in 2000g)")
                                       : TrLater("unknown weight {0}"),
-                       given);
+                       shown);
     }
     const bool hasFraction = fraction.find_first_not_of('0') != std::string_view::npos;
     const std::string_view digits = WithoutLeadingZeros(whole);
     const int kilograms = digits.size() > 3 ? 1000 : ValueOfDigits(digits);
     if (negative || (kilograms == 0 && !hasFraction)) {
-        return RefusedBeyondBound(TrLater("weight {0} is not above 0 kg"), given);
+        return RefusedBeyondBound(TrLater("weight {0} is not above 0 kg"), shown);
     }
     for (std::size_t i = 0; i < WeightClassBoundKg.size(); ++i) {
         const int bound = WeightClassBoundKg[i];
@@ -86,7 +89,13 @@ TParsedCode ParseWeight(std::string_view given) {
     return RefusedBeyondBound(
         unit ? TrLater("weight {0} is over 30 kg")
              : TrLater("weight {0} is over 30 kg (grams need a g, as in 2000g)"),
-        given);
+        shown);
+}
+
+} // namespace
+
+TParsedCode ParseWeight(std::string_view given) {
+    return ReadWeight(given, given);
 }
 
 TParsedCode ParseWeightInGrams(std::string_view given) {
@@ -94,7 +103,7 @@ TParsedCode ParseWeightInGrams(std::string_view given) {
     if (ascii.empty() || ascii.find_first_not_of("0123456789,.") != std::string::npos) {
         return ParseWeight(given);
     }
-    return ParseWeight(ascii + "g");
+    return ReadWeight(ascii + "g", given);
 }
 
 TParsedCode ParseGoodsValue(std::string_view given) {

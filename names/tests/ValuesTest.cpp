@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueRow{"grams", Wg, "1500", 1, ""}, TValueRow{"grams", Wg, "2,001", 2, ""},
         TValueRow{"grams", Wg, "１５００", 1, ""}, TValueRow{"grams", Wg, "3kg", 2, ""},
         TValueRow{"grams", Wg, " 2kg迄", 1, ""}, TValueRow{"grams", Wg, "30000", 12, ""},
-        TValueRow{"grams", Wg, "30001", 0, "weight \"30001g\" is over 30 kg"},
+        TValueRow{"grams", Wg, "30001", 0, "weight \"30001\" is over 30 kg"},
         TValueRow{"weight", W, " 2kg迄", 1, ""}, TValueRow{"weight", W, "2kg迄", 1, ""},
         TValueRow{"weight", W, "２kg迄", 1, ""}, TValueRow{"weight", W, "10kg迄", 5, ""},
         TValueRow{"weight", W, "30kg迄", 12, ""}, TValueRow{"weight", W, "1.5", 1, ""},
