@@ -3,6 +3,8 @@
 
 #include "names/Prefectures.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "names/PrefectureNames.h"
 #include "names/Romaji.h"
 #include "names/Suggest.h"
+#include "names/postal/PostalCodes.h"
 #include "text/Ascii.h"
 
 namespace portena {
@@ -44,6 +47,19 @@ std::optional<std::string_view> IsoCodeDigits(std::string_view text) {
         return std::nullopt;
     }
     return text;
+}
+
+// The postal code in use that a sheet holding codes as numbers gave without its leading zeros
+// (600001 for 060-0001, 10010 for 001-0010: every code of 北海道 starts with 0), or nothing.
+std::optional<std::uint32_t> CodeWithoutItsZeros(std::string_view text) {
+    if ((text.size() != 5 && text.size() != 6) || !AllDigits(text)) {
+        return std::nullopt;
+    }
+    const auto code = static_cast<std::uint32_t>(ValueOfDigits(text));
+    if (PrefecturesOfPostalCode(code).empty()) {
+        return std::nullopt;
+    }
+    return code;
 }
 
 // `parsed`, whose codes are origin codes, in the codes of `kind`.
@@ -109,6 +125,14 @@ TParsedCode ParsePlace(std::string_view given, TNameKind kind) {
     }
     if (std::optional<TParsedCode> address = codeFirst ? std::nullopt : ParseAddress(name)) {
         return InCodesOf(std::move(*address), kind);
+    }
+    if (const std::optional<std::uint32_t> code = CodeWithoutItsZeros(ascii)) {
+        char written[16];
+        std::snprintf(written, sizeof written, "%03u-%04u", *code / 10000, *code % 10000);
+        return Refused(TrLater("postal code {0} has lost its leading zeros, which a spreadsheet "
+                               "drops from a cell that does not hold text"),
+                       given,
+                       FormatMessage(Tr(" (did you mean {0}?)"), {std::string_view(written)}));
     }
     const TSelectionCode closest = ClosestDestination(name, kind);
     TParsedCode refused =

@@ -91,6 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         TValueRow{"origin", O, "東京 ", 13, ""},
         TValueRow{"origin", O, "0", 0, R"(unknown JIS prefecture code "0")"},
         TValueRow{"origin", O, "48", 0, R"(unknown JIS prefecture code "48")"},
+        // a code of 北海道 that a spreadsheet held as a number, without its leading zeros
+        TValueRow{"destination", D, "600001", 0,
+                  R"(postal code "600001" has lost its leading zeros, which a spreadsheet drops )"
+                  R"(from a cell that does not hold text (did you mean 060-0001?))"},
+        TValueRow{"origin", O, "10010", 0,
+                  R"(postal code "10010" has lost its leading zeros, which a spreadsheet drops )"
+                  R"(from a cell that does not hold text (did you mean 001-0010?))"},
+        TValueRow{"destination", D, "999999", 0, R"(unknown prefecture "999999")"},
         TValueRow{"origin", O, "013", 0, R"(unknown prefecture "013")"},
         TValueRow{"origin", O, "\xE6\x9D", 0, R"(unknown prefecture "\xE6\x9D")"},
         TValueRow{"origin", O, "", 0, "missing"}, TValueRow{"destination", D, "市内", 1, ""},
