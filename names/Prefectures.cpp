@@ -50,7 +50,7 @@ std::optional<std::string_view> IsoCodeDigits(std::string_view text) {
 }
 
 // The postal code in use that a sheet holding codes as numbers gave without its leading zeros
-// (600001 for 060-0001, 10010 for 001-0010: every code of 北海道 starts with 0), or nothing.
+// (600001 for 060-0001, 10010 for 001-0010: the codes of 北海道, 青森, 岩手 and 秋田 start with 0), or nothing.
 std::optional<std::uint32_t> CodeWithoutItsZeros(std::string_view text) {
     if ((text.size() != 5 && text.size() != 6) || !AllDigits(text)) {
         return std::nullopt;
