@@ -2,7 +2,7 @@
 
 #include "forms/Unit1.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,14 +60,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QFo
 QComboBox* MakeList(QWidget* parent, const char* name, TCatalogue items, QFont font, int rows,
                     QStyle* style, int left, int top, int width, int height) {
     auto* list = Place(new QComboBox(parent), name, left, top, width, height);
-    // The style first, then the font and the items: the items' sizes are measured when the list
-    // first drops down. A list given a style of its own makes its drop-down part at once; where
-    // the application draws with the program's style already, as it does once the program has
-    // started, the list keeps it and makes the drop-down part when it first drops down. Either
-    // way a drop-down with more items than rows shows a scroll bar, which says that more follow.
-    if (dynamic_cast<const TProgramStyle*>(QApplication::style()) == nullptr) {
-        list->setStyle(style);
-    }
+    // The style first, then the font and the items: the drop-down part is made once, with the
+    // style that it keeps, and the items' sizes are measured when the list first drops down. A
+    // drop-down with more items than rows shows a scroll bar, which says that more follow.
+    list->setStyle(style);
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setFont(font);
     list->setEditable(false);
     QStringList texts;
