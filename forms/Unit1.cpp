@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include "frame/BoldLabel.h"
 #include "frame/FormKeyboard.h"
 #include "frame/Guard.h"
 #include "frame/Hints.h"
@@ -136,8 +137,10 @@ void TForm1::CreateControls() {
 
     // In the order of creation; no two overlap.
     Label1 = MakeLabel(client, "Label1", QStringLiteral("発送元"), caption19, 17, 3, 57, 19);
-    Label2 = MakeLabel(client, "Label2", QStringLiteral("料金￥"), FontOf(Mincho, 24, true), 8, 145,
-                       75, 24);
+    // IPAMincho has no bold face: Qt emboldens it, and TBoldLabel keeps it as bold on a scaled
+    // screen.
+    Label2 = Place(new TBoldLabel(QStringLiteral("料金￥"), client), "Label2", 8, 145, 75, 24);
+    Label2->setFont(FontOf(Mincho, 24, true));
     // IPAMincho's lines are 26 px where the caption's place is 24, its bold strokes reach a
     // pixel above the line's ascent, and a label clips its text to its own rectangle: centred in
     // 24 px, the top rows were cut. Four pixels taller, still within the window, it shows whole.

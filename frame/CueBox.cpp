@@ -38,8 +38,9 @@ public:
                           Qt::WindowCloseButtonHint),
           label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         // A title and a close box, no minimise or maximise box, whatever the desktop's default
-        // for dialogs: on X11 the flags become the window's Motif hints. A window manager that
-        // offers minimise all the same (openbox does) is answered by BackFromMinimised.
+        // for dialogs: on X11 the flags become the window's Motif hints. A window manager or a
+        // frame that offers them all the same (openbox, Qt's own frame) is answered by
+        // BackToNormal.
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
         // The buttons in the middle below the text, whatever the desktop's style prefers.
@@ -75,8 +76,7 @@ protected:
         QMessageBox::showEvent(event);
         if (windowHandle() != nullptr && !watchingState_) {
             watchingState_ = true;
-            connect(windowHandle(), &QWindow::windowStateChanged, this,
-                    &TCueBox::BackFromMinimised);
+            connect(windowHandle(), &QWindow::windowStateChanged, this, &TCueBox::BackToNormal);
         }
         if (event->spontaneous()) {
             return; // shown again by the desktop, where the user may have moved it
@@ -116,18 +116,34 @@ protected:
     }
 
 private:
-    // The windows behind the modal box wait for its answer: minimised, it would leave them
-    // blocked with nothing to answer, so it comes back at once. That works where the window
-    // system lets a program undo a minimise, as X11 does; a Wayland compositor offers no way
-    // back, and there the request changes nothing.
-    void BackFromMinimised(Qt::WindowState state) {
-        if (state == Qt::WindowMinimized) {
-            QTimer::singleShot(0, this, [this] {
-                showNormal();
-                raise();
-                activateWindow();
-            });
+    // The box has no minimise or maximise box, but a frame that Qt draws itself (on Wayland)
+    // offers both on every window, and a window manager may offer minimise all the same
+    // (openbox does). Maximised, the box would fill the screen: once the request has gone out
+    // it asks to be normal again, and the compositor gives it back its own size (asked within
+    // the request itself, it came back at the screen's size).
+    // Minimised, it would leave the windows behind it blocked with nothing to answer: it comes
+    // back at once. An X11 window manager lets a program undo a minimise; a Wayland compositor
+    // offers no way back, so there the box's window is shown anew, which maps it again, while
+    // the box's own call carries on.
+    void BackToNormal(Qt::WindowState state) {
+        if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+            QTimer::singleShot(0, this,
+                               [this] { windowHandle()->setWindowStates(Qt::WindowNoState); });
+            return;
         }
+        if (state != Qt::WindowMinimized) {
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+                windowHandle()->hide();
+                windowHandle()->show();
+            } else {
+                showNormal();
+            }
+            raise();
+            activateWindow();
+        });
     }
 
     const QScreen* Screen() const {

@@ -2,12 +2,15 @@
 // frame's maximise button does, must not end the program.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
+#include "frame/CueBox.h"
 #include "frame/Minimise.h"
 #include "frame/QtFrameMaximise.h"
 
@@ -65,6 +68,51 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(300);
         QVERIFY(window.isVisible());
+    }
+
+    void MessageBoxKeepsItsState_data() {
+        QTest::addColumn<int>("asked");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+    }
+
+    // Qt's frame offers maximise and minimise on the program's message boxes too. Maximised, a
+    // box would fill the screen; minimised, the compositor would hide it for good while the
+    // windows behind it wait for its answer. It stays as it was, on the screen, and its call
+    // carries on until the box is answered.
+    void MessageBoxKeepsItsState() {
+        QFETCH(int, asked);
+        QSize shown;
+        QSize after;
+        bool normal = false;
+        bool visible = false;
+        bool answered = false;
+        int maps = 0;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTest::qWait(200); // configured by the compositor
+            shown = box->size();
+            connect(box->windowHandle(), &QWindow::visibleChanged, this,
+                    [&](bool nowVisible) { maps += nowVisible ? 1 : 0; });
+            // As the frame's buttons do.
+            box->windowHandle()->setWindowStates(static_cast<Qt::WindowStates>(asked));
+            QTest::qWait(500); // the compositor's answers
+            after = box->size();
+            normal = box->windowHandle()->windowStates() == Qt::WindowNoState;
+            visible = box->isVisible() && box->windowHandle()->isExposed();
+            answered = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ShowMessageBox(TBoxLook::Warning, QStringLiteral("「発送元」を選択して下さい。"));
+        QVERIFY2(answered, "the box closed before it was answered");
+        QCOMPARE(after, shown);
+        QVERIFY(normal);
+        QVERIFY(visible);
+        if (asked == Qt::WindowMinimized) {
+            QCOMPARE(maps, 1); // shown anew, which the compositor cannot leave minimised
+        }
     }
 
     void MessageBoxMaximised() {

@@ -17,7 +17,11 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
+#include <memory>
+
 #include "forms/Unit1.h"
+#include "frame/BoldLabel.h"
 #include "frame/testing/TestFiles.h"
 #include "frame/testing/UiTest.h"
 
@@ -78,6 +82,9 @@ private slots:
     void dropDowns();
     void captionsDrawnWhole_data();
     void captionsDrawnWhole();
+    void boldCaptionAtEveryScale_data();
+    void boldCaptionAtEveryScale();
+    void boldCaptionOnTheScreen();
     void zoneLabelKeepsItsPlace_data();
     void zoneLabelKeepsItsPlace();
     void menus();
@@ -307,13 +314,79 @@ void TestUnit1::captionsDrawnWhole() {
     whole.fill(label->palette().window().color());
     {
         QPainter painter(&whole);
-        painter.setFont(label->font());
         painter.setPen(label->palette().windowText().color());
-        painter.drawText(QPoint(20, 20 + QFontMetrics(label->font()).ascent()), label->text());
+        const QPoint baseline(20, 20 + QFontMetrics(label->font()).ascent());
+        if (dynamic_cast<portena::TBoldLabel*>(label) != nullptr) {
+            portena::DrawBoldText(painter, baseline, label->font(), label->text());
+        } else {
+            painter.setFont(label->font());
+            painter.drawText(baseline, label->text());
+        }
     }
     const QRgb background = whole.pixel(0, 0);
     QVERIFY(InkOf(whole, background) > 0);
     QCOMPARE(InkOf(Rendered(label, scale), background), InkOf(whole, background));
+}
+
+// How much ink an image of text holds: each pixel's darkening of the background, in pixels of
+// full ink per logical pixel, so that images of one text at two scales compare.
+double WeightOf(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const int background = grey.pixelColor(0, 0).value();
+    double ink = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            ink += std::abs(background - row[x]);
+        }
+    }
+    return ink / 255 / (image.devicePixelRatio() * image.devicePixelRatio());
+}
+
+// The same caption in the same face, size and place, not bold.
+std::unique_ptr<QLabel> RegularTwin(const QLabel* label) {
+    auto twin = std::make_unique<QLabel>(label->text());
+    QFont font = label->font();
+    font.setBold(false);
+    twin->setFont(font);
+    twin->setAlignment(label->alignment());
+    twin->resize(label->size());
+    return twin;
+}
+
+void TestUnit1::boldCaptionAtEveryScale_data() {
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.25, 1.5, 2.0, 3.0}) {
+        QTest::addRow("at %g", scale) << scale;
+    }
+}
+
+// 料金￥ is as much bolder than its regular twin at every screen scale as it is at scale 1.
+// IPAMincho has no bold face, and the bold that Qt makes for it is thinner on a scaled screen.
+void TestUnit1::boldCaptionAtEveryScale() {
+    QFETCH(qreal, scale);
+    TUiFixture fixture(this);
+    TForm1 form;
+    const std::unique_ptr<QLabel> regular = RegularTwin(form.Label2);
+    const double atOne = WeightOf(Rendered(form.Label2, 1)) / WeightOf(Rendered(regular.get(), 1));
+    const double scaled =
+        WeightOf(Rendered(form.Label2, scale)) / WeightOf(Rendered(regular.get(), scale));
+    QVERIFY2(atOne > 1.4, qPrintable(QString::number(atOne)));
+    QVERIFY2(scaled > 0.95 * atOne,
+             qPrintable(QStringLiteral("%1 at %2, %3 at 1").arg(scaled).arg(scale).arg(atOne)));
+}
+
+// The same as the screen shows it, at the scale that QT_SCALE_FACTOR or QT_FONT_DPI gives it.
+void TestUnit1::boldCaptionOnTheScreen() {
+    TUiFixture fixture(this);
+    TForm1 form;
+    const std::unique_ptr<QLabel> regular = RegularTwin(form.Label2);
+    const QImage bold = form.Label2->grab().toImage();
+    const double weight = WeightOf(bold) / WeightOf(regular->grab().toImage());
+    // Twice the regular ink at scale 1; Qt's own bold gives one and a half times at scale 2.
+    QVERIFY2(weight > 1.8, qPrintable(QStringLiteral("%1 at a device pixel ratio of %2")
+                                          .arg(weight)
+                                          .arg(bold.devicePixelRatio())));
 }
 
 void TestUnit1::zoneLabelKeepsItsPlace_data() {
