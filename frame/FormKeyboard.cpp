@@ -91,6 +91,15 @@ bool TFormKeyboard::eventFilter(QObject* watched, QEvent* event) {
             list->hidePopup();
             return true;
         }
+        // Until the user moves to an item none is selected, though Qt's list has made the first
+        // one current: Down then goes to that first item, as Up does, rather than past it.
+        QAbstractItemView* view = list->view();
+        const bool down = key.key() == Qt::Key_Down && (key.modifiers() & ShiftCtrlAlt) == 0;
+        if (down && target->window() == QApplication::activePopupWidget() &&
+            !view->selectionModel()->hasSelection() && view->currentIndex().isValid()) {
+            view->setCurrentIndex(view->currentIndex());
+            return true;
+        }
         return false;
     }
     if (target->window() != form_) {

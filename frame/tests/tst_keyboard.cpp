@@ -264,6 +264,7 @@ private slots:
         QTest::newRow("keypad Enter on no item") << -1 << false << int(Qt::Key_Enter) << -1 << "click:okButton";
         QTest::newRow("Enter keeps the selection") << 2 << false << enter << 2 << "click:okButton";
         QTest::newRow("Down, Enter picks") << 0 << true << enter << 1 << "click:okButton";
+        QTest::newRow("Down from no item, Enter picks the first") << -1 << true << enter << 0 << "click:okButton";
         QTest::newRow("Escape") << -1 << false << int(Qt::Key_Escape) << -1 << "click:quitButton";
         QTest::newRow("Down, Escape keeps the selection") << 0 << true << int(Qt::Key_Escape) << 0 << "click:quitButton";
         // clang-format on
