@@ -303,6 +303,46 @@ TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     }
 }
 
+// A record past the longest kept holds one empty field, however much of it was read last, and
+// is written back as that.
+TEST(CsvLongField, ARecordTooLongIsOneEmptyField) {
+    std::string csv(MaxRecordBytes + (1 << 20), 'x');
+    csv += ",y\nnext\n";
+    std::istringstream in(csv);
+    TCsvReader reader(in);
+    TCsvRecord record;
+    ASSERT_TRUE(reader.Read(record));
+    EXPECT_TRUE(record.TooLong());
+    ASSERT_EQ(record.Size(), 1U);
+    EXPECT_EQ(record.Field(0), "");
+    EXPECT_TRUE(record.Blank());
+    std::ostringstream out;
+    {
+        TCsvWriter writer(out);
+        writer.Fields(record);
+        writer.EndRecord();
+    }
+    EXPECT_EQ(out.str(), "\n");
+    ASSERT_TRUE(reader.Read(record));
+    EXPECT_EQ(record.Field(0), "next");
+}
+
+// A record read with one separator and written with another gets the writer's.
+TEST(CsvWriterSeparator, IsTheWritersNotTheRecords) {
+    std::istringstream in("a;b\n");
+    TCsvReader reader(in);
+    reader.SetSeparator(';');
+    TCsvRecord record;
+    ASSERT_TRUE(reader.Read(record));
+    std::ostringstream out;
+    {
+        TCsvWriter writer(out);
+        writer.Fields(record);
+        writer.EndRecord();
+    }
+    EXPECT_EQ(out.str(), "a,b\n");
+}
+
 TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     std::string note = "\"";
     for (int i = 0; i < 20000; ++i) {
