@@ -68,6 +68,7 @@ TEST(CellText, WeightsTakeUnitsInAnyCaseAndWidth) {
         {"２０００ｇ", "2kg"},
         {"1500グラム", "1.5kg"},
         {"350g", "0.35kg"},
+        {"1900g", "1.9kg"},
         {"5g", "0.005kg"},
         {"1234.5g", "1.2345kg"},
         {"30001g", "30.001kg"},
