@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TPlaceRow{"JP-1", "", R"(unknown prefecture "JP-1")"},
                     TPlaceRow{"JP-013", "", R"(unknown prefecture "JP-013")"},
                     TPlaceRow{"JP:13", "", R"(unknown prefecture "JP:13")"},
-                    TPlaceRow{"US-13", "", R"(unknown prefecture "US-13")"}));
+                    TPlaceRow{"US-13", "", R"(unknown prefecture "US-13")"},
+                    TPlaceRow{"AP-13", "", R"(unknown prefecture "AP-13")"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PostalCodes, PlaceAsWritten,

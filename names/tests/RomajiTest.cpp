@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -234,6 +235,39 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"海道", Origin, ""}, TSuggestRow{"saka", Origin, ""},
         TSuggestRow{"x", Destination, ""}, TSuggestRow{"London", Destination, ""},
         TSuggestRow{"", Destination, ""}, TSuggestRow{"\xFF\xFE", Destination, ""}));
+
+// The kana at both ends of each range, the three forms of each voicing mark, and marks that
+// have no kana to join or join one that takes none.
+TEST(RomajiReading, KanaAtTheEdgesOfTheirRanges) {
+    const struct {
+        std::string_view Text;
+        std::optional<std::string> Reading;
+    } rows[] = {
+        {"ぁ", "a"},
+        {"ゖ", "ke"},
+        {"ァ", "a"},
+        {"ヶ", "ke"},
+        {"ｦ", "o"},
+        {"ﾝ", "n"},
+        {"か゛", "ga"},
+        {"か\u3099", "ga"},
+        {"ｶﾞ", "ga"},
+        {"は゜", "pa"},
+        {"は\u309A", "pa"},
+        {"ﾊﾟ", "pa"},
+        {"゛か", std::nullopt},
+        {"あ゛", std::nullopt},
+        {"か゜", std::nullopt},
+        {"ゃ", "ya"},
+        {"あゃ", "aya"},
+        // the code points just outside the hiragana
+        {"ぁ\u3040", std::nullopt},
+        {"ゖ\u3097", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ReadingOf(row.Text), row.Reading) << row.Text;
+    }
+}
 
 TEST(Suggestion, AHugeTextGetsNone) {
     EXPECT_EQ(DidYouMean(std::string(1 << 20, 'o'), Destination), "");
