@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"北海道道", "", R"(unknown prefecture "北海道道" (did you mean 北海道?))"},
         TPlaceRow{"北海道県", "", R"(unknown prefecture "北海道県" (did you mean 北海道?))"},
         // 市内 and its reading stay 市内
-        TPlaceRow{"市内", "市内", ""}, TPlaceRow{"しない", "市内", ""},
-        TPlaceRow{"市外", "", R"(unknown prefecture "市外")"}));
+        TPlaceRow{"市内", "市内", ""}, TPlaceRow{" 市内 ", "市内", ""},
+        TPlaceRow{"しない", "市内", ""}, TPlaceRow{"市外", "", R"(unknown prefecture "市外")"}));
 
 // What the page shows beside a refusal: the code of the name offered, in the codes of the kind.
 TEST(PlaceAsWritten, ARefusalCarriesTheCodeItSuggests) {

@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(weight "2000" is over 30 kg (grams need a g, as in 2000g))"},
         TValueRow{"weight", W, "　2kg迄 ", 1, ""}, TValueRow{"weight", W, "   ", 0, "missing"},
         TValueRow{"weight", W, "1.5lb", 0, R"(unknown weight "1.5lb")"},
+        // a number of two digits up to 30 before an unknown unit is no grams, one over it is
+        TValueRow{"weight", W, "30lb", 0, R"(unknown weight "30lb")"},
+        TValueRow{"weight", W, "31lb", 0, R"(unknown weight "31lb" (grams need a g, as in 2000g))"},
         TValueRow{"weight", W, "1.", 0, R"(unknown weight "1.")"},
         TValueRow{"weight", W, ".5", 0, R"(unknown weight ".5")"},
         TValueRow{"weight", W, "1,5", 0, R"(unknown weight "1,5")"},
