@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"tokyo-", ""}, TRomajiRow{"tokyo-k", ""}, TRomajiRow{"-tokyo", ""},
         TRomajiRow{"gi", ""}, TRomajiRow{"tokio", ""}, TRomajiRow{"東京", ""},
         TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""}, TRomajiRow{"shinai", ""},
-        TRomajiRow{"tok\xFFyo", ""}));
+        TRomajiRow{"tok\xFFyo", ""},
+        // the English words, Metropolis for 東京 only
+        TRomajiRow{"Osaka Prefecture", "大阪"}, TRomajiRow{"Tokyo Metropolis", "東京"},
+        TRomajiRow{"Osaka Metropolis", ""},
+        // the hyphens that input methods type, at both ends of the Unicode dashes
+        TRomajiRow{"Tokyo\u2010to", "東京"}, TRomajiRow{"Tokyo\u2015to", "東京"},
+        TRomajiRow{"Tokyo\u2212to", "東京"}, TRomajiRow{"Tokyoーto", "東京"},
+        TRomajiRow{"Tokyoｰto", "東京"}));
 
 struct TReadingRow {
     std::string_view Text;
@@ -107,6 +114,7 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
              TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
              TReadingRow{"Osaka Prefecture", {"osakaprefectsure", "osaka"}},
+             TReadingRow{"Tokyo Metropolis", {"tokyometropolis", "tokyo"}},
              // Kunrei sy-, ty-, zy- and Nihon-shiki dy- as Hepburn writes them and as kana give
              // them; other consonants keep their y
              TReadingRow{"syasin", {"shashin"}},
@@ -260,6 +268,7 @@ TEST(RomajiReading, KanaAtTheEdgesOfTheirRanges) {
         {"か゜", std::nullopt},
         {"ゃ", "ya"},
         {"あゃ", "aya"},
+        {"きゃ", "kya"},
         // the code points just outside the hiragana
         {"ぁ\u3040", std::nullopt},
         {"ゖ\u3097", std::nullopt},
