@@ -115,6 +115,10 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
              TReadingRow{"Osaka Prefecture", {"osakaprefectsure", "osaka"}},
              TReadingRow{"Tokyo Metropolis", {"tokyometropolis", "tokyo"}},
+             // Kunrei and Nihon-shiki zi, di and du
+             TReadingRow{"huzi", {"fuji"}},
+             TReadingRow{"dizi", {"jiji"}},
+             TReadingRow{"tuduki", {"tsuzuki"}},
              // Kunrei sy-, ty-, zy- and Nihon-shiki dy- as Hepburn writes them and as kana give
              // them; other consonants keep their y
              TReadingRow{"syasin", {"shashin"}},
@@ -195,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"廣島", Origin, " (did you mean 広島?)"},
         TSuggestRow{"鹿兒嶋", Origin, " (did you mean 鹿児島?)"},
         TSuggestRow{"東京県", Origin, " (did you mean 東京?)"},
+        // a kanji left out right after the first
+        TSuggestRow{"和山", Origin, " (did you mean 和歌山?)"},
+        TSuggestRow{"神川", Origin, " (did you mean 神奈川?)"},
         TSuggestRow{"とうきょう", Origin, " (did you mean 東京?)"},
         TSuggestRow{"トウキョウ", Origin, " (did you mean 東京?)"},
         TSuggestRow{"ほっかいどう", Origin, " (did you mean 北海道?)"},
@@ -243,6 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"海道", Origin, ""}, TSuggestRow{"saka", Origin, ""},
         TSuggestRow{"x", Destination, ""}, TSuggestRow{"London", Destination, ""},
         TSuggestRow{"", Destination, ""}, TSuggestRow{"\xFF\xFE", Destination, ""}));
+
+// Romaji folded: capitals at both ends, spaces kept, marked vowels as letters; a text of no
+// letter is none.
+TEST(RomajiReading, FoldsLettersAndRefusesATextWithoutOne) {
+    const struct {
+        std::string_view Text;
+        std::optional<std::string> Folded;
+    } rows[] = {
+        {"AZaz", "azaz"}, {"a b", "a b"}, {"ō", "o"}, {"-", std::nullopt}, {" ", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FoldRomaji(row.Text), row.Folded) << row.Text;
+    }
+}
 
 // The kana at both ends of each range, the three forms of each voicing mark, and marks that
 // have no kana to join or join one that takes none.
