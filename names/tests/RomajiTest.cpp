@@ -227,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"Iwatw", Origin, " (did you mean 岩手 (iwate)?)"},
         TSuggestRow{"Kanagwaa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
         TSuggestRow{"kioto-fu", Origin, " (did you mean 京都 (kyoto)?)"},
+        // the keys around a key: beside it, above it (half a key to the left) and below it (half
+        // a key to the right), at the ends of the rows too; a letter added inside; letters
+        // swapped at the start
+        TSuggestRow{"toiyo", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"tokyl", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"tokyk", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"aaitama", Origin, " (did you mean 埼玉 (saitama)?)"},
+        TSuggestRow{"shiauoka", Origin, " (did you mean 静岡 (shizuoka)?)"},
+        TSuggestRow{"chiha", Origin, " (did you mean 千葉 (chiba)?)"},
+        TSuggestRow{"saittama", Origin, " (did you mean 埼玉 (saitama)?)"},
+        TSuggestRow{"otkyo", Origin, " (did you mean 東京 (tokyo)?)"},
         TSuggestRow{"神奈河", Origin, " (did you mean 神奈川?)"},
         TSuggestRow{"崎玉", Origin, " (did you mean 埼玉?)"},
         TSuggestRow{"宮埼", Origin, " (did you mean 宮崎?)"},
@@ -241,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"市外", Destination, ""}, TSuggestRow{"茨木", Origin, ""},
         // nothing close, or several names equally close (大分 and 大阪, 山形 and 山梨 ...)
         TSuggestRow{"大", Origin, ""}, TSuggestRow{"山", Origin, ""},
+        // i for a letter that is no y, for y at the start, for y after a vowel
+        TSuggestRow{"oiaka", Origin, ""}, TSuggestRow{"iamagata", Origin, ""},
+        TSuggestRow{"miiagi", Origin, ""},
         // a letter that is no neighbour on the keyboard, a short name, the first letter, a
         // letter after the last, a kanji of another reading
         TSuggestRow{"tokyz", Origin, ""}, TSuggestRow{"Iwata", Origin, ""},
