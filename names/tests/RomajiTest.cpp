@@ -255,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         // i for a letter that is no y, for y at the start, for y after a vowel
         TSuggestRow{"oiaka", Origin, ""}, TSuggestRow{"iamagata", Origin, ""},
         TSuggestRow{"miiagi", Origin, ""},
+        // one slip from two names (神奈川 and 香川), and from one of them only
+        TSuggestRow{"kangawa", Origin, ""},
+        TSuggestRow{"kanagwa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
         // a letter that is no neighbour on the keyboard, a short name, the first letter, a
         // letter after the last, a kanji of another reading
         TSuggestRow{"tokyz", Origin, ""}, TSuggestRow{"Iwata", Origin, ""},
