@@ -35,6 +35,41 @@ TEST(QuotedValue, ShowsOnlyTheBytesOfItsView) {
     EXPECT_EQ(QuotedValue(std::string_view(quote.data(), 1)), R"("a")");
 }
 
+// A value in a message stays on one line and shows what it holds: quotes and backslashes
+// escaped, line ends and tabs by name, other controls (C0, DEL, C1) and bytes that are no UTF-8
+// in hex; the space and the no-break space as they are; a long one cut after 64 bytes.
+TEST(QuotedValue, EscapesWhatWouldActOnATerminal) {
+    const struct {
+        std::string_view Text;
+        std::string_view Quoted;
+    } rows[] = {
+        {"a b", R"("a b")"},
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"a\nb\r\tc", R"("a\nb\r\tc")"},
+        {"\x1F\x7F", R"("\x1F\x7F")"},
+        {"\xC2\x80\xC2\x9F", R"("\xC2\x80\xC2\x9F")"},
+        {"\xC2\xA0", "\"\xC2\xA0\""},
+        {"\xFF", R"("\xFF")"},
+        {std::string_view("0123456789012345678901234567890123456789012345678901234567890123"),
+         R"("0123456789012345678901234567890123456789012345678901234567890123")"},
+        {std::string_view("01234567890123456789012345678901234567890123456789012345678901234"),
+         R"("0123456789012345678901234567890123456789012345678901234567890123...")"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(QuotedValue(row.Text), row.Quoted) << row.Text;
+    }
+}
+
+// A field's message: the field first where there is one, what is expected last where it is
+// said.
+TEST(FieldMessage, NamesTheFieldAndWhatIsExpected) {
+    EXPECT_EQ(FieldMessage("weight", "too heavy", nullptr), "weight: too heavy");
+    EXPECT_EQ(FieldMessage("", "too heavy", nullptr), "too heavy");
+    EXPECT_EQ(FieldMessage("weight", "too heavy", "30kg at most"),
+              "weight: too heavy (expected 30kg at most)");
+    EXPECT_EQ(FieldMessage("", "too heavy", "30kg at most"), "too heavy (expected 30kg at most)");
+}
+
 class MessageFormat : public ::testing::TestWithParam<TFormatRow> {};
 
 TEST_P(MessageFormat, PutsEachValueInItsPlace) {
