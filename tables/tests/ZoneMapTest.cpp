@@ -1,4 +1,6 @@
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -176,6 +178,21 @@ TEST(ZoneMap, SizedToItsTilesWithTextsInTheirStyle) {
         svg.find(
             R"(<text x="32" y="54" font-size="12" fill="#000000" text-anchor="middle">610円</text>)"),
         std::string::npos);
+}
+
+// One map whole, as portena-quote --map 東京 --weight 2kg --express draws it: tiles, frames,
+// legend and texts, byte for byte. Rewrite the file when the drawing changes on purpose.
+TEST(ZoneMap, DrawsTheMapOfTokyoAsBefore) {
+    std::ifstream file(std::string(PORTENA_TABLES_TEST_FILES) + "/tokyo-2kg-express.svg",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << "tokyo-2kg-express.svg";
+    const std::string expected{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.WeightClass = 1;
+    request.Options.Express = true;
+    EXPECT_EQ(ZoneMapSvg(request), expected);
 }
 
 // The title and the legend name the shipment whose totals the tiles show: the weight class and
