@@ -24,6 +24,7 @@ TEST(CellText, TrimsAsciiNoBreakAndIdeographicSpaces) {
          "2kg"},
         // a space at one end only, and spaces of two kinds that take two rounds
         {"\t 東京", "東京"},
+        {"東京 \t", "東京"},
         {"　東京", "東京"},
         {"東京\t", "東京"},
         {"2kg\xC2\xA0", "2kg"},
