@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "messages/Messages.h"
 #include "messages/Translation.h"
+#include "testsupport/ChildAnswer.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace portena {
@@ -124,6 +126,42 @@ TEST(CatalogueFolder, RunningProgramIsThisTest) {
     const std::optional<std::filesystem::path> folder = RunningProgramFolder();
     ASSERT_TRUE(folder.has_value());
     EXPECT_TRUE(std::filesystem::exists(*folder / "messages_tests"));
+}
+
+// The language comes from the environment as gettext reads it, and LANGUAGE alone (no locale
+// named at all) asks for Japanese too; an explicit C locale keeps English. The texts come in
+// UTF-8 whatever the character type's locale.
+TEST(StartTranslation, TakesTheLanguageThatTheEnvironmentNames) {
+    const struct {
+        const char* Note;
+        std::vector<std::pair<const char*, const char*>> Environment;
+        std::string_view Text;
+    } rows[] = {
+        {"nothing named", {}, "out of memory"},
+        {"LANGUAGE alone", {{"LANGUAGE", "ja"}}, "メモリが足りません"},
+        {"LANGUAGE empty", {{"LANGUAGE", ""}}, "out of memory"},
+        {"LANG", {{"LANG", "ja_JP.UTF-8"}}, "メモリが足りません"},
+        {"LC_ALL=C before LANGUAGE", {{"LC_ALL", "C"}, {"LANGUAGE", "ja"}}, "out of memory"},
+        {"LC_MESSAGES=C before LANGUAGE",
+         {{"LC_MESSAGES", "C"}, {"LANGUAGE", "ja"}},
+         "out of memory"},
+        {"LANG=C before LANGUAGE", {{"LANG", "C"}, {"LANGUAGE", "ja"}}, "out of memory"},
+    };
+    for (const auto& row : rows) {
+        const testsupport::TChildAnswer child = testsupport::AnswerFromChild([&row] {
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+                ::unsetenv(name);
+            }
+            for (const auto& [name, value] : row.Environment) {
+                ::setenv(name, value, 1);
+            }
+            StartTranslation();
+            // The test's own catalogue, in place of the one beside the program.
+            ::bindtextdomain(MessageDomain, PORTENA_TEST_CATALOGUE_FOLDER);
+            return std::string(Tr("out of memory"));
+        });
+        EXPECT_EQ(child.TextOrWhyNot(), row.Text) << row.Note;
+    }
 }
 
 // With a Japanese catalogue bound, the empty text is still empty: gettext would give the
