@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +160,92 @@ TEST(StartTranslation, TakesTheLanguageThatTheEnvironmentNames) {
             StartTranslation();
             // The test's own catalogue, in place of the one beside the program.
             ::bindtextdomain(MessageDomain, PORTENA_TEST_CATALOGUE_FOLDER);
+            return std::string(Tr("out of memory"));
+        });
+        EXPECT_EQ(child.TextOrWhyNot(), row.Text) << row.Note;
+    }
+}
+
+// A catalogue file as msgfmt lays it out (a header, the tables of originals and translations,
+// the texts), in either byte order; or with the tables after the texts, or the last text
+// without its NUL, which gettext's format allows too.
+struct TCatalogueEntry {
+    std::string Original;
+    std::string Translation;
+    std::uint32_t TranslationLength = UINT32_MAX; // the text's own unless given
+};
+
+std::string CatalogueBytes(const std::vector<TCatalogueEntry>& entries, bool bigEndian,
+                           bool tablesLast, bool lastNul = true) {
+    const auto word = [bigEndian](std::string& out, std::uint32_t value) {
+        for (int k = 0; k < 4; ++k) {
+            const int shift = bigEndian ? 24 - 8 * k : 8 * k;
+            out.push_back(static_cast<char>((value >> shift) & 0xFF));
+        }
+    };
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t tablesSize = 16 * count;
+    std::string texts;
+    std::vector<std::uint32_t> at;
+    const std::uint32_t textsStart = 28 + (tablesLast ? 0 : tablesSize);
+    for (const TCatalogueEntry& entry : entries) {
+        at.push_back(textsStart + static_cast<std::uint32_t>(texts.size()));
+        texts += entry.Original + '\0';
+        at.push_back(textsStart + static_cast<std::uint32_t>(texts.size()));
+        texts += entry.Translation + '\0';
+    }
+    if (!lastNul) {
+        texts.pop_back();
+    }
+    const std::uint32_t tablesStart =
+        tablesLast ? textsStart + static_cast<std::uint32_t>(texts.size()) : 28;
+    std::string tables;
+    for (int part = 0; part < 2; ++part) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TCatalogueEntry& entry = entries[i];
+            const std::string& text = part == 0 ? entry.Original : entry.Translation;
+            word(tables, part == 1 && entry.TranslationLength != UINT32_MAX
+                             ? entry.TranslationLength
+                             : static_cast<std::uint32_t>(text.size()));
+            word(tables, at[2 * i + static_cast<std::size_t>(part)]);
+        }
+    }
+    std::string bytes;
+    for (const std::uint32_t value :
+         {0x950412deU, 0U, count, tablesStart, tablesStart + 8 * count, 0U, 0U}) {
+        word(bytes, value);
+    }
+    return tablesLast ? bytes + texts + tables : bytes + tables + texts;
+}
+
+// The Japanese texts that a sheet asks for come from the catalogue file as it is, whichever
+// way it is laid out; an entry without a translation or with a text past the file's end is none.
+TEST(Translation, JapaneseTextsFromTheCatalogueFileAsItIs) {
+    const std::vector<TCatalogueEntry> plain = {{"out of memory", "A"}, {"{0} row", "B"}};
+    const struct {
+        const char* Note;
+        std::string Bytes;
+        std::string_view Text;
+    } rows[] = {
+        {"little-endian", CatalogueBytes(plain, false, false), "A"},
+        {"big-endian", CatalogueBytes(plain, true, false), "A"},
+        {"tables after the texts", CatalogueBytes(plain, false, true), "A"},
+        {"no translation", CatalogueBytes({{"out of memory", ""}}, false, false), "out of memory"},
+        {"a text up to the end without its NUL",
+         CatalogueBytes({{"out of memory", "A"}}, false, false, false), "out of memory"},
+        {"a text longer than the file",
+         CatalogueBytes({{"out of memory", "A", 1000}}, false, false), "out of memory"},
+        {"no catalogue", "", "out of memory"},
+    };
+    for (const auto& row : rows) {
+        const testsupport::TTemporaryFolder folder("portena-catalogue");
+        const std::filesystem::path messages = folder.Path() / "ja" / "LC_MESSAGES";
+        std::filesystem::create_directories(messages);
+        std::ofstream(messages / (std::string(MessageDomain) + ".mo"), std::ios::binary)
+            << row.Bytes;
+        const testsupport::TChildAnswer child = testsupport::AnswerFromChild([&folder] {
+            ::bindtextdomain(MessageDomain, folder.Path().c_str());
+            const TJapaneseMessages japanese;
             return std::string(Tr("out of memory"));
         });
         EXPECT_EQ(child.TextOrWhyNot(), row.Text) << row.Note;
