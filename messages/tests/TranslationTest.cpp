@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +165,17 @@ TEST(StartTranslation, TakesTheLanguageThatTheEnvironmentNames) {
         });
         EXPECT_EQ(child.TextOrWhyNot(), row.Text) << row.Note;
     }
+}
+
+// The catalogue is looked for where CatalogueFolderFor puts it for the running program.
+TEST(StartTranslation, BindsTheCatalogueFolderOfTheProgram) {
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        StartTranslation();
+        return std::string(::bindtextdomain(MessageDomain, nullptr));
+    });
+    const std::optional<std::filesystem::path> program = RunningProgramFolder();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(child.TextOrWhyNot(), CatalogueFolderFor(*program).string());
 }
 
 // A catalogue file as msgfmt lays it out (a header, the tables of originals and translations,
