@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ORIGIN: \"x\" is not a prefecture"},
                       // A translation puts the values in its own order, and may repeat one.
                       TFormatRow{"{1}の{0}", {"東京", "料金"}, "料金の東京"},
-                      TFormatRow{"{0}{0}", {"ab"}, "abab"},
+                      TFormatRow{"{0}{0}", {"ab"}, "abab"}, TFormatRow{"{1}", {"a"}, "{1}"},
+                      TFormatRow{"{2}", {"a", "b"}, "{2}"},
                       // A value is not read again, whatever it holds.
                       TFormatRow{"{0} and {1}", {"{1}", "x"}, "{1} and x"},
                       // What is not a value of this message stays as written.
@@ -287,6 +288,7 @@ TEST(Translation, JapaneseWhateverTheLocaleWhileAsked) {
         EXPECT_STREQ(TrPlural("{0} row", "{0} rows", 3), "{0}行");
         EXPECT_STREQ(Tr("a message that no catalogue has"), "a message that no catalogue has");
         EXPECT_STREQ(TrPlural("one thing", "{0} things", 2), "{0} things");
+        EXPECT_STREQ(TrPlural("one thing", "{0} things", 1), "one thing");
     }
     EXPECT_STREQ(Tr("out of memory"), "out of memory");
     EXPECT_STREQ(TrPlural("{0} row", "{0} rows", 3), "{0} rows");
