@@ -75,6 +75,18 @@ TEST(FieldMessage, NamesTheFieldAndWhatIsExpected) {
     EXPECT_EQ(FieldMessage("", "too heavy", "30kg at most"), "too heavy (expected 30kg at most)");
 }
 
+// Names and problems are joined the one way: ", " between names, "; " between problems.
+TEST(Joining, NamesWithCommasAndProblemsWithSemicolons) {
+    EXPECT_EQ(ListOfNames({}), "");
+    EXPECT_EQ(ListOfNames({"東京都"}), "東京都");
+    EXPECT_EQ(ListOfNames({"愛知県", "三重県", "岐阜県"}), "愛知県, 三重県, 岐阜県");
+    std::string problems;
+    AddProblem(problems, "origin: missing");
+    EXPECT_EQ(problems, "origin: missing");
+    AddProblem(problems, "weight: missing");
+    EXPECT_EQ(problems, "origin: missing; weight: missing");
+}
+
 class MessageFormat : public ::testing::TestWithParam<TFormatRow> {};
 
 TEST_P(MessageFormat, PutsEachValueInItsPlace) {
