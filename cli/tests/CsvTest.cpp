@@ -327,6 +327,28 @@ TEST(CsvLongField, ARecordTooLongIsOneEmptyField) {
     EXPECT_EQ(record.Field(0), "next");
 }
 
+// The prefix (a byte-order mark) goes out with the first record, never alone: a writer with no
+// record writes nothing.
+TEST(CsvWriterPrefix, GoesOutWithTheFirstRecordOnly) {
+    std::ostringstream none;
+    {
+        TCsvWriter writer(none);
+        writer.Prefix("\xEF\xBB\xBF");
+        writer.Flush();
+    }
+    EXPECT_EQ(none.str(), "");
+    std::ostringstream one;
+    {
+        TCsvWriter writer(one);
+        writer.Prefix("\xEF\xBB\xBF");
+        writer.Field("a");
+        writer.EndRecord();
+        writer.Flush();
+    }
+    EXPECT_EQ(one.str(), "\xEF\xBB\xBF"
+                         "a\n");
+}
+
 // A record read with one separator and written with another gets the writer's.
 TEST(CsvWriterSeparator, IsTheWritersNotTheRecords) {
     std::istringstream in("a;b\n");
