@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,19 @@ TEST(CsvStreamReader, ARecordCutByTheInputsEndTellsWhy) {
         EXPECT_EQ(record.Field(1), "b");
         EXPECT_EQ(record.End(), row.End) << static_cast<int>(row.Ending);
     }
+}
+
+// A stream whose reading throws (as a stream on a failing disk may) ends the input as failed,
+// not as finished.
+TEST(CsvStreamReader, AStreamThatThrowsIsAFailedRead) {
+    struct TThrowing final : std::streambuf {
+        int_type underflow() override { throw std::runtime_error("the disk failed"); }
+    } failing;
+    std::istream in(&failing);
+    TStreamBytes bytes(in);
+    char c = 0;
+    EXPECT_EQ(bytes.Read(&c, 1), 0U);
+    EXPECT_EQ(bytes.Ending(), TInputEnd::Failed);
 }
 
 // The first line as the separator is chosen from it: after the byte-order mark, without it.
