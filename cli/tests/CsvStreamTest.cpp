@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/Csv.h"
 #include "cli/Input.h"
 #include "cli/InputDecoder.h"
 #include "cli/modes/CsvBatch.h"
@@ -242,6 +244,77 @@ INSTANTIATE_TEST_SUITE_P(
             '\r'}));
 
 // A header that comes in two reads is one header.
+// Fetch answers whether more may come: a first read of the byte-order mark alone is not the
+// end, a read that gives nothing is.
+TEST(CsvStreamReader, FetchIsFalseOnlyAtTheEnd) {
+    const struct {
+        const char* Note;
+        std::string Input;
+        std::size_t Piece;
+        std::vector<bool> Fetches;
+    } rows[] = {
+        {"nothing", "", 1, {false}},
+        {"one byte", "a", 1, {true, false}},
+        {"the mark alone in the first read",
+         "\xEF\xBB\xBF"
+         "a",
+         3,
+         {true, true, false}},
+    };
+    for (const auto& row : rows) {
+        TChunks in(row.Input, row.Piece);
+        TCsvReader reader(in);
+        std::vector<bool> fetches;
+        for (std::size_t i = 0; i < row.Fetches.size(); ++i) {
+            fetches.push_back(reader.Fetch());
+        }
+        EXPECT_EQ(fetches, row.Fetches) << row.Note;
+    }
+}
+
+// A record that the input stopped inside tells why it stopped.
+TEST(CsvStreamReader, ARecordCutByTheInputsEndTellsWhy) {
+    const struct {
+        TInputEnd Ending;
+        TRecordEnd End;
+    } rows[] = {
+        {TInputEnd::Finished, TRecordEnd::Complete},
+        {TInputEnd::Failed, TRecordEnd::Unreadable},
+        {TInputEnd::Undecodable, TRecordEnd::Undecodable},
+        {TInputEnd::Interrupted, TRecordEnd::Interrupted},
+    };
+    for (const auto& row : rows) {
+        TChunks in("a,b", 1, row.Ending);
+        TCsvReader reader(in);
+        TCsvRecord record;
+        ASSERT_TRUE(reader.Read(record));
+        EXPECT_EQ(record.Field(1), "b");
+        EXPECT_EQ(record.End(), row.End) << static_cast<int>(row.Ending);
+    }
+}
+
+// A stream whose reading throws (as a stream on a failing disk may) ends the input as failed,
+// not as finished.
+TEST(CsvStreamReader, AStreamThatThrowsIsAFailedRead) {
+    struct TThrowing final : std::streambuf {
+        int_type underflow() override { throw std::runtime_error("the disk failed"); }
+    } failing;
+    std::istream in(&failing);
+    TStreamBytes bytes(in);
+    char c = 0;
+    EXPECT_EQ(bytes.Read(&c, 1), 0U);
+    EXPECT_EQ(bytes.Ending(), TInputEnd::Failed);
+}
+
+// The first line as the separator is chosen from it: after the byte-order mark, without it.
+TEST(CsvStreamReader, PeeksAtTheFirstLineAfterTheMark) {
+    TChunks in("\xEF\xBB\xBF"
+               "a;b\nc;d\n",
+               2);
+    TCsvReader reader(in);
+    EXPECT_EQ(reader.PeekFirstLine(), "a;b");
+}
+
 TEST(CsvStreamHeader, ArrivingInTwoReads) {
     TWatched in({"origin,desti", "nation,weight\n", "13,27,2\n"}, [](std::size_t) {});
     const TRun run = RunBatch(in, {});

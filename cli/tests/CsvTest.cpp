@@ -314,6 +314,68 @@ TEST(CsvLongField, CrossesChunkBoundariesAndComesBackTheSame) {
     }
 }
 
+// A record past the longest kept holds one empty field, however much of it was read last, and
+// is written back as that.
+TEST(CsvLongField, ARecordTooLongIsOneEmptyField) {
+    std::string csv(MaxRecordBytes + (1 << 20), 'x');
+    csv += ",y\nnext\n";
+    std::istringstream in(csv);
+    TCsvReader reader(in);
+    TCsvRecord record;
+    ASSERT_TRUE(reader.Read(record));
+    EXPECT_TRUE(record.TooLong());
+    ASSERT_EQ(record.Size(), 1U);
+    EXPECT_EQ(record.Field(0), "");
+    EXPECT_TRUE(record.Blank());
+    std::ostringstream out;
+    {
+        TCsvWriter writer(out);
+        writer.Fields(record);
+        writer.EndRecord();
+    }
+    EXPECT_EQ(out.str(), "\n");
+    ASSERT_TRUE(reader.Read(record));
+    EXPECT_EQ(record.Field(0), "next");
+}
+
+// The prefix (a byte-order mark) goes out with the first record, never alone: a writer with no
+// record writes nothing.
+TEST(CsvWriterPrefix, GoesOutWithTheFirstRecordOnly) {
+    std::ostringstream none;
+    {
+        TCsvWriter writer(none);
+        writer.Prefix("\xEF\xBB\xBF");
+        writer.Flush();
+    }
+    EXPECT_EQ(none.str(), "");
+    std::ostringstream one;
+    {
+        TCsvWriter writer(one);
+        writer.Prefix("\xEF\xBB\xBF");
+        writer.Field("a");
+        writer.EndRecord();
+        writer.Flush();
+    }
+    EXPECT_EQ(one.str(), "\xEF\xBB\xBF"
+                         "a\n");
+}
+
+// A record read with one separator and written with another gets the writer's.
+TEST(CsvWriterSeparator, IsTheWritersNotTheRecords) {
+    std::istringstream in("a;b\n");
+    TCsvReader reader(in);
+    reader.SetSeparator(';');
+    TCsvRecord record;
+    ASSERT_TRUE(reader.Read(record));
+    std::ostringstream out;
+    {
+        TCsvWriter writer(out);
+        writer.Fields(record);
+        writer.EndRecord();
+    }
+    EXPECT_EQ(out.str(), "a,b\n");
+}
+
 TEST(CsvLongField, PassesThroughABatchBetweenPricedRows) {
     std::string note = "\"";
     for (int i = 0; i < 20000; ++i) {

@@ -106,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                    AnyPieces,
                    {"東京\n", "UTF-8", true, ""}},
         TDecodeRow{"OnlyAMark", "\xEF\xBB\xBF", std::nullopt, AnyPieces, {"", "UTF-8", true, ""}},
+        TDecodeRow{"NamedUtf8WithMark",
+                   "\xEF\xBB\xBF"
+                   "a\n",
+                   std::string("utf-8"),
+                   AnyPieces,
+                   {"a\n", "UTF-8", true, ""}},
+        // Eight characters beyond ASCII before a stray byte say UTF-8; seven may be CP932's.
+        TDecodeRow{
+            "EightCharactersThenAStrayByte",
+            "東京大阪京都奈良\xFF\n",
+            std::nullopt,
+            {1 << 20},
+            {"東京大阪京都奈良", "UTF-8", false,
+             R"(line 1: not UTF-8 "\xFF\x0A" (expected UTF-8 throughout, as the lines before are; --encoding names another, such as cp932))"}},
+        TDecodeRow{
+            "SevenCharactersThenAStrayByte",
+            "東京大阪京都奈\xFF\n",
+            std::nullopt,
+            {1 << 20},
+            // the bytes before the stray one, read as CP932
+            {"\xE8\xAD\x9A\xEF\xBD\xB1\xE8\x8E\xA0\xEF\xBD\xAC\xE8\x9E\x9F\xEF\xBD\xA7\xE9\xAB\xA6"
+             "\xEF\xBD\xAA\xE8\x8E\xA0\xEF\xBD\xAC\xE9\xA9\x9B\xEF\xBD\xBD\xE8\x9E\x82",
+             "CP932", false,
+             R"(line 1: neither UTF-8 (line 1) nor CP932 "\x88\xFF\x0A" (expected UTF-8, UTF-16 with a byte-order mark or CP932; --encoding names another))"}},
         TDecodeRow{"Cp932",
                    "origin\r\n" + TokyoCp932 + ",1\r\n",
                    std::nullopt,

@@ -31,6 +31,7 @@ TEST_P(PlaceAsWritten, NamesItsPrefectureOrIsRefused) {
     const TParsedCode destination = ParseDestination(row.Text);
     EXPECT_EQ(destination.Problem, row.Problem);
     if (!row.Problem.empty()) {
+        EXPECT_EQ(destination.Code, 0);
         return;
     }
     ASSERT_EQ(ItemOf(DestinationList, destination.Code), row.Destination);
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TPlaceRow{"JP-1", "", R"(unknown prefecture "JP-1")"},
                     TPlaceRow{"JP-013", "", R"(unknown prefecture "JP-013")"},
                     TPlaceRow{"JP:13", "", R"(unknown prefecture "JP:13")"},
-                    TPlaceRow{"US-13", "", R"(unknown prefecture "US-13")"}));
+                    TPlaceRow{"US-13", "", R"(unknown prefecture "US-13")"},
+                    TPlaceRow{"AP-13", "", R"(unknown prefecture "AP-13")"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PostalCodes, PlaceAsWritten,
@@ -68,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // in an 愛知 one
         TPlaceRow{"811-5100", "長崎", ""}, TPlaceRow{"498-0801", "三重", ""},
         TPlaceRow{"060-0001", "北海道", ""}, TPlaceRow{"900-0001", "沖縄", ""},
+        // full-width codes from ０ to ９
+        TPlaceRow{"０６０－０００１", "北海道", ""}, TPlaceRow{"９００－０００１", "沖縄", ""},
         // an office's own code: 東京都庁
         TPlaceRow{"163-8001", "東京", ""},
         TPlaceRow{"105-9999", "", R"(unknown postal code "105-9999")"},
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"神奈川県横浜市中区", "神奈川", ""}, TPlaceRow{"大阪府大阪市北区", "大阪", ""},
         TPlaceRow{"和歌山県和歌山市", "和歌山", ""}, TPlaceRow{"廣島縣廣島市", "広島", ""},
         // a municipality that starts with a prefecture's suffix
-        TPlaceRow{"山梨県都留市上谷1-1-1", "山梨", ""},
+        TPlaceRow{"山梨県都留市上谷1-1-1", "山梨", ""}, TPlaceRow{"山梨県都留", "山梨", ""},
         TPlaceRow{"東京都府中市宮西町2-24", "東京", ""}, TPlaceRow{"〒105-0011 東京都", "東京", ""},
         TPlaceRow{"〒105-0011 東京", "東京", ""},
         // the code decides where the address names no prefecture
@@ -109,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(postal code "〒105-0011" is in 東京都, but the address names 大阪府)"},
         TPlaceRow{"530-0001 横浜市中区", "",
                   R"(postal code "530-0001" is in 大阪府, but the address names 神奈川県)"},
+        TPlaceRow{"〒105-0011 大阪", "",
+                  R"(postal code "〒105-0011" is in 東京都, but the address names 大阪府)"},
+        TPlaceRow{"〒105-0011 北海道札幌市", "",
+                  R"(postal code "〒105-0011" is in 東京都, but the address names 北海道)"},
         TPlaceRow{"498-0000 岐阜県海津市", "",
                   R"(postal code "498-0000" is in 愛知県, 三重県, but the address names 岐阜県)"},
         TPlaceRow{"〒105-9999 東京都港区", "", R"(unknown postal code "〒105-9999")"},
@@ -116,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"港区芝公園4-2-8", "",
                   R"(the address "港区芝公園4-2-8" does not start with a prefecture)"},
         TPlaceRow{"港区", "", R"(the address "港区" does not start with a prefecture)"},
+        TPlaceRow{"白川村", "", R"(the address "白川村" does not start with a prefecture)"},
+        TPlaceRow{"大野郡", "", R"(the address "大野郡" does not start with a prefecture)"},
+        TPlaceRow{"a市", "", R"(the address "a市" does not start with a prefecture)"},
+        TPlaceRow{"山田県港区", "", R"(the address "山田県港区" does not start with a prefecture)"},
         TPlaceRow{"府中市", "", R"(the address "府中市" does not start with a prefecture)"},
         TPlaceRow{"伊達市", "", R"(the address "伊達市" does not start with a prefecture)"},
         TPlaceRow{"福島区", "", R"(the address "福島区" does not start with a prefecture)"},
@@ -123,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a slip in the prefecture gets the suggestion of the name alone
         TPlaceRow{"東京県港区芝公園4-2-8", "",
                   R"(unknown prefecture "東京県" in "東京県港区芝公園4-2-8" (did you mean 東京?))"},
+        TPlaceRow{
+            "神奈河県横浜市中区", "",
+            R"(unknown prefecture "神奈河県" in "神奈河県横浜市中区" (did you mean 神奈川?))"}, // a suffix past the fourth character is no prefecture's
+        TPlaceRow{"神奈川川県港区", "",
+                  R"(the address "神奈川川県港区" does not start with a prefecture)"},
         TPlaceRow{"大坂府大阪市北区", "",
                   R"(unknown prefecture "大坂府" in "大坂府大阪市北区" (did you mean 大阪?))"},
         TPlaceRow{"〒105-0011 東京県港区", "",
@@ -135,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"北海道道", "", R"(unknown prefecture "北海道道" (did you mean 北海道?))"},
         TPlaceRow{"北海道県", "", R"(unknown prefecture "北海道県" (did you mean 北海道?))"},
         // 市内 and its reading stay 市内
-        TPlaceRow{"市内", "市内", ""}, TPlaceRow{"しない", "市内", ""},
-        TPlaceRow{"市外", "", R"(unknown prefecture "市外")"}));
+        TPlaceRow{"市内", "市内", ""}, TPlaceRow{" 市内 ", "市内", ""},
+        TPlaceRow{"しない", "市内", ""}, TPlaceRow{"市外", "", R"(unknown prefecture "市外")"}));
 
 // What the page shows beside a refusal: the code of the name offered, in the codes of the kind.
 TEST(PlaceAsWritten, ARefusalCarriesTheCodeItSuggests) {
@@ -162,6 +179,25 @@ TEST(PlaceAsWritten, ARefusalCarriesTheCodeItSuggests) {
     }
     EXPECT_EQ(ParseDestination("しない市").Suggested, 0);
     EXPECT_EQ(ItemOf(DestinationList, ParseDestination("市内県").Suggested), "市内");
+}
+
+// A refusal that says what to write instead (the name meant, the prefecture to add) says so.
+TEST(PlaceAsWritten, ARefusalTellsWhetherItNamesTheFix) {
+    const struct {
+        std::string_view Text;
+        bool NamesTheFix;
+    } rows[] = {
+        {"東京県港区芝公園4-2-8", true},
+        {"〒105-0011 大阪府大阪市北区", true},
+        {"498-0000", true},
+        {"港区", false},
+        {"105-9999", false},
+    };
+    for (const auto& row : rows) {
+        const TParsedCode destination = ParseDestination(row.Text);
+        ASSERT_FALSE(destination.Ok()) << row.Text;
+        EXPECT_EQ(destination.NamesTheFix, row.NamesTheFix) << row.Text;
+    }
 }
 
 // Each sure city lies in the prefecture it is listed with, and is named once.

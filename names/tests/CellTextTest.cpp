@@ -22,6 +22,13 @@ TEST(CellText, TrimsAsciiNoBreakAndIdeographicSpaces) {
         {"\xC2\xA0"
          "2kg",
          "2kg"},
+        // a space at one end only, and spaces of two kinds that take two rounds
+        {"\t 東京", "東京"},
+        {"東京 \t", "東京"},
+        {"　東京", "東京"},
+        {"東京\t", "東京"},
+        {"2kg\xC2\xA0", "2kg"},
+        {"東京　", "東京"},
         {"東 京", "東 京"},
         {"", ""},
         {"   ", ""},
@@ -68,6 +75,7 @@ TEST(CellText, WeightsTakeUnitsInAnyCaseAndWidth) {
         {"２０００ｇ", "2kg"},
         {"1500グラム", "1.5kg"},
         {"350g", "0.35kg"},
+        {"1900g", "1.9kg"},
         {"5g", "0.005kg"},
         {"1234.5g", "1.2345kg"},
         {"30001g", "30.001kg"},

@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -84,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRomajiRow{"tokyo-", ""}, TRomajiRow{"tokyo-k", ""}, TRomajiRow{"-tokyo", ""},
         TRomajiRow{"gi", ""}, TRomajiRow{"tokio", ""}, TRomajiRow{"東京", ""},
         TRomajiRow{"tokyo1", ""}, TRomajiRow{"", ""}, TRomajiRow{"shinai", ""},
-        TRomajiRow{"tok\xFFyo", ""}));
+        TRomajiRow{"tok\xFFyo", ""},
+        // the English words, Metropolis for 東京 only
+        TRomajiRow{"Osaka Prefecture", "大阪"}, TRomajiRow{"Tokyo Metropolis", "東京"},
+        TRomajiRow{"Osaka Metropolis", ""},
+        // the hyphens that input methods type, at both ends of the Unicode dashes
+        TRomajiRow{"Tokyo\u2010to", "東京"}, TRomajiRow{"Tokyo\u2015to", "東京"},
+        TRomajiRow{"Tokyo\u2212to", "東京"}, TRomajiRow{"Tokyoーto", "東京"},
+        TRomajiRow{"Tokyoｰto", "東京"}));
 
 struct TReadingRow {
     std::string_view Text;
@@ -106,6 +114,11 @@ TEST(RomajiReading, SpellingsOfOneReadingAgree) {
              TReadingRow{"hiroshimaken", {"hiroshimaken", "hiroshima"}},
              TReadingRow{"ken", {"ken"}}, // a suffix alone is no name without it
              TReadingRow{"Osaka Prefecture", {"osakaprefectsure", "osaka"}},
+             TReadingRow{"Tokyo Metropolis", {"tokyometropolis", "tokyo"}},
+             // Kunrei and Nihon-shiki zi, di and du
+             TReadingRow{"huzi", {"fuji"}},
+             TReadingRow{"dizi", {"jiji"}},
+             TReadingRow{"tuduki", {"tsuzuki"}},
              // Kunrei sy-, ty-, zy- and Nihon-shiki dy- as Hepburn writes them and as kana give
              // them; other consonants keep their y
              TReadingRow{"syasin", {"shashin"}},
@@ -186,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"廣島", Origin, " (did you mean 広島?)"},
         TSuggestRow{"鹿兒嶋", Origin, " (did you mean 鹿児島?)"},
         TSuggestRow{"東京県", Origin, " (did you mean 東京?)"},
+        // a kanji left out right after the first
+        TSuggestRow{"和山", Origin, " (did you mean 和歌山?)"},
+        TSuggestRow{"神川", Origin, " (did you mean 神奈川?)"},
         TSuggestRow{"とうきょう", Origin, " (did you mean 東京?)"},
         TSuggestRow{"トウキョウ", Origin, " (did you mean 東京?)"},
         TSuggestRow{"ほっかいどう", Origin, " (did you mean 北海道?)"},
@@ -211,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"Iwatw", Origin, " (did you mean 岩手 (iwate)?)"},
         TSuggestRow{"Kanagwaa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
         TSuggestRow{"kioto-fu", Origin, " (did you mean 京都 (kyoto)?)"},
+        // the keys around a key: beside it, above it (half a key to the left) and below it (half
+        // a key to the right), at the ends of the rows too; a letter added inside; letters
+        // swapped at the start
+        TSuggestRow{"toiyo", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"tokyl", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"tokyk", Origin, " (did you mean 東京 (tokyo)?)"},
+        TSuggestRow{"aaitama", Origin, " (did you mean 埼玉 (saitama)?)"},
+        TSuggestRow{"shiauoka", Origin, " (did you mean 静岡 (shizuoka)?)"},
+        TSuggestRow{"chiha", Origin, " (did you mean 千葉 (chiba)?)"},
+        TSuggestRow{"saittama", Origin, " (did you mean 埼玉 (saitama)?)"},
+        TSuggestRow{"otkyo", Origin, " (did you mean 東京 (tokyo)?)"},
         TSuggestRow{"神奈河", Origin, " (did you mean 神奈川?)"},
         TSuggestRow{"崎玉", Origin, " (did you mean 埼玉?)"},
         TSuggestRow{"宮埼", Origin, " (did you mean 宮崎?)"},
@@ -225,6 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"市外", Destination, ""}, TSuggestRow{"茨木", Origin, ""},
         // nothing close, or several names equally close (大分 and 大阪, 山形 and 山梨 ...)
         TSuggestRow{"大", Origin, ""}, TSuggestRow{"山", Origin, ""},
+        // i for a letter that is no y, for y at the start, for y after a vowel
+        TSuggestRow{"oiaka", Origin, ""}, TSuggestRow{"iamagata", Origin, ""},
+        TSuggestRow{"miiagi", Origin, ""},
+        // one slip from two names (神奈川 and 香川), and from one of them only
+        TSuggestRow{"kangawa", Origin, ""},
+        TSuggestRow{"kanagwa", Origin, " (did you mean 神奈川 (kanagawa)?)"},
         // a letter that is no neighbour on the keyboard, a short name, the first letter, a
         // letter after the last, a kanji of another reading
         TSuggestRow{"tokyz", Origin, ""}, TSuggestRow{"Iwata", Origin, ""},
@@ -234,6 +267,54 @@ INSTANTIATE_TEST_SUITE_P(
         TSuggestRow{"海道", Origin, ""}, TSuggestRow{"saka", Origin, ""},
         TSuggestRow{"x", Destination, ""}, TSuggestRow{"London", Destination, ""},
         TSuggestRow{"", Destination, ""}, TSuggestRow{"\xFF\xFE", Destination, ""}));
+
+// Romaji folded: capitals at both ends, spaces kept, marked vowels as letters; a text of no
+// letter is none.
+TEST(RomajiReading, FoldsLettersAndRefusesATextWithoutOne) {
+    const struct {
+        std::string_view Text;
+        std::optional<std::string> Folded;
+    } rows[] = {
+        {"AZaz", "azaz"}, {"a b", "a b"}, {"ō", "o"}, {"-", std::nullopt}, {" ", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FoldRomaji(row.Text), row.Folded) << row.Text;
+    }
+}
+
+// The kana at both ends of each range, the three forms of each voicing mark, and marks that
+// have no kana to join or join one that takes none.
+TEST(RomajiReading, KanaAtTheEdgesOfTheirRanges) {
+    const struct {
+        std::string_view Text;
+        std::optional<std::string> Reading;
+    } rows[] = {
+        {"ぁ", "a"},
+        {"ゖ", "ke"},
+        {"ァ", "a"},
+        {"ヶ", "ke"},
+        {"ｦ", "o"},
+        {"ﾝ", "n"},
+        {"か゛", "ga"},
+        {"か\u3099", "ga"},
+        {"ｶﾞ", "ga"},
+        {"は゜", "pa"},
+        {"は\u309A", "pa"},
+        {"ﾊﾟ", "pa"},
+        {"゛か", std::nullopt},
+        {"あ゛", std::nullopt},
+        {"か゜", std::nullopt},
+        {"ゃ", "ya"},
+        {"あゃ", "aya"},
+        {"きゃ", "kya"},
+        // the code points just outside the hiragana
+        {"ぁ\u3040", std::nullopt},
+        {"ゖ\u3097", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ReadingOf(row.Text), row.Reading) << row.Text;
+    }
+}
 
 TEST(Suggestion, AHugeTextGetsNone) {
     EXPECT_EQ(DidYouMean(std::string(1 << 20, 'o'), Destination), "");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/Messages.h"
+#include "names/ParsedCode.h"
 #include "names/PrefectureNames.h"
 #include "names/Prefectures.h"
 #include "names/Quantities.h"
@@ -61,8 +62,30 @@ TEST_P(ValueParsing, GivesTheCodeOrTheRefusal) {
     const TValueRow& row = GetParam();
     const TParsedCode parsed = row.Parse(row.Text);
     EXPECT_EQ(parsed.Problem, row.Problem);
-    if (row.Problem.empty()) {
-        EXPECT_EQ(parsed.Code, row.Code);
+    EXPECT_EQ(parsed.Code, row.Problem.empty() ? row.Code : 0);
+}
+
+// A refusal carries no code, and tells whether its text says what would do: the name meant,
+// the bound passed.
+TEST(Refusals, TellWhetherTheyNameTheFix) {
+    const struct {
+        const char* Note;
+        TParsedCode Refusal;
+        std::string_view Problem;
+        bool NamesTheFix;
+    } rows[] = {
+        {"plain", Refused("unknown prefecture {0}", "x"), R"(unknown prefecture "x")", false},
+        {"with a suggestion", Refused("unknown prefecture {0}", "x", " (did you mean 東京?)"),
+         R"(unknown prefecture "x" (did you mean 東京?))", true},
+        {"beyond a bound", RefusedBeyondBound("{0} is too heavy", "31kg"), R"("31kg" is too heavy)",
+         true},
+        {"missing", RefusedAsMissing(), "missing", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.Refusal.Code, 0) << row.Note;
+        EXPECT_EQ(row.Refusal.Problem, row.Problem) << row.Note;
+        EXPECT_EQ(row.Refusal.NamesTheFix, row.NamesTheFix) << row.Note;
+        EXPECT_FALSE(row.Refusal.Ok()) << row.Note;
     }
 }
 
@@ -157,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(weight "2000" is over 30 kg (grams need a g, as in 2000g))"},
         TValueRow{"weight", W, "　2kg迄 ", 1, ""}, TValueRow{"weight", W, "   ", 0, "missing"},
         TValueRow{"weight", W, "1.5lb", 0, R"(unknown weight "1.5lb")"},
+        // a number of two digits up to 30 before an unknown unit is no grams, one over it is
+        TValueRow{"weight", W, "30lb", 0, R"(unknown weight "30lb")"},
+        TValueRow{"weight", W, "31lb", 0, R"(unknown weight "31lb" (grams need a g, as in 2000g))"},
         TValueRow{"weight", W, "1.", 0, R"(unknown weight "1.")"},
         TValueRow{"weight", W, ".5", 0, R"(unknown weight ".5")"},
         TValueRow{"weight", W, "1,5", 0, R"(unknown weight "1,5")"},

@@ -35,6 +35,16 @@ TEST(FileDescriptor, CloseForgetsTheDescriptor) {
     ::close(reused);
 }
 
+// An owner made empty holds no descriptor, and leaving it closes none: not descriptor 0.
+TEST(FileDescriptor, AnEmptyOwnerHoldsNone) {
+    {
+        const TFileDescriptor none;
+        EXPECT_FALSE(none.IsOpen());
+        EXPECT_EQ(none.Get(), -1);
+    }
+    EXPECT_TRUE(IsOpenDescriptor(0));
+}
+
 TEST(FileDescriptor, DescriptorZeroIsOneLikeAnyOther) {
     const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
         ::close(0);

@@ -91,6 +91,10 @@ const TSpecialRow SpecialRows[] = {
      "'' は整数ではありません"},
     {"a link to the zero device", [] { fs::create_symlink("/dev/zero", "portena.ini"); },
      "'' は整数ではありません"},
+    // A file that opens but whose reading fails: the memory of the reading process, which has
+    // nothing at address 0.
+    {"a link to the memory of the reader", [] { fs::create_symlink("/proc/self/mem", "portena.ini"); },
+     "I/O ｴﾗｰ (5)"},
 };
 // clang-format on
 

@@ -471,6 +471,26 @@ TEST_F(OriginFileTest, WorksWithStandardInputClosed) {
     EXPECT_EQ(child.TextOrWhyNot(), "saved 47");
 }
 
+// The file opens but cannot be looked at: the failure is named, not taken for a missing file.
+TEST_F(OriginFileTest, AFileThatCannotBeLookedAtIsAnIoError) {
+    if (!testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
+    WriteBytes("portena.ini", "13");
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        // fstat() is one of these system calls, after the C library's version.
+        testsupport::FailSyscall(SYS_fstat, EIO);
+        testsupport::FailSyscall(SYS_newfstatat, EIO);
+        try {
+            const std::optional<std::int32_t> code = LoadOriginCode();
+            return code ? std::to_string(*code) : std::string("no file");
+        } catch (const EOriginFileError& error) {
+            return std::string(error.what());
+        }
+    });
+    EXPECT_EQ(child.TextOrWhyNot(), "I/O ｴﾗｰ (5)");
+}
+
 // --- Reading a long first line ----------------------------------------------------------------
 // A line that decides its answer early is read no further, however long it is; one that may
 // still turn out a number is read to its end.

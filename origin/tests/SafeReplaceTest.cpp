@@ -111,6 +111,41 @@ const TReplaceRow ReplaceRows[] = {
         WriteBytes("sub/real.ini", OldBytes);
         fs::create_symlink(fs::absolute("sub/real.ini"), "portena.ini");
     }, "sub/real.ini", 0644},
+    {"through a link with names . and .. and //", [] {
+        fs::create_directory("sub");
+        fs::create_directory("other");
+        WriteBytes("other/real.ini", OldBytes);
+        fs::create_symlink("sub/./..//other/./real.ini", "portena.ini");
+    }, "other/real.ini", 0644},
+    {"through a link that climbs to the root and down again", [] {
+        fs::create_directory("other");
+        WriteBytes("other/real.ini", OldBytes);
+        // One ".." more than the working folder is deep: the last ones stay at the root.
+        std::string target;
+        const fs::path folder = fs::current_path();
+        for (auto name = folder.begin(); name != folder.end(); ++name) {
+            target += "../";
+        }
+        fs::create_symlink(target + folder.relative_path().string() + "/other/real.ini",
+                           "portena.ini");
+    }, "other/real.ini", 0644},
+    {"through a full path that climbs back to the root", [] {
+        fs::create_directory("other");
+        WriteBytes("other/real.ini", OldBytes);
+        const fs::path folder = fs::current_path();
+        const std::string first = (*++folder.begin()).string();
+        fs::create_symlink("/" + first + "/../" + folder.relative_path().string() +
+                           "/other/real.ini", "portena.ini");
+    }, "other/real.ini", 0644},
+    {"through a chain of as many links as the system follows", [] {
+        WriteBytes("real.ini", OldBytes);
+        fs::create_symlink("real.ini", "link39.ini");
+        for (int k = 38; k >= 1; --k) {
+            fs::create_symlink("link" + std::to_string(k + 1) + ".ini",
+                               "link" + std::to_string(k) + ".ini");
+        }
+        fs::create_symlink("link1.ini", "portena.ini");
+    }, "real.ini", 0644},
     {"through a link to nothing, the file it names is made", [] {
         fs::create_symlink("missing.ini", "portena.ini");
     }, "missing.ini", 0644},
@@ -146,6 +181,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, SafeReplace, testing::ValuesIn(ReplaceRows));
 // The disk fails to make the content durable.
 void FailFdatasync() {
     testsupport::FailSyscall(SYS_fdatasync, EIO);
+}
+
+// The system has no random bytes to give for a temporary name.
+void FailGetrandom() {
+    testsupport::FailSyscall(SYS_getrandom, ENOSYS);
+}
+
+bool FailsASyscall(void (*inChild)()) {
+    return inChild == FailFdatasync || inChild == FailGetrandom;
 }
 
 struct TRefusalRow {
@@ -190,6 +234,10 @@ const TRefusalRow RefusalRows[] = {
         WriteBytes("real.ini", OldBytes);
         fs::create_symlink("real.ini/portena.ini", "portena.ini");
     }, nullptr, ENOTDIR},
+    {"a link that takes a file for a folder and climbs back out", [] {
+        WriteBytes("real.ini", OldBytes);
+        fs::create_symlink("real.ini/../other.ini", "portena.ini");
+    }, nullptr, ENOTDIR},
     {"a link to itself", [] { fs::create_symlink("portena.ini", "portena.ini"); }, nullptr,
      ELOOP},
     {"a link to a read-only file", [] {
@@ -212,6 +260,7 @@ const TRefusalRow RefusalRows[] = {
     }, EFBIG},
     {"the disk fails to make it durable", PrepareOldFile, FailFdatasync, EIO},
     {"the disk fails to make a new file durable", [] {}, FailFdatasync, EIO},
+    {"no random bytes for a temporary name", PrepareOldFile, FailGetrandom, ENOSYS},
     {"a folder that may not be searched", [] {
         PrepareOldFile();
         fs::permissions(".", fs::perms::owner_read | fs::perms::owner_write);
@@ -225,7 +274,7 @@ const TRefusalRow RefusalRows[] = {
 
 TEST_P(SafeReplaceRefusal, FailsAndLeavesEverythingAsItWas) {
     const TRefusalRow& row = GetParam();
-    if (row.InChild == FailFdatasync && !testsupport::CanFailSyscalls()) {
+    if (FailsASyscall(row.InChild) && !testsupport::CanFailSyscalls()) {
         GTEST_SKIP() << "no system call can be made to fail here";
     }
     row.Prepare();
@@ -553,7 +602,7 @@ const TInPlaceRow InPlaceRows[] = {
 
 TEST_P(SafeReplaceInPlace, WritesTheFileItselfOrFails) {
     const TInPlaceRow& row = GetParam();
-    if (row.InChild == FailFdatasync && !testsupport::CanFailSyscalls()) {
+    if (FailsASyscall(row.InChild) && !testsupport::CanFailSyscalls()) {
         GTEST_SKIP() << "no system call can be made to fail here";
     }
     row.Prepare();
@@ -586,6 +635,67 @@ TEST_P(SafeReplaceInPlace, WritesTheFileItselfOrFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SafeReplaceInPlace, testing::ValuesIn(InPlaceRows));
+
+// Where the file system takes no locks, a temporary file cannot be told from another save's
+// and the save goes on; where each new temporary file is already locked by another (a clearer
+// taking it for a leftover), the save gives up after its tries.
+TEST_F(SafeReplaceTest, TheLockOnTheTemporaryFileDecidesWhetherItIsUsed) {
+    if (!testsupport::CanFailSyscalls()) {
+        GTEST_SKIP() << "no system call can be made to fail here";
+    }
+    const struct {
+        int FlockErrno;
+        std::string_view Outcome;
+    } rows[] = {{ENOLCK, "replaced"}, {EWOULDBLOCK, "errno 17"}};
+    for (const auto& row : rows) {
+        PrepareOldFile();
+        const int flockErrno = row.FlockErrno;
+        const std::optional<std::string> outcome = RunUnprivileged(
+            ReplaceAndAnswer, [flockErrno] { testsupport::FailSyscall(SYS_flock, flockErrno); });
+        if (!outcome) {
+            GTEST_SKIP() << "cannot drop privileges";
+        }
+        EXPECT_EQ(*outcome, row.Outcome) << row.FlockErrno;
+    }
+}
+
+// The folder of a path whose folder name is one letter is that folder, not the root.
+TEST_F(SafeReplaceTest, AFileInAFolderOfOneLetterIsReplacedThere) {
+    fs::create_directory("d");
+    WriteBytes("d/portena.ini", OldBytes);
+    const std::optional<std::string> outcome = RunUnprivileged([] {
+        ReplaceFile("d/portena.ini", NewBytes);
+        return std::string("replaced");
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, "replaced");
+    EXPECT_EQ(ReadBytes("d/portena.ini"), NewBytes);
+}
+
+// A launcher rewritten in place gets its execute bits as a new one would.
+TEST_F(SafeReplaceTest, AFileRewrittenInPlaceGetsTheExecuteBitsAskedFor) {
+    PrepareOldFile();
+    ASSERT_EQ(::chmod("portena.ini", 0644), 0);
+    MakeFolderReadOnly(".");
+    struct stat old {};
+    ASSERT_EQ(::stat("portena.ini", &old), 0);
+    const std::optional<std::string> outcome = RunUnprivileged([] {
+        ReplaceFile("portena.ini", NewBytes,
+                    {.InPlaceWhereFolderRefuses = true, .Executable = true});
+        return std::string("replaced");
+    });
+    if (!outcome) {
+        GTEST_SKIP() << "cannot drop privileges";
+    }
+    EXPECT_EQ(*outcome, "replaced");
+    EXPECT_EQ(ReadBytes("portena.ini"), NewBytes);
+    struct stat now {};
+    ASSERT_EQ(::stat("portena.ini", &now), 0);
+    EXPECT_EQ(now.st_ino, old.st_ino) << "the file itself is written";
+    EXPECT_EQ(now.st_mode & 07777, 0755U);
+}
 
 // A shared folder with the sticky bit lets anyone add a file but replace only their own: a file
 // of another user's that this user may write is rewritten in place, and the temporary file goes.
@@ -675,7 +785,7 @@ TEST_F(SafeReplaceTest, AFailingCloseFailsTheReplacement) {
 
 // --- Temporary files left behind --------------------------------------------------------------
 
-enum class TLeftoverKind { File, FileInUse, Folder, Link, OthersFile };
+enum class TLeftoverKind { File, FileInUse, Folder, Link, Pipe, OthersFile };
 
 struct TLeftoverRow {
     std::string_view Note;
@@ -699,6 +809,7 @@ const TLeftoverRow LeftoverRows[] = {
     {"the file of a save at work", ".portena.ini-0000000000000000", FileInUse, false},
     {"a folder of such a name", ".portena.ini-1111111111111111", Folder, false},
     {"a link of such a name", ".portena.ini-2222222222222222", Link, false},
+    {"a pipe of such a name", ".portena.ini-4444444444444444", Pipe, false},
     {"another user's file", ".portena.ini-3333333333333333", OthersFile, false},
     {"a digit too few", ".portena.ini-3f09c2a1b87e5d6", File, false},
     {"a digit too many", ".portena.ini-3f09c2a1b87e5d640", File, false},
@@ -729,6 +840,9 @@ TEST_P(SafeReplaceLeftover, ANextSaveClearsWhatKilledSavesLeft) {
     case Link:
         WriteBytes("kept.ini", "4");
         fs::create_symlink("kept.ini", row.Name);
+        break;
+    case Pipe:
+        ASSERT_EQ(::mkfifo(row.Name, 0644), 0);
         break;
     case OthersFile:
         WriteBytes(row.Name, "4");

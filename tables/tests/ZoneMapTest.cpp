@@ -1,4 +1,6 @@
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -45,6 +47,20 @@ TEST(ZoneMapLayout, OneSquareForEachPrefecture) {
         squares.insert({place.Column, place.Row});
     }
     EXPECT_EQ(squares.size(), TilePlaces.size());
+}
+
+// The squares fill the grid that the picture is sized for, from its first column and row to
+// its last.
+TEST(ZoneMapLayout, FillsTheGridFromEdgeToEdge) {
+    int top = 99, right = -1, bottom = -1, left = 99;
+    for (const TTilePlace& p : TilePlaces) {
+        top = std::min(top, p.Row);
+        right = std::max(right, p.Column);
+        bottom = std::max(bottom, p.Row);
+        left = std::min(left, p.Column);
+    }
+    EXPECT_EQ(std::make_pair(left, top), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(right, bottom), std::make_pair(12, 9));
 }
 
 TEST(ZoneMapLayout, PlacedLikeTheCountry) {
@@ -148,6 +164,35 @@ TEST(ZoneMap, LegendNamesTheFourZonesAndTheOrigin) {
     EXPECT_NE(svg.find("font-family=\"'IPAexGothic'"), std::string::npos);
     EXPECT_NE(svg.find("'Hiragino Sans'"), std::string::npos);
     EXPECT_NE(svg.find("'Yu Gothic'"), std::string::npos);
+}
+
+// The picture is as large as 13 columns and 10 rows of 64-pixel tiles 4 pixels apart, with 16
+// around them; a tile's total is plain text in the tile's text colour, centred.
+TEST(ZoneMap, SizedToItsTilesWithTextsInTheirStyle) {
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.WeightClass = 1;
+    const std::string svg = ZoneMapSvg(request);
+    EXPECT_NE(svg.find(R"(width="912" height="708" viewBox="0 0 912 708")"), std::string::npos);
+    EXPECT_NE(
+        svg.find(
+            R"(<text x="32" y="54" font-size="12" fill="#000000" text-anchor="middle">610円</text>)"),
+        std::string::npos);
+}
+
+// One map whole, as portena-quote --map 東京 --weight 2kg --express draws it: tiles, frames,
+// legend and texts, byte for byte. Rewrite the file when the drawing changes on purpose.
+TEST(ZoneMap, DrawsTheMapOfTokyoAsBefore) {
+    std::ifstream file(std::string(PORTENA_TABLES_TEST_FILES) + "/tokyo-2kg-express.svg",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << "tokyo-2kg-express.svg";
+    const std::string expected{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+    TQuoteRequest request;
+    request.OriginCode = 13;
+    request.WeightClass = 1;
+    request.Options.Express = true;
+    EXPECT_EQ(ZoneMapSvg(request), expected);
 }
 
 // The title and the legend name the shipment whose totals the tiles show: the weight class and

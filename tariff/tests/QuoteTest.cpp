@@ -120,6 +120,24 @@ TEST(CalculateQuoteTest, CarriesNothingFromThePreviousCall) {
     EXPECT_EQ(result.MissingText, "｢お届先｣");
 }
 
+// A request made in code rather than from the lists: codes past the lists are no route and no
+// weight, which gives no price, surcharges or not; a request left as made has nothing picked.
+TEST(CalculateQuoteTest, CodesOutsideTheListsGiveNoPrice) {
+    TQuoteRequest pastOrigins = RequestOf("東京", "大阪", " 2kg迄", "", Date);
+    pastOrigins.OriginCode = 48;
+    TQuoteRequest pastWeights = RequestOf("東京", "大阪", " 2kg迄", "", Date);
+    pastWeights.WeightClass = 99;
+    for (const TQuoteRequest& request : {pastOrigins, pastWeights}) {
+        const TQuoteResult result = CalculateQuote(request);
+        EXPECT_EQ(result.BaseCharge, 0) << request.OriginCode << " " << request.WeightClass;
+        EXPECT_EQ(result.Total, 0) << request.OriginCode << " " << request.WeightClass;
+        EXPECT_EQ(result.PriceText, "") << request.OriginCode << " " << request.WeightClass;
+    }
+    TQuoteRequest asMade;
+    asMade.Options.CashOnDelivery = true;
+    EXPECT_EQ(CalculateQuote(asMade).MissingText, "｢発送元｣｢お届先｣｢重さ｣｢品代｣");
+}
+
 // Over every route, weight and option set: a price is shown exactly for a complete request, it
 // is the decimal sum of the six amounts, and a zone text exactly for the zones 1 to 4.
 TEST(CalculateQuoteTest, InvariantsOverAllRequests) {

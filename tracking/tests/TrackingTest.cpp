@@ -72,6 +72,8 @@ const TTypedNumberRow TypedNumberRows[] = {
     {"encoded surrogate", "\xED\xA0\x80" "12345678901", "12345678901", 0, true},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80" "12345678901", "12345678901", 0, true},
     {"truncated at the end", "12345678901\xEF\xBC", "12345678901", 0, true},
+    // The typed text may be a view into a longer one: nothing past its end is read.
+    {"view ending before a digit", "123456789012"sv.substr(0, 11), "12345678901", 0, true},
 };
 // clang-format on
 

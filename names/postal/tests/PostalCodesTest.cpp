@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         TWrittenCodeRow{"〒105-0011", 1050011}, TWrittenCodeRow{"〒1050011", 1050011},
         TWrittenCodeRow{"〒 105-0011", 1050011}, TWrittenCodeRow{"〒　105-0011", 1050011},
         TWrittenCodeRow{"0010010", 10010}, TWrittenCodeRow{"001-0010", 10010},
+        TWrittenCodeRow{"900-0009", 9000009}, TWrittenCodeRow{"９００－０００９", 9000009},
         // full-width digits, alone and mixed with ASCII
         TWrittenCodeRow{"１０５００１１", 1050011}, TWrittenCodeRow{"１０５－００１１", 1050011},
         TWrittenCodeRow{"〒１０５-0011", 1050011},
@@ -52,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                         1050011},
         // not a code
         TWrittenCodeRow{"", std::nullopt}, TWrittenCodeRow{"   ", std::nullopt},
+        // a view that ends before the text does: nothing past it is read
+        TWrittenCodeRow{std::string_view("1050011", 6), std::nullopt},
         TWrittenCodeRow{"〒", std::nullopt}, TWrittenCodeRow{"105", std::nullopt},
         TWrittenCodeRow{"105-001", std::nullopt}, TWrittenCodeRow{"105001", std::nullopt},
         TWrittenCodeRow{"10500111", std::nullopt}, TWrittenCodeRow{"105-00111", std::nullopt},
