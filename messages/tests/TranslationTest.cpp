@@ -274,6 +274,13 @@ TEST(Translation, JapaneseTextsFromTheCatalogueFileAsItIs) {
              return bytes;
          }(),
          "out of memory"},
+        {"cut before the table of translations",
+         [] {
+             std::string bytes = CatalogueBytes({{"out of memory", "A"}}, false, true);
+             bytes.resize(bytes.size() - 8);
+             return bytes;
+         }(),
+         "out of memory"},
         {"no translation", CatalogueBytes({{"out of memory", ""}}, false, false), "out of memory"},
         {"a text up to the end without its NUL",
          CatalogueBytes({{"out of memory", "A"}}, false, false, false), "out of memory"},
