@@ -191,6 +191,16 @@ TEST(StartTranslation, BindsTheCatalogueFolderOfTheProgram) {
     EXPECT_EQ(child.TextOrWhyNot(), CatalogueFolderFor(*program).string());
 }
 
+// The C library's texts (strerror's) come in UTF-8, as the program's own do.
+TEST(StartTranslation, AsksForTheCLibrarysTextsInUtf8) {
+    const testsupport::TChildAnswer child = testsupport::AnswerFromChild([] {
+        StartTranslation();
+        const char* codeset = ::bind_textdomain_codeset("libc", nullptr);
+        return std::string(codeset != nullptr ? codeset : "none");
+    });
+    EXPECT_EQ(child.TextOrWhyNot(), "UTF-8");
+}
+
 // A catalogue file as msgfmt lays it out (a header, the tables of originals and translations,
 // the texts), in either byte order; or with the tables after the texts, or the last text
 // without its NUL, which gettext's format allows too.
@@ -255,6 +265,22 @@ TEST(Translation, JapaneseTextsFromTheCatalogueFileAsItIs) {
         {"little-endian", CatalogueBytes(plain, false, false), "A"},
         {"big-endian", CatalogueBytes(plain, true, false), "A"},
         {"tables after the texts", CatalogueBytes(plain, false, true), "A"},
+        {"tables after the texts, the last word at the file's end",
+         CatalogueBytes({{"out of memory", "A"}}, false, true), "A"},
+        {"an entry past the count",
+         [] {
+             std::string bytes = CatalogueBytes({{"a", "B"}, {"out of memory", "A"}}, false, false);
+             bytes[8] = 1; // the header counts the first entry only
+             return bytes;
+         }(),
+         "out of memory"},
+        {"cut before the table of translations",
+         [] {
+             std::string bytes = CatalogueBytes({{"out of memory", "A"}}, false, true);
+             bytes.resize(bytes.size() - 8);
+             return bytes;
+         }(),
+         "out of memory"},
         {"no translation", CatalogueBytes({{"out of memory", ""}}, false, false), "out of memory"},
         {"a text up to the end without its NUL",
          CatalogueBytes({{"out of memory", "A"}}, false, false, false), "out of memory"},

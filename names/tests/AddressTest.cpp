@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         TPlaceRow{"伊達市", "", R"(the address "伊達市" does not start with a prefecture)"},
         TPlaceRow{"福島区", "", R"(the address "福島区" does not start with a prefecture)"},
         TPlaceRow{"東京港区", "", R"(the address "東京港区" does not start with a prefecture)"},
+        // a name followed by no suffix is no slip: 京都郡 is a district of 福岡県
+        TPlaceRow{"京都郡苅田町", "",
+                  R"(the address "京都郡苅田町" does not start with a prefecture)"},
+        // a suffix that ends the text ends no prefecture before the rest of an address
+        TPlaceRow{"奈市良県", "", R"(the address "奈市良県" does not start with a prefecture)"},
         // a slip in the prefecture gets the suggestion of the name alone
         TPlaceRow{"東京県港区芝公園4-2-8", "",
                   R"(unknown prefecture "東京県" in "東京県港区芝公園4-2-8" (did you mean 東京?))"},
@@ -142,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(the address "神奈川川県港区" does not start with a prefecture)"},
         TPlaceRow{"大坂府大阪市北区", "",
                   R"(unknown prefecture "大坂府" in "大坂府大阪市北区" (did you mean 大阪?))"},
+        // a suffix right after the first kanji
+        TPlaceRow{"京府京都市左京区", "",
+                  R"(unknown prefecture "京府" in "京府京都市左京区" (did you mean 京都?))"},
         TPlaceRow{"〒105-0011 東京県港区", "",
                   R"(unknown prefecture "東京県" in "〒105-0011 東京県港区" (did you mean 東京?))"},
         // a name that starts another word is no slip: the code decides
@@ -197,6 +205,13 @@ TEST(PlaceAsWritten, ARefusalTellsWhetherItNamesTheFix) {
         const TParsedCode destination = ParseDestination(row.Text);
         ASSERT_FALSE(destination.Ok()) << row.Text;
         EXPECT_EQ(destination.NamesTheFix, row.NamesTheFix) << row.Text;
+    }
+}
+
+// A prefecture's name alone is no address: it is left to be read as a name, in any of its forms.
+TEST(PlaceAsWritten, ANameAloneIsNoAddress) {
+    for (const std::string_view name : {"東京都", "大阪", "廣島縣"}) {
+        EXPECT_FALSE(ParseAddress(name).has_value()) << name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(CellText, TrimsAsciiNoBreakAndIdeographicSpaces) {
     for (const TTextRow& row : rows) {
         EXPECT_EQ(TrimCell(row.Cell), row.Plain) << row.Cell;
     }
+    // a view of no bytes at all, as a default one is: nothing is read
+    EXPECT_EQ(TrimCell(std::string_view()), "");
 }
 
 TEST(CellText, FoldsFullWidthAsciiOnly) {
@@ -106,6 +109,9 @@ TEST(CellText, WeightsTakeUnitsInAnyCaseAndWidth) {
         {"1,5kg", "1,5kg"},
         {"1,50g", "1,50g"},
         {"まで", "まで"},
+        // a unit without its number, and letters that are no unit, in the case they were given
+        {"キロ", "キロ"},
+        {"2LB", "2LB"},
     };
     for (const TTextRow& row : rows) {
         EXPECT_EQ(WeightText(row.Cell), row.Plain) << row.Cell;

@@ -2,10 +2,14 @@
 // holds.
 
 #include "names/postal/PostalCodes.h"
+#include "names/postal/PostalTable.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         TWrittenCodeRow{"\xC2\xA0"
                         "1050011\xC2\xA0",
                         1050011},
+        // a view that ends where its code does: the space or the digit past it is not read
+        TWrittenCodeRow{std::string_view("1050011 ", 7), 1050011},
+        TWrittenCodeRow{std::string_view("10500119", 7), 1050011},
         // not a code
         TWrittenCodeRow{"", std::nullopt}, TWrittenCodeRow{"   ", std::nullopt},
         // a view that ends before the text does: nothing past it is read
@@ -146,6 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
         // the first and last codes, and codes outside the data
         TCodePrefectureRow{10000, {1}}, TCodePrefectureRow{0, {}}, TCodePrefectureRow{9999999, {}},
         TCodePrefectureRow{10000000, {}}, TCodePrefectureRow{0xFFFFFFFF, {}}));
+
+// The table's coding, small enough to read: each run is its gap from the run before (times two,
+// plus one when the prefecture's number follows) and its length less one. A run without a
+// prefecture keeps the one before it, and a table cut before a prefecture's number reads no byte
+// past its end.
+TEST(PostalTableCoding, DecodesEachRunWithItsPrefecture) {
+    static constexpr std::array<std::uint8_t, 5> Bytes{0x03, 0x00, 0x0D, 0x04, 0x01};
+    const std::span<const std::uint8_t> bytes(Bytes);
+    const struct {
+        const char* Note;
+        std::span<const std::uint8_t> Encoded;
+        std::vector<std::array<std::uint32_t, 3>> Runs; // first, last, prefecture
+    } rows[] = {
+        {"two runs in one prefecture", bytes, {{0, 0, 13}, {2, 3, 13}}},
+        {"cut before the prefecture", bytes.first(2), {{0, 0, 0}}},
+        {"no prefecture named yet", bytes.subspan(3, 2), {{1, 2, 0}}},
+        {"empty", bytes.first(0), {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::array<std::uint32_t, 3>> runs;
+        for (const TPostalRun& run : DecodePostalTable(row.Encoded)) {
+            runs.push_back({run.First, run.Last, run.Prefecture});
+        }
+        EXPECT_EQ(runs, row.Runs) << row.Note;
+    }
+}
 
 } // namespace
 } // namespace portena
