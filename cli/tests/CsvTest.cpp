@@ -122,6 +122,18 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
     }
 }
 
+// A row in CP932 after rows of ASCII gets its answer in CP932, 迄 as 96 98.
+TEST(CsvBatchEncoding, AnAnswerAfterTheInputShowsItsEncodingIsInIt) {
+    std::istringstream in("origin,destination,weight\n13,27,2\n\x93\x8C\x8B\x9E,27,x\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
+    EXPECT_EQ(out.str(),
+              "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n"
+              "\x93\x8C\x8B\x9E,27,x,,,\"weight: unknown weight \"\"x\"\" (expected a "
+              "weight class such as 2kg\x96\x98, or kilograms up to 30 such as 1.5)\"\n");
+}
+
 // An input in an encoding whose ASCII letters are not plain ASCII bytes (UTF-7 writes + as
 // +-) is written from its text, never from its bytes, though they look like ASCII.
 TEST(CsvBatchEncoding, AnEncodingOtherThanAsciiForPlainLettersIsConverted) {

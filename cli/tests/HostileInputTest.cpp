@@ -130,6 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "note," + PricedHeader + BigPlainNote + ",東京,大阪,2,2,710,\n", {}},
         THostileRow{"MegabyteCsvCell", {"--csv"}, Header + Big("x") + ",大阪,2\n13,市内,30\n", 2,
                     PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
+        THostileRow{"MegabyteCsvCellOfKanji", {"--csv"}, Header + Big("東京") + ",大阪,2\n", 2,
+                    PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"東京東京"}, true},
+        // A line longer than the bytes looked at for its encoding, cut there inside a
+        // character: the cut is no stray byte, and one character before it says UTF-8.
+        THostileRow{"LineCutInsideACharacter", {"--csv"},
+                    Header + "東" + std::string(65532, 'a') + "東京,大阪,2\n", 2, PricedHeader,
+                    {"portena-quote: row 2: origin: unknown prefecture \"東aaaa"}, true},
         THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
                     {"portena-quote: CSV header \"originorigin"}},
         // Past the longest record kept, a header is named as too long, not as empty.
