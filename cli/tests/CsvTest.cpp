@@ -1,6 +1,11 @@
+#include <chrono>
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,6 +125,34 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
         EXPECT_EQ(RunCsvBatch(in, c.Options, out, err), 0) << c.Name << err.str();
         EXPECT_EQ(out.str(), c.Out) << c.Name;
     }
+}
+
+// Memory that runs out after a row was answered: that row goes out before the message, as a
+// terminal shows both. The progress line, due after a second, is where it runs out here.
+TEST(CsvBatchFailure, RowsAnsweredGoOutBeforeTheOutOfMemoryMessage) {
+    class TSlowInput final : public TByteSource {
+    protected:
+        std::size_t ReadSome(char* buffer, std::size_t size) override {
+            if (given_) {
+                return 0;
+            }
+            given_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            const std::string_view bytes = "origin,destination,weight\n東京,大阪,2\n東京,大阪,2\n";
+            return bytes.copy(buffer, size);
+        }
+
+    private:
+        bool given_ = false;
+    } in;
+    TBatchOptions options;
+    options.Progress.Terminal = true;
+    options.Progress.InputBytes = 100;
+    options.Progress.InputPosition = []() -> std::uint64_t { throw std::bad_alloc(); };
+    std::ostringstream terminal;
+    EXPECT_EQ(RunCsvBatch(in, options, terminal, terminal), 1);
+    EXPECT_EQ(terminal.str(), "origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\n"
+                              "portena-quote: row 2: out of memory\n");
 }
 
 // A row in CP932 after rows of ASCII gets its answer in CP932, 迄 as 96 98.
