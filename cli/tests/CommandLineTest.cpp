@@ -1,4 +1,6 @@
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -546,6 +548,25 @@ TEST(CommandLineHelp, PrintsUsageWithExamplesWhateverElseIsGiven) {
     EXPECT_NE(std::string_view(UsageText()).find("Examples:"), std::string_view::npos);
 }
 
+// The usage wrapped at 80 columns, a kanji taking two: the arguments under their names, the
+// lines that their help ends itself under the first, each section after an empty line.
+TEST(CommandLineHelp, WrapsEachEntryUnderItsName) {
+    const std::string usage = UsageText();
+    for (const std::string_view part : {
+             "\n  ORIGIN        a prefecture: 東京, 東京都, 大阪府, 神奈川県, 北海道, ...\n"
+             "                or its JIS X 0401 code 1-47 (13 東京, 04 宮城, 37 香川)\n",
+             "\n  WEIGHT        a weight class (2kg迄, \" 2kg迄\", 30kg迄), kilograms (1.5, "
+             "1.5kg,\n"
+             "                30, 2KG, 2キロ) or grams (1500g, 1500グラム), which pick the\n"
+             "                first class whose bound they do not exceed\n",
+             "\n\nExit status: 0 when everything was priced, 2 when an argument or a row was\n"
+             "refused, 1 when the input could not be read or decoded or the output could not\n"
+             "be written.\n",
+         }) {
+        EXPECT_NE(std::string_view(usage).find(part), std::string_view::npos) << part;
+    }
+}
+
 TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {
     std::istringstream in;
     std::ostringstream out;
@@ -554,6 +575,21 @@ TEST(CommandLineOutput, AFailedWriteIsNotSuccess) {
     const std::vector<std::string> args{"東京", "大阪", "2"};
     EXPECT_EQ(RunQuoteCli(args, in, out, err), 1);
     EXPECT_EQ(err.str(), "portena-quote: cannot write the output\n");
+}
+
+// Memory that runs out on the way is a failure that says so, not a quote.
+TEST(CommandLineOutput, RunningOutOfMemoryIsAFailure) {
+    struct TNoMemory final : std::streambuf {
+        int_type overflow(int_type) override { throw std::bad_alloc(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { throw std::bad_alloc(); }
+    } full;
+    std::istringstream in;
+    std::ostream out(&full);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    const std::vector<std::string> args{"東京", "大阪", "2"};
+    EXPECT_EQ(RunQuoteCli(args, in, out, err), 1);
+    EXPECT_EQ(err.str(), "portena-quote: out of memory\n");
 }
 
 } // namespace

@@ -157,6 +157,11 @@ TEST(BatchColumns, HeaderInJapaneseIsAnsweredInJapaneseFirst) {
         {{"a", "b", "c"}, false},
         {{}, false},
         {{"ｵｰﾀﾞｰ"}, true},
+        {{"\u9FFF"}, true}, // the last of the block of kanji
+        // the names of shops' sheets and exports, each the first cell that names a column
+        {{"郵便番号", "weight"}, true},
+        {{"代引金額", "origin"}, true},
+        {{"shipping province", "重さ"}, false},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(JapaneseHeader(row.Cells), row.Japanese) << row.Cells.size();
@@ -186,6 +191,8 @@ TEST(BatchColumns, SeparatorIsTheOneThatNamesTheColumns) {
         // a caption holding another separator does not decide
         {"note; see below,origin,destination,weight", ','},
         {"a,b;c;d,origin;destination;weight", ';'},
+        {"weight;kg,origin,destination,note", ','},
+        {"origin,destination,weight;a;b;c", ','},
         // no column named: the separator it holds most often
         {"a;b;c,d", ';'},
         {"a\tb", '\t'},

@@ -1,6 +1,11 @@
+#include <chrono>
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +13,7 @@
 #include "cli/Csv.h"
 #include "cli/Program.h"
 #include "cli/modes/CsvBatch.h"
+#include "text/Encoding.h"
 
 namespace portena {
 namespace {
@@ -119,6 +125,59 @@ TEST(CsvBatchEncoding, OneEncodingAndOneMarkWhenTheInputShowsItsLate) {
         EXPECT_EQ(RunCsvBatch(in, c.Options, out, err), 0) << c.Name << err.str();
         EXPECT_EQ(out.str(), c.Out) << c.Name;
     }
+}
+
+// Memory that runs out after a row was answered: that row goes out before the message, as a
+// terminal shows both. The progress line, due after a second, is where it runs out here.
+TEST(CsvBatchFailure, RowsAnsweredGoOutBeforeTheOutOfMemoryMessage) {
+    class TSlowInput final : public TByteSource {
+    protected:
+        std::size_t ReadSome(char* buffer, std::size_t size) override {
+            if (given_) {
+                return 0;
+            }
+            given_ = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            const std::string_view bytes = "origin,destination,weight\n東京,大阪,2\n東京,大阪,2\n";
+            return bytes.copy(buffer, size);
+        }
+
+    private:
+        bool given_ = false;
+    } in;
+    TBatchOptions options;
+    options.Progress.Terminal = true;
+    options.Progress.InputBytes = 100;
+    options.Progress.InputPosition = []() -> std::uint64_t { throw std::bad_alloc(); };
+    std::ostringstream terminal;
+    EXPECT_EQ(RunCsvBatch(in, options, terminal, terminal), 1);
+    EXPECT_EQ(terminal.str(), "origin,destination,weight,zone,total,error\n東京,大阪,2,2,710,\n"
+                              "portena-quote: row 2: out of memory\n");
+}
+
+// A row in CP932 after rows of ASCII gets its answer in CP932, 迄 as 96 98.
+TEST(CsvBatchEncoding, AnAnswerAfterTheInputShowsItsEncodingIsInIt) {
+    std::istringstream in("origin,destination,weight\n13,27,2\n\x93\x8C\x8B\x9E,27,x\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 2);
+    EXPECT_EQ(out.str(),
+              "origin,destination,weight,zone,total,error\n13,27,2,2,710,\n"
+              "\x93\x8C\x8B\x9E,27,x,,,\"weight: unknown weight \"\"x\"\" (expected a "
+              "weight class such as 2kg\x96\x98, or kilograms up to 30 such as 1.5)\"\n");
+}
+
+// An input in an encoding whose ASCII letters are not plain ASCII bytes (UTF-7 writes + as
+// +-) is written from its text, never from its bytes, though they look like ASCII.
+TEST(CsvBatchEncoding, AnEncodingOtherThanAsciiForPlainLettersIsConverted) {
+    std::istringstream in("origin,destination,weight,note\n13,27,2,a+-b\n");
+    TBatchOptions options;
+    options.Encoding = EncodingNamed("utf-7");
+    options.OutputEncoding = EncodingNamed("utf-8");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "origin,destination,weight,note,zone,total,error\n13,27,2,a+b,2,710,\n");
 }
 
 // An answer that is not ASCII, due before the input has shown its encoding, goes out at once
@@ -245,6 +304,39 @@ TEST(CsvBatchSheets, AsShopsWriteThem) {
          "京都,2,,,"
          "\"destination gives 大阪府, but お届先 gives 京都府\"\n東京,,大阪,2,2,710,\n",
          "portena-quote: row 3: destination gives 大阪府, but お届先 gives 京都府\n"},
+        {"two destination columns that disagree, --places",
+         "origin,destination,お届先,weight\n東京,大阪,京都,2\n",
+         {},
+         true,
+         "origin,destination,お届先,weight,origin_prefecture,destination_prefecture,zone,total,"
+         "error\n東京,大阪,京都,2,東京都,,,,\"destination gives 大阪府, but お届先 gives "
+         "京都府\"\n",
+         "portena-quote: row 2: destination gives 大阪府, but お届先 gives 京都府\n"},
+        {"two origin columns",
+         "origin,発送元,destination,weight\n東京,東京都,大阪,2\n",
+         {},
+         false,
+         "origin,発送元,destination,weight,zone,total,error\n東京,東京都,大阪,2,2,710,\n",
+         ""},
+        // Each party's place in two columns of its own.
+        {"the sender's and the recipient's addresses beside their prefectures",
+         "発送元,ご依頼主住所,お届先,お届け先住所,重さ\n東京,東京都港区芝公園,大阪,"
+         "大阪府大阪市北区,2\n",
+         {},
+         false,
+         "発送元,ご依頼主住所,お届先,お届け先住所,重さ,地帯,料金,エラー\n"
+         "東京,東京都港区芝公園,大阪,大阪府大阪市北区,2,2,710,\n",
+         ""},
+        // Where no row names the columns, the one that names the most is refused.
+        {"no header, the row that names the most",
+         "origin,destination,memo\norigin,note\norigin_prefecture,x\n",
+         {},
+         false,
+         "",
+         "portena-quote: CSV header \"origin\", \"destination\", \"memo\": no column weight "
+         "(expected the "
+         "columns origin, destination and weight, or 発送元, お届先 and 重さ; see portena-quote "
+         "--help)\n"},
         // EC-CUBE's order export: the orderer's 郵便番号 beside the recipient's passes through.
         {"the orderer's postal code beside the recipient's",
          "郵便番号,配送先_郵便番号,配送先_都道府県(名称),重量\n100-0001,530-0001,大阪府,2\n", 13,
@@ -629,6 +721,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OriginHelp + "\"\n",
                   "portena-quote: row 2: origin: unknown prefecture \"origin\"" + OriginHelp + "\n",
                   2},
+        // A file priced before gets its answers where they stand, in place of the old ones.
+        TBatchRow{"PricedBefore", PricedHeader + "東京,大阪,2,9,9,x\n",
+                  PricedHeader + "東京,大阪,2,2,710,\n", "", 0},
         // Two files joined: the second one's header is a row of its own, refused in a few words.
         TBatchRow{"HeaderRepeated", Header + "東京,大阪,2\n" + Header + "13,市内,30\n",
                   PricedHeader + "東京,大阪,2,2,710,\norigin,destination,weight,,,the header row "

@@ -200,6 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1: the input ends inside a character of UTF-16LE \"\\x62\" (expected "
                     "whole characters)"}}));
 
+// Reads smaller than a character get it a part at a time, the rest of it at the next reads.
+TEST(InputDecodingByteByByte, GivesEachCharacterWhole) {
+    TPieces source(TokyoCp932 + "\n", 1 << 20);
+    TInputDecoder decoder(source, EncodingNamed("cp932"));
+    std::string text;
+    char c = 0;
+    while (decoder.Read(&c, 1) > 0) {
+        text += c;
+    }
+    EXPECT_EQ(text, "東京\n");
+}
+
 struct TEncodingNameRow {
     const char* Name;
     std::optional<TEncoding::TFamily> Family; // none: refused

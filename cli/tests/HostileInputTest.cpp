@@ -130,12 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "note," + PricedHeader + BigPlainNote + ",東京,大阪,2,2,710,\n", {}},
         THostileRow{"MegabyteCsvCell", {"--csv"}, Header + Big("x") + ",大阪,2\n13,市内,30\n", 2,
                     PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"xxxx"}, true},
+        THostileRow{"MegabyteCsvCellOfKanji", {"--csv"}, Header + Big("東京") + ",大阪,2\n", 2,
+                    PricedHeader, {"portena-quote: row 2: origin: unknown prefecture \"東京東京"}, true},
+        // A line longer than the bytes looked at for its encoding, cut there inside a
+        // character: the cut is no stray byte, and one character before it says UTF-8.
+        THostileRow{"LineCutInsideACharacter", {"--csv"},
+                    Header + "東" + std::string(65532, 'a') + "東京,大阪,2\n", 2, PricedHeader,
+                    {"portena-quote: row 2: origin: unknown prefecture \"東aaaa"}, true},
         THostileRow{"MegabyteHeaderWithoutLineEnd", {"--csv"}, Big("origin"), 2, "",
                     {"portena-quote: CSV header \"originorigin"}},
         // Past the longest record kept, a header is named as too long, not as empty.
         THostileRow{"NineMegabyteHeader", {"--csv"}, std::string(9 * Megabyte, 'x') + "\n13,27,2\n",
                     2, "",
-                    {"portena-quote: CSV header: the first line is over 8 MiB long"}},
+                    {"portena-quote: CSV header: the first line is over 8 MiB long (expected the "
+                     "columns origin, destination and weight, or 発送元, お届先 and 重さ; see "
+                     "portena-quote --help)"}},
         THostileRow{"MegabyteOfRepeatedColumns", {"--csv"}, Big("origin,") + "destination,weight\n",
                     2, "", {"portena-quote: CSV header \"origin\", \"origin\","}},
         // A megabyte of empty fields is an empty row: no shipment, no error.
@@ -166,6 +175,20 @@ TEST(HostileCsv, AMegabyteLinePassesThroughWhole) {
     EXPECT_EQ(RunCsvBatch(in, {}, out, err), 0);
     EXPECT_EQ(out.str(), "note,origin,destination,weight,zone,total,error\n\"" + quoted +
                              "\",東京,大阪,2,2,710,\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+// A cell of 5 MiB of quotes, written as 10 MiB of doubled ones, is short enough to price but
+// longer than the bytes kept of a record: it comes back written anew, whole.
+TEST(HostileCsv, ACellLongerInItsBytesThanTheBytesKeptComesBackWhole) {
+    const std::string cell = '"' + std::string(10 * Megabyte, '"') + '"';
+    std::istringstream in("note,origin,destination,weight\n" + cell + ",東京,大阪,2\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCsvBatch(in, {}, out, err), 0);
+    EXPECT_TRUE(out.str() == "note,origin,destination,weight,zone,total,error\n" + cell +
+                                 ",東京,大阪,2,2,710,\n")
+        << out.str().size();
     EXPECT_EQ(err.str(), "");
 }
 

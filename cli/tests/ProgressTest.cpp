@@ -94,6 +94,7 @@ TEST(ProgressLine, ClearedBeforeAMessageAndDrawnAgainAfter) {
     clock.Now += 2s;
     progress.Update(5);
     progress.Clear();
+    progress.Clear(); // taken away already
     err << "portena-quote: row 7: ...\n";
     progress.Update(6); // not yet due
     clock.Now += 200ms;
