@@ -49,35 +49,39 @@ TEST(ZoneMapLayout, OneSquareForEachPrefecture) {
     EXPECT_EQ(squares.size(), TilePlaces.size());
 }
 
+// The outermost columns and rows that the squares take.
+struct TEdges {
+    int Top = 99, Right = -1, Bottom = -1, Left = 99;
+};
+
+TEdges EdgesOfTheTiles() {
+    TEdges edges;
+    for (const TTilePlace& p : TilePlaces) {
+        edges.Top = std::min(edges.Top, p.Row);
+        edges.Right = std::max(edges.Right, p.Column);
+        edges.Bottom = std::max(edges.Bottom, p.Row);
+        edges.Left = std::min(edges.Left, p.Column);
+    }
+    return edges;
+}
+
 // The squares fill the grid that the picture is sized for, from its first column and row to
 // its last.
 TEST(ZoneMapLayout, FillsTheGridFromEdgeToEdge) {
-    int top = 99, right = -1, bottom = -1, left = 99;
-    for (const TTilePlace& p : TilePlaces) {
-        top = std::min(top, p.Row);
-        right = std::max(right, p.Column);
-        bottom = std::max(bottom, p.Row);
-        left = std::min(left, p.Column);
-    }
-    EXPECT_EQ(std::make_pair(left, top), std::make_pair(0, 0));
-    EXPECT_EQ(std::make_pair(right, bottom), std::make_pair(12, 9));
+    const TEdges edges = EdgesOfTheTiles();
+    EXPECT_EQ(std::make_pair(edges.Left, edges.Top), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(edges.Right, edges.Bottom), std::make_pair(12, 9));
 }
 
 TEST(ZoneMapLayout, PlacedLikeTheCountry) {
     const auto place = [](std::string_view name) {
         return TilePlaces[static_cast<std::size_t>(CodeOf(name) - 1)];
     };
-    int top = 99, right = -1, bottom = -1, left = 99;
-    for (const TTilePlace& p : TilePlaces) {
-        top = std::min(top, p.Row);
-        right = std::max(right, p.Column);
-        bottom = std::max(bottom, p.Row);
-        left = std::min(left, p.Column);
-    }
-    EXPECT_EQ(place("北海道").Row, top);
-    EXPECT_EQ(place("北海道").Column, right);
-    EXPECT_EQ(place("沖縄").Row, bottom);
-    EXPECT_EQ(place("沖縄").Column, left);
+    const TEdges edges = EdgesOfTheTiles();
+    EXPECT_EQ(place("北海道").Row, edges.Top);
+    EXPECT_EQ(place("北海道").Column, edges.Right);
+    EXPECT_EQ(place("沖縄").Row, edges.Bottom);
+    EXPECT_EQ(place("沖縄").Column, edges.Left);
     // Neighbours share a side.
     const std::pair<std::string_view, std::string_view> neighbours[] = {
         {"北海道", "青森"}, {"青森", "岩手"},   {"宮城", "福島"},   {"山形", "新潟"},
