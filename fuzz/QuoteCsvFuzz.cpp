@@ -25,6 +25,7 @@
 #include "cli/Csv.h"
 #include "cli/modes/CsvBatch.h"
 #include "cli/modes/CsvColumns.h"
+#include "cli/tests/ChunkedBytes.h"
 #include "fuzz/FuzzCheck.h"
 #include "names/CellText.h"
 #include "names/Prefectures.h"
@@ -39,25 +40,6 @@ using namespace portena;
 
 using TRecord = std::vector<std::string>;
 
-// The input in reads of `piece` bytes at most.
-class TChunks final : public TByteSource {
-public:
-    TChunks(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-
-protected:
-    std::size_t ReadSome(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min({size, piece_, bytes_.size() - pos_});
-        std::copy_n(bytes_.data() + pos_, n, buffer);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
-
 struct TRun {
     int Status = 0;
     std::string Out;
@@ -65,7 +47,7 @@ struct TRun {
 };
 
 TRun RunBatch(std::string_view input, std::size_t piece, const TBatchOptions& options) {
-    TChunks in(input, piece);
+    TChunks in(std::string(input), piece);
     std::ostringstream out;
     std::ostringstream err;
     TRun run;

@@ -7,28 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/InputDecoder.h"
+#include "cli/tests/ChunkedBytes.h"
 
 namespace portena {
 namespace {
-
-// The bytes of a string handed out a few at a time, as a pipe gives them.
-class TPieces final : public TByteSource {
-public:
-    TPieces(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
-
-protected:
-    std::size_t ReadSome(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min({size, piece_, bytes_.size() - pos_});
-        std::copy_n(bytes_.data() + pos_, n, buffer);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
 
 struct TDecodeResult {
     std::string Text;
@@ -39,7 +21,7 @@ struct TDecodeResult {
 
 TDecodeResult Decode(const std::string& bytes, std::size_t piece,
                      const std::optional<std::string>& named) {
-    TPieces source(bytes, piece);
+    TChunks source(bytes, piece);
     std::optional<TEncoding> encoding;
     if (named) {
         encoding = EncodingNamed(*named);
@@ -202,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Reads smaller than a character get it a part at a time, the rest of it at the next reads.
 TEST(InputDecodingByteByByte, GivesEachCharacterWhole) {
-    TPieces source(TokyoCp932 + "\n", 1 << 20);
+    TChunks source(TokyoCp932 + "\n", 1 << 20);
     TInputDecoder decoder(source, EncodingNamed("cp932"));
     std::string text;
     char c = 0;
